@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "design/entry_text_catalog.h"
+#include "design/trial_design.h"
+
+namespace trialsim {
+namespace {
+
+TEST(EntryTextCatalog, EveryFieldWritesAndReadsItsOwnText)
+{
+    TrialDesign design;
+    int index = 0;
+    for (const EntryTextField& field : entry_text_fields()) field.write(design, std::to_string(++index));
+    index = 0;
+    for (const EntryTextField& field : entry_text_fields())
+        EXPECT_EQ(field.read(design), std::to_string(++index)) << field.name;
+}
+
+TEST(EntryTextCatalog, NamesAreUniqueAndFound)
+{
+    std::set<std::string_view> names;
+    for (const EntryTextField& field : entry_text_fields()) {
+        EXPECT_TRUE(names.insert(field.name).second) << field.name;
+        EXPECT_EQ(find_entry_text_field(field.category, field.name), &field);
+    }
+    EXPECT_EQ(names.size(), 37u);
+    EXPECT_EQ(find_entry_text_field(DesignCategory::interim_analysis, "rho"), nullptr);
+}
+
+} // namespace
+} // namespace trialsim
