@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/tests/design/design_tests[1]_tests.cmake")
-  include("/work/main/build/tests/design/design_tests[1]_tests.cmake")
-else()
-  add_test(design_tests_NOT_BUILT design_tests_NOT_BUILT)
-endif()

@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/tests/report/report_tests[1]_tests.cmake")
-  include("/work/main/build/tests/report/report_tests[1]_tests.cmake")
-else()
-  add_test(report_tests_NOT_BUILT report_tests_NOT_BUILT)
-endif()
