@@ -1,0 +1,93 @@
+#include "engine/asymptotic_variance.h"
+
+#include <cmath>
+
+namespace trialsim {
+
+namespace {
+
+constexpr float integration_step = 0.01f;  // years
+constexpr float half_step = 0.005f;
+constexpr float censoring_floor = 1.0e-5f;
+
+// Length of the entry period whose subjects are still followed m years after
+// entry at the analysis time T; everyone is followed up to T - R.
+float followed_entry_length(float m, float T, float R)
+{
+    const float always_followed = T - R;
+    return m <= always_followed ? R : T - m;
+}
+
+// Average density of the baseline event time on interval i.
+float average_density(const SurvivalCurve& baseline, int i)
+{
+    return (baseline.survival[i - 1] - baseline.survival[i])
+           / (baseline.cutpoints[i] - baseline.cutpoints[i - 1]);
+}
+
+float variance_at(float rate, float R, float rho, float tau, float T, const VarianceCurves& curves)
+{
+    const SurvivalCurve& baseline = curves.baseline;
+    const IntervalArray& x = baseline.cutpoints;
+    float V = 0.0f;
+    int i = 1;
+    float d = average_density(baseline, i);
+    bool beyond_last_cutpoint = false;
+    while (x[i] < T) {
+        V = V + variance_piece_integral(x[i - 1], x[i], T, R, rho, tau, curves) * d;
+        if (i == baseline.count) {
+            beyond_last_cutpoint = true;  // no density is known past x(n)
+            break;
+        }
+        ++i;
+        d = average_density(baseline, i);
+    }
+    if (!beyond_last_cutpoint) {
+        V = V + variance_piece_integral(x[i - 1], T, T, R, rho, tau, curves) * d;
+    }
+    return V * 0.5f * rate;
+}
+
+} // namespace
+
+float variance_integrand(float t, float rho, float tau, const VarianceCurves& curves)
+{
+    const float G2 = survival_at(curves.control_censoring, t);
+    const float G1 = survival_at(curves.treatment_censoring, t);
+    const float g = G1 + G2;
+    if (g < censoring_floor) {
+        return 0.0f;
+    }
+    const float S = survival_at(curves.baseline, t);
+    // std::pow gives 1 for a zero base to the power 0, as the weight needs.
+    return std::pow(1.0f - S, 2.0f * tau) * std::pow(S, 2.0f * rho) * G2 * G1 / g;
+}
+
+float variance_piece_integral(float lo, float hi, float T, float R, float rho, float tau,
+                              const VarianceCurves& curves)
+{
+    float sum = 0.0f;
+    // Both accumulate step by step in single precision; the remainder below
+    // absorbs where the rounded step ends fall relative to hi.
+    float u = lo + integration_step;
+    float m = lo + half_step;
+    while (u <= hi) {
+        sum = sum + variance_integrand(m, rho, tau, curves) * followed_entry_length(m, T, R) * integration_step;
+        u = u + integration_step;
+        m = m + integration_step;
+    }
+    u = u - integration_step;
+    m = (u + hi) / 2.0f;
+    sum = sum + variance_integrand(m, rho, tau, curves) * followed_entry_length(m, T, R) * (hi - u);
+    return sum;
+}
+
+void asymptotic_variances(float rate, float R, float rho, float tau, int K, const AnalysisArray& times,
+                          AnalysisArray& V, const VarianceCurves& curves)
+{
+    for (int k = 1; k <= K; ++k) {
+        V[k] = variance_at(rate, R, rho, tau, times[k], curves);
+    }
+}
+
+} // namespace trialsim
