@@ -1,1 +1,84 @@
-namespace trialsim {}
+#include "engine/subtractive_generator.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace trialsim {
+
+namespace {
+
+constexpr int table_size = 55;
+constexpr int lag = 31;  // next_prime starts 31 entries ahead of next
+constexpr double modulus = 1.0e9;
+// The single-precision value nearest Knuth's 161803398; the stream depends on
+// working with this rounded value.
+constexpr float seed_constant = 161803392.0f;
+constexpr float scale = 1.0e-9f;  // 9.999999717180685E-10 as a float
+
+// Every value below is an integer of magnitude under 2.0E9, so a double holds
+// it exactly; only the stores into the table round to single precision.
+// (Some seeds of magnitude above 161803392 leave entries outside [0, 1.0E9)
+// in the table; their stream then grows beyond these bounds and is merely
+// computed the same way.)
+double wrapped(double difference)
+{
+    return difference < 0.0 ? difference + modulus : difference;
+}
+
+// mj * 1.0E-9f rounded once to single precision: 1.0E-9f has a 24-bit
+// mantissa (9007199) and mj is below 1.0E9, so the product is below 2^53 and
+// exact in double; the conversion to float is then the only rounding.
+float scaled(double mj)
+{
+    return static_cast<float>(mj * static_cast<double>(scale));
+}
+
+void seed_table(SubtractiveGenerator& g, int seed)
+{
+    // Widened before negating so that the most negative int has a magnitude.
+    const std::int64_t magnitude = seed < 0 ? -static_cast<std::int64_t>(seed) : seed;
+    float start = static_cast<float>(static_cast<double>(seed_constant) - static_cast<double>(magnitude));
+    start = std::fmod(start, static_cast<float>(modulus));  // keeps the sign of start
+
+    g.table[table_size] = start;
+    double mj = start;
+    double mk = 1.0;
+    for (int i = 1; i < table_size; ++i) {
+        g.table[(21 * i) % table_size] = static_cast<float>(mk);
+        const double following = wrapped(mj - mk);
+        mj = mk;
+        mk = following;
+    }
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int i = 1; i <= table_size; ++i) {
+            const double d = static_cast<double>(g.table[i]) - g.table[1 + (i + 30) % table_size];
+            g.table[i] = static_cast<float>(wrapped(d));
+        }
+    }
+    g.next = 0;
+    g.next_prime = lag;
+    g.initialised = true;
+}
+
+int advanced(int index)
+{
+    return index == table_size ? 1 : index + 1;
+}
+
+} // namespace
+
+float uniform_random(SubtractiveGenerator& generator, int& seed)
+{
+    if (!generator.initialised || seed < 0) {
+        seed_table(generator, seed);
+        seed = 1;
+    }
+    generator.next = advanced(generator.next);
+    generator.next_prime = advanced(generator.next_prime);
+    const double mj = wrapped(static_cast<double>(generator.table[generator.next]) -
+                              generator.table[generator.next_prime]);
+    generator.table[generator.next] = static_cast<float>(mj);
+    return scaled(mj);
+}
+
+} // namespace trialsim

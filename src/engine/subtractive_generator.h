@@ -1,0 +1,27 @@
+#pragma once
+// The one uniform random number generator of the program: Knuth's subtractive
+// method with a lagged table of 55 entries and modulus 1.0E9, kept in single
+// precision so that a given seed reproduces the same simulated trials.
+
+#include <array>
+
+namespace trialsim {
+
+struct SubtractiveGenerator {
+    bool initialised = false;
+    // T[1..55]; once seeded every entry is an integer-valued float in [0, 1.0E9).
+    std::array<float, 56> table{};
+    int next = 0;        // entry updated by the next draw (0 right after seeding)
+    int next_prime = 0;  // entry subtracted by the next draw (31 right after seeding)
+
+    bool operator==(const SubtractiveGenerator&) const = default;
+};
+
+/// The next uniform number in [0, 1): mj = T[next] - T[next_prime] (plus 1.0E9
+/// when negative), stored back into T[next], returned as mj * 1.0E-9f rounded
+/// once to single precision. Seeds first when the generator is not yet
+/// initialised or `seed` is negative (only |seed| enters), and then sets the
+/// caller's `seed` to 1 so that passing it again continues the stream.
+float uniform_random(SubtractiveGenerator& generator, int& seed);
+
+} // namespace trialsim
