@@ -1,0 +1,148 @@
+#include "report/results_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+#include "report/field_format.h"
+#include "report/simulation_report.h"
+
+namespace trialsim {
+
+namespace {
+
+int capped(int count, int capacity) { return std::clamp(count, 0, capacity); }
+
+std::string_view null_heading_suffix(int statistic)
+{
+    switch (statistic) {
+    case 1: return "st statistic under the null";
+    case 2: return "nd statistic under the null";
+    case 3: return "rd statistic under the null";
+    default: return "th statistic under the null";
+    }
+}
+
+void write_result_heading(SimulationReport& report, int statistic)
+{
+    switch (statistic) {
+    case 1: append_field_line(report, {lit("---------Result of the 1st statistic:-----------")}); break;
+    case 2: append_field_line(report, {lit("---------Result of the 2nd statistic:-----------")}); break;
+    case 3: append_field_line(report, {lit("---------Result of the 3rd statistic:-----------")}); break;
+    default:
+        append_field_line(report, {lit("---------Result of the "), I(2), lit("th statistic:-----------")},
+                          {statistic});
+        break;
+    }
+}
+
+void write_power_line(SimulationReport& report, float rho, float tau, int rejected, int num_simulations)
+{
+    const float replicates = static_cast<float>(num_simulations);
+    const float power = static_cast<float>(rejected) / replicates;
+    const float standard_error = std::sqrt((1.0f - power) * power / replicates);
+    append_field_line(report,
+                      {lit("rho ="), F(4, 1), X(3), lit("tau ="), F(4, 1), X(3), lit(" power ="), F(6, 4), X(3),
+                       lit("s. d. = "), F(7, 5)},
+                      {rho, tau, power, standard_error});
+}
+
+void write_user_boundaries(SimulationReport& report, const TrialDesign& d, int analyses)
+{
+    FieldValues upper;
+    upper.add_range(d.upper_boundary, 1, analyses);
+    append_field_line(report, {lit("The boundary in test is:"), X(1), repeat(12, {F(6, 2), X(1)})}, upper.view());
+    if (d.futility_flag > 1.5f) {
+        FieldValues lower;
+        lower.add_range(d.futility_boundary, 1, analyses);
+        append_field_line(report, {lit("The futility boundary in test is:"), X(1), repeat(12, {F(6, 2), X(1)})},
+                          lower.view());
+    }
+}
+
+void write_spent_errors(SimulationReport& report, const TrialDesign& d, int analyses)
+{
+    FieldValues values;
+    values.add(d.num_analyses);
+    for (int k = 1; k <= analyses; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        values.add(d.cumulative_error[at] - d.cumulative_error[at - 1]);
+    }
+    append_field_line(report, {lit("The type-I error: e(1),..., e("), I(2), lit(") are:"), X(1),
+                               repeat(12, {F(6, 4), X(1)})},
+                      values.view());
+}
+
+} // namespace
+
+void write_haybittle_lines(SimulationReport& report, int statistic, float final_boundary)
+{
+    append_field_line(report, {lit("The c based on the asymptotic null distribution:")});
+    append_field_line(report, {lit("  for the "), I(3), lit("th stat is "), F(5, 2)}, {statistic, final_boundary});
+}
+
+void write_null_variance_lines(SimulationReport& report, int statistic, int num_analyses,
+                               const AnalysisArray& null_variances)
+{
+    append_field_line(report, {lit("The variances of the "), I(2), lit(null_heading_suffix(statistic)), lit(" are:")},
+                      {statistic});
+    FieldValues variances;
+    variances.add_range(null_variances, 1, capped(num_analyses, max_analyses));
+    append_field_line(report, {repeat(12, {F(7, 2), X(2)})}, variances.view());
+}
+
+void write_variance_range_lines(SimulationReport& report, int num_analyses, float variance_min, float variance_max)
+{
+    if (num_analyses == 1) return;
+    append_free_line(report, {"The smallest variance needed and the maximum allowable", "variance are:"});
+    append_field_line(report, {repeat(2, {F(7, 2), X(2)})}, {variance_min, variance_max});
+}
+
+void write_subject_count(SimulationReport& report, int subjects)
+{
+    append_field_line(report, {lit("The total number of subjects simulated ="), I(5)}, {subjects});
+}
+
+void write_results(SimulationReport& report, const TrialDesign& d, const RejectionCounts& rejections,
+                   const StatisticArray& stop_time_sum, int num_simulations)
+{
+    append_field_line(report, {lit("The number of simulations = "), I(8)}, {num_simulations});
+    append_field_line(report, {});
+    append_field_line(report, {lit("The results of simulation for method:"), I(2)}, {d.boundary_method});
+    if (d.futility_flag > 1.5f) append_free_line(report, {"Stop for futility is specified."});
+    append_field_line(report, {});
+
+    const int analyses = capped(d.num_analyses, max_analyses);
+    const float replicates = static_cast<float>(num_simulations);
+    for (int i = 1; i <= capped(d.num_statistics, max_statistics); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        write_result_heading(report, i);
+        write_power_line(report, d.rho[at], d.tau[at], rejections[at], num_simulations);
+        if (d.boundary_method == 4) write_user_boundaries(report, d, analyses);
+        if (d.boundary_method == 1) write_spent_errors(report, d, analyses);
+        append_field_line(report, {lit("The average stopping time = "), F(6, 3)}, {stop_time_sum[at] / replicates});
+        append_field_line(report, {});
+    }
+}
+
+void write_b_too_small(SimulationReport& report)
+{
+    append_field_line(report, {lit("b is too small.  I will increase b by 0.1")});
+}
+
+void write_siegmund_b_reset(SimulationReport& report) { append_free_line(report, {" b is set to 3."}); }
+
+void write_siegmund_b_increase(SimulationReport& report)
+{
+    append_free_line(report, {" The present b is too small. "});
+    append_free_line(report, {" I will increase b by 0.1."});
+}
+
+void write_no_entry_lines(SimulationReport& report, float time, int replicate)
+{
+    append_free_line(report, {"no life enters before", time});
+    append_free_line(report, {"no. of simulation=", replicate});
+}
+
+} // namespace trialsim

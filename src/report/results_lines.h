@@ -1,0 +1,56 @@
+#pragma once
+// The report lines a simulation run writes after the design echo: the
+// boundary preparation of each statistic, the number of subjects, the
+// messages met on the way and, once all replicates are done, the results.
+
+#include <array>
+
+#include "design/trial_design.h"
+
+namespace trialsim {
+
+struct SimulationReport;
+
+/// Per statistic [1..5]: how many replicates rejected the null hypothesis.
+using RejectionCounts = std::array<int, max_statistics + 1>;
+
+/// Haybittle-type method: the heading and "  for the   ith stat is  c.cc" with
+/// the final boundary c that the search left at the last analysis.
+void write_haybittle_lines(SimulationReport& report, int statistic, float final_boundary);
+
+/// "The variances of the  1st statistic under the null are:" (suffix st, nd, rd,
+/// th by `statistic`), then V(1)..V(K) in one line of 12(F7.2, 2X).
+void write_null_variance_lines(SimulationReport& report, int statistic, int num_analyses,
+                               const AnalysisArray& null_variances);
+
+/// The smallest needed and largest allowed variance of one statistic, two lines;
+/// nothing when there is a single analysis (`num_analyses` 1).
+void write_variance_range_lines(SimulationReport& report, int num_analyses, float variance_min,
+                                float variance_max);
+
+/// "The total number of subjects simulated =" with N in I5.
+void write_subject_count(SimulationReport& report, int subjects);
+
+/// The results section. Per statistic i: power p = rejections[i] / NSIM, its
+/// standard error sqrt((1 - p) p / NSIM) and the average stopping time
+/// stop_time_sum[i] / NSIM, all in single precision; with the user boundaries
+/// (method 4) or the per-analysis errors e(k) = cumulative_error[k] -
+/// cumulative_error[k-1] (method 1) from `design`.
+void write_results(SimulationReport& report, const TrialDesign& design, const RejectionCounts& rejections,
+                   const StatisticArray& stop_time_sum, int num_simulations);
+
+/// Haybittle-type search failed: "b is too small.  I will increase b by 0.1".
+void write_b_too_small(SimulationReport& report);
+
+/// Siegmund check found no b: " b is set to 3." (free format).
+void write_siegmund_b_reset(SimulationReport& report);
+
+/// Siegmund check failed once: " The present b is too small. " and
+/// " I will increase b by 0.1." (free format, two lines).
+void write_siegmund_b_increase(SimulationReport& report);
+
+/// No subject in the analysis set of replicate `replicate` at time `time`:
+/// "no life enters before" t and "no. of simulation=" r (free format).
+void write_no_entry_lines(SimulationReport& report, float time, int replicate);
+
+} // namespace trialsim
