@@ -1,0 +1,119 @@
+#include "engine/survival_curve.h"
+
+#include <cmath>
+
+#include "report/diagnostics.h"
+#include "report/free_format.h"
+
+namespace trialsim {
+
+namespace {
+
+constexpr float log_guard = 1.0e-10f;  // keeps the logarithms of tiny survivals finite
+// The smallest drop of survival across an interval that the inversion will
+// choose it for; also the threshold of the hazard-ratio diagnostics.
+constexpr float smallest_drop = 1.0e-6f;
+
+std::size_t at(int index)
+{
+    return static_cast<std::size_t>(index);
+}
+
+// Hazard of interval i with `guard` added inside both logarithms.
+float interval_hazard(const SurvivalCurve& c, int i, float guard)
+{
+    return (std::log(c.survival[at(i - 1)] + guard) - std::log(c.survival[at(i)] + guard)) /
+           (c.cutpoints[at(i)] - c.cutpoints[at(i - 1)]);
+}
+
+} // namespace
+
+float survival_at(const SurvivalCurve& curve, float t)
+{
+    if (t <= curve.cutpoints[0]) return 1.0f;
+    for (int i = 1; i <= curve.count; ++i) {
+        if (t <= curve.cutpoints[at(i)]) {
+            const float lambda = interval_hazard(curve, i, 0.0f);
+            return curve.survival[at(i - 1)] * std::exp(-lambda * (t - curve.cutpoints[at(i - 1)]));
+        }
+    }
+    const int n = curve.count;
+    const float lambda = interval_hazard(curve, n, log_guard);
+    return curve.survival[at(n)] * std::exp(-lambda * (t - curve.cutpoints[at(n)]));
+}
+
+float time_for_survival(const SurvivalCurve& curve, float u)
+{
+    if (u >= 1.0f) return curve.cutpoints[0];
+    for (int i = 1; i <= curve.count; ++i) {
+        const float before = curve.survival[at(i - 1)];
+        const float after = curve.survival[at(i)];
+        if (before - after >= smallest_drop && u >= after) {
+            const float lambda = interval_hazard(curve, i, curve.inverse_log_guard);
+            return curve.cutpoints[at(i - 1)] - std::log(u / before + log_guard) / lambda;
+        }
+    }
+    const int n = curve.count;
+    const float lambda = interval_hazard(curve, n, log_guard);
+    return curve.cutpoints[at(n)] - std::log(u / curve.survival[at(n)] + log_guard) / lambda;
+}
+
+float hazard_ratio_time_for_survival(const HazardRatioAlternative& alternative, float u,
+                                     DiagnosticSink& diagnostics)
+{
+    const SurvivalCurve& baseline = *alternative.baseline;
+    const auto& change_points = alternative.cutpoints;
+    const auto& ratios = alternative.ratios;
+    const int m = alternative.count;
+    if (u >= 1.0f) return baseline.cutpoints[0];
+
+    // On piece j the alternative survival is P * S(t)^HR(j), P the product of
+    // S(X(i))^(HR(i) - HR(i+1)) over the change points passed; q is the
+    // baseline survival at the wanted time while it lies on piece j.
+    int j = 1;
+    float p = 1.0f;
+    float q = std::pow(u, 1.0f / ratios[1]);
+    float s = survival_at(baseline, change_points[1]);
+    while (q < s) {
+        ++j;
+        if (s < smallest_drop) diagnostics.write_line(diagnostics_unit_curves, free_line({"tmpp too small"}));
+        if (p < smallest_drop) diagnostics.write_line(diagnostics_unit_curves, free_line({"rmlp too small"}));
+        if (j > m) {
+            p = p * std::pow(s, ratios[at(m)] - 1.0f);
+            return time_for_survival(baseline, u / p);
+        }
+        p = p * std::pow(s, ratios[at(j - 1)] - ratios[at(j)]);
+        q = std::pow(u / p, 1.0f / ratios[at(j)]);
+        s = survival_at(baseline, change_points[at(j)]);
+    }
+    return time_for_survival(baseline, q);
+}
+
+SurvivalCurve baseline_curve(const TrialDesign& design)
+{
+    return {design.baseline_intervals, design.baseline_cutpoints, design.baseline_survival, 0.0f};
+}
+
+SurvivalCurve alternative_curve(const TrialDesign& design)
+{
+    SurvivalCurve curve{design.alt_intervals, design.alt_cutpoints, design.alt_survival, log_guard};
+    curve.cutpoints[0] = 0.0f;  // the design keeps no element 0: the first interval starts at 0
+    return curve;
+}
+
+SurvivalCurve control_censoring_curve(const TrialDesign& design)
+{
+    return {design.cens_control_intervals, design.cens_control_cutpoints, design.cens_control_survival, log_guard};
+}
+
+SurvivalCurve treatment_censoring_curve(const TrialDesign& design)
+{
+    return {design.cens_treat_intervals, design.cens_treat_cutpoints, design.cens_treat_survival, log_guard};
+}
+
+HazardRatioAlternative hazard_ratio_alternative(const TrialDesign& design, const SurvivalCurve& baseline)
+{
+    return {&baseline, design.alt_intervals, design.alt_cutpoints, design.hazard_ratios};
+}
+
+} // namespace trialsim
