@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "report/field_format.h"
+#include "report/free_format.h"
 #include "report/simulation_report.h"
 
 namespace trialsim {
@@ -126,23 +128,35 @@ void write_results(SimulationReport& report, const TrialDesign& d, const Rejecti
     }
 }
 
-void write_b_too_small(SimulationReport& report)
+std::string b_too_small_line() { return format_fields({lit("b is too small.  I will increase b by 0.1")}, {}); }
+
+std::string siegmund_b_reset_line() { return free_line({" b is set to 3."}); }
+
+std::array<std::string, 2> siegmund_b_increase_lines()
 {
-    append_field_line(report, {lit("b is too small.  I will increase b by 0.1")});
+    return {free_line({" The present b is too small. "}), free_line({" I will increase b by 0.1."})};
 }
 
-void write_siegmund_b_reset(SimulationReport& report) { append_free_line(report, {" b is set to 3."}); }
+std::array<std::string, 2> no_entry_lines(float time, int replicate)
+{
+    return {free_line({"no life enters before", time}), free_line({"no. of simulation=", replicate})};
+}
+
+void write_b_too_small(SimulationReport& report) { store_line(report, next_line(report), b_too_small_line()); }
+
+void write_siegmund_b_reset(SimulationReport& report)
+{
+    store_line(report, next_line(report), siegmund_b_reset_line());
+}
 
 void write_siegmund_b_increase(SimulationReport& report)
 {
-    append_free_line(report, {" The present b is too small. "});
-    append_free_line(report, {" I will increase b by 0.1."});
+    for (const std::string& line : siegmund_b_increase_lines()) store_line(report, next_line(report), line);
 }
 
 void write_no_entry_lines(SimulationReport& report, float time, int replicate)
 {
-    append_free_line(report, {"no life enters before", time});
-    append_free_line(report, {"no. of simulation=", replicate});
+    for (const std::string& line : no_entry_lines(time, replicate)) store_line(report, next_line(report), line);
 }
 
 } // namespace trialsim

@@ -4,6 +4,7 @@
 // messages met on the way and, once all replicates are done, the results.
 
 #include <array>
+#include <string>
 
 #include "design/trial_design.h"
 
@@ -52,5 +53,12 @@ void write_siegmund_b_increase(SimulationReport& report);
 /// No subject in the analysis set of replicate `replicate` at time `time`:
 /// "no life enters before" t and "no. of simulation=" r (free format).
 void write_no_entry_lines(SimulationReport& report, float time, int replicate);
+
+// The same message lines as laid-out texts, for a caller that decides itself
+// whether and where they go (store them with next_line and store_line).
+std::string b_too_small_line();
+std::string siegmund_b_reset_line();
+std::array<std::string, 2> siegmund_b_increase_lines();
+std::array<std::string, 2> no_entry_lines(float time, int replicate);
 
 } // namespace trialsim
