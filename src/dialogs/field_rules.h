@@ -1,0 +1,28 @@
+#pragma once
+// Normalisation rules shared by several input fields: the replacements that
+// turn an out-of-range entry into a usable default when a dialog is
+// confirmed. Comparisons are as stated: "below" is strict, "or less" is not.
+
+#include <span>
+
+namespace trialsim {
+
+/// A count of 0 or less becomes 1.
+int at_least_one(int count);
+
+/// If element n (the last cutpoint) is below 1.0E-6, element i becomes
+/// i * span / n for i = 1..n, in single precision; element 0 is not touched.
+void spread_cutpoints_if_last_below(std::span<float> cutpoints, int n, float span);
+
+/// A curve's cutpoints: element 0 becomes 0, then the spreading above with a
+/// span of 10 years (survival curves).
+void survival_curve_cutpoints(std::span<float> cutpoints, int n);
+
+/// As survival_curve_cutpoints with a span of 20 years (censoring curves).
+void censoring_curve_cutpoints(std::span<float> cutpoints, int n);
+
+/// A curve's survival probabilities: element 0 becomes 1; element n below
+/// 1.0E-5 becomes 1.0E-5.
+void curve_survival(std::span<float> survival, int n);
+
+} // namespace trialsim

@@ -1,0 +1,79 @@
+#pragma once
+// The dialog layer as the program sees it: modal dialogs built from numbered
+// templates (platform/dialog_templates.h), a value per control, routines
+// attached to controls, and system message boxes.
+//
+// Threads: a dialog runs on the thread that calls run_modal, and every routine
+// attached to it is called on that thread, from inside run_modal. A routine may
+// open another dialog from within; that dialog is owned by the running one.
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace trialsim {
+
+/// A dialog record made by DialogLayer::create_dialog. `no_dialog` names no
+/// record; as a message box owner it stands for the frame window.
+using DialogHandle = int;
+inline constexpr DialogHandle no_dialog = 0;
+
+/// Exit value of run_modal when the dialog cannot be shown.
+inline constexpr int dialog_not_shown = -1;
+
+/// The standard ids: OK of the help dialogs, and Cancel (also the close box).
+inline constexpr int standard_ok_id = 1;
+inline constexpr int standard_cancel_id = 2;
+
+enum class DialogEvent { clicked };
+
+/// A routine attached to a control: called with the dialog, the control and
+/// the kind of event.
+using DialogHandler = std::function<void(DialogHandle dialog, int control_id, DialogEvent event)>;
+
+enum class MessageIcon { none, information, stop };
+enum class MessageButtons { ok, retry_cancel };
+enum class MessageAnswer { ok, retry, cancel };
+
+class DialogLayer {
+public:
+    virtual ~DialogLayer() = default;
+
+    /// A new dialog record from template `template_id`, every control at its
+    /// template value (edits empty, no radio button selected).
+    virtual DialogHandle create_dialog(int template_id) = 0;
+
+    /// Sets the text of an edit or static control in the record.
+    virtual void set_control_text(DialogHandle dialog, int control_id, std::string_view text) = 0;
+
+    /// Selects a radio button and clears the other buttons of its group.
+    virtual void select_radio(DialogHandle dialog, int control_id) = 0;
+
+    /// Attaches `handler`, called when the user clicks the control. A push
+    /// button without a handler ends the dialog with its own id as exit value;
+    /// the close box acts as the button with id 2.
+    virtual void attach_handler(DialogHandle dialog, int control_id, DialogHandler handler) = 0;
+
+    /// Shows the dialog modally, owned by the running dialog if there is one
+    /// (else the frame window), and returns its exit value, or
+    /// `dialog_not_shown` (-1) when it cannot be shown.
+    virtual int run_modal(DialogHandle dialog) = 0;
+
+    /// Copies the control's text into `buffer`, cut to its length and padded
+    /// with blanks. Works while the dialog runs and after it has ended.
+    virtual void get_control_text(DialogHandle dialog, int control_id, std::span<char> buffer) = 0;
+
+    /// Ends the running dialog with `exit_value`, after reading every control's
+    /// value back into the record. Called from a handler.
+    virtual void exit_dialog(DialogHandle dialog, int exit_value) = 0;
+
+    /// Frees the record.
+    virtual void release_dialog(DialogHandle dialog) = 0;
+
+    /// A system message box owned by `owner` (a running dialog, or `no_dialog`
+    /// for the frame window); returns the button pressed.
+    virtual MessageAnswer show_message_box(DialogHandle owner, std::string_view text, std::string_view caption,
+                                           MessageIcon icon, MessageButtons buttons) = 0;
+};
+
+} // namespace trialsim
