@@ -1,0 +1,62 @@
+#include "engine/replicate.h"
+
+namespace trialsim {
+
+namespace {
+
+bool all_stopped(const ReplicateOutcome& outcome, int num_statistics)
+{
+    for (int i = 1; i <= num_statistics; ++i)
+        if (!outcome.stopped[i]) return false;
+    return true;
+}
+
+void apply_stopping_rules(const ReplicateRule& rule, const ReplicateWorkspace& workspace, int k, float t,
+                          ReplicateOutcome& outcome)
+{
+    const TrialDesign& design = *rule.design;
+    const bool final_analysis = k == rule.boundaries.num_analyses;
+    const bool futility = design.futility_flag > 1.5f;
+    for (int i = 1; i <= rule.boundaries.num_statistics; ++i) {
+        if (outcome.stopped[i]) continue;
+        const float z = workspace.statistics.z_values[i];
+        const float b = workspace.tables.boundary_history[i][k];
+        const bool rejects = z >= b || (rule.boundaries.num_sides == 2 && z <= -b);
+        const bool futile = !rejects && futility && z <= design.futility_boundary[k];
+        if (rejects) outcome.rejected[i] = true;
+        if (rejects || futile || final_analysis) {
+            outcome.stopped[i] = true;
+            outcome.stop_time[i] = t;
+        }
+    }
+}
+
+} // namespace
+
+void evaluate_replicate(const ReplicateRule& rule, ReplicateWorkspace& workspace, AnalysisArray& cumulative_error,
+                        AnalysisArray& upper_boundary, DiagnosticSink& diagnostics, ReplicateOutcome& outcome)
+{
+    const TrialDesign& design = *rule.design;
+    const BoundaryRule& boundaries = rule.boundaries;
+    outcome = ReplicateOutcome{};
+    for (int k = 1; k <= boundaries.num_analyses; ++k) {
+        if (all_stopped(outcome, boundaries.num_statistics)) return;
+        const float t = design.analysis_times[k];
+        build_analysis_set(workspace.sample, rule.sample_size, t, workspace.set);
+        if (workspace.set.count == 0) {
+            outcome.empty_times[++outcome.empty_count] = t;
+            continue;
+        }
+        sort_analysis_set(workspace.set);
+        weighted_logrank_statistics(workspace.set, boundaries.num_statistics, design.rho, design.tau,
+                                    workspace.statistics);
+        if (boundaries.method != method_user) {
+            for (int i = 1; i <= boundaries.num_statistics; ++i)
+                workspace.tables.observed_variances[i][k] = workspace.statistics.statistic_variances[i];
+            update_boundaries(k, boundaries, workspace.tables, cumulative_error, upper_boundary, diagnostics);
+        }
+        apply_stopping_rules(rule, workspace, k, t, outcome);
+    }
+}
+
+} // namespace trialsim

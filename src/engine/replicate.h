@@ -1,0 +1,52 @@
+#pragma once
+// One simulated trial looked at analysis by analysis: its statistics, its
+// boundaries and the stopping rules. The state of a replicate lives in a
+// ReplicateWorkspace, and what the run adds up afterwards in a
+// ReplicateOutcome, so that several replicates can be evaluated side by side
+// and combined in replicate order.
+
+#include <array>
+
+#include "boundaries/boundary_update.h"
+#include "design/trial_design.h"
+#include "engine/analysis_set.h"
+#include "engine/logrank_statistics.h"
+#include "engine/trial_sample.h"
+
+namespace trialsim {
+
+class DiagnosticSink;
+
+struct ReplicateWorkspace {
+    TrialSample sample;
+    AnalysisSet set;
+    LogrankResult statistics;
+    BoundaryTables tables;  // boundary_history filled once before the replicates under method 4
+};
+
+/// The parts of the design the evaluation reads, fixed for a run.
+struct ReplicateRule {
+    const TrialDesign* design = nullptr;  // rho, tau, analysis_times, futility_flag, futility_boundary
+    BoundaryRule boundaries;              // working copies of the method and K included
+    int sample_size = 0;
+};
+
+struct ReplicateOutcome {
+    std::array<bool, max_statistics + 1> rejected{};
+    std::array<bool, max_statistics + 1> stopped{};  // a stopping time was recorded
+    StatisticArray stop_time{};                       // the analysis time it stopped at
+    int empty_count = 0;                              // analyses without any subject
+    AnalysisArray empty_times{};                      // [1..empty_count]
+};
+
+/// Walks the analyses of the trial in `workspace.sample`: the analysis set at
+/// each time, the weighted logrank statistics, the boundary update (unless
+/// the boundaries are the user's) and the stopping rules. A statistic rejects
+/// when Z >= B, or Z <= -B with two sides; it stops for futility when
+/// futility_flag > 1.5 and Z <= the futility boundary; at the final analysis
+/// every statistic still running records the final time. `cumulative_error`
+/// and `upper_boundary` are the run's working storage for the boundary update.
+void evaluate_replicate(const ReplicateRule& rule, ReplicateWorkspace& workspace, AnalysisArray& cumulative_error,
+                        AnalysisArray& upper_boundary, DiagnosticSink& diagnostics, ReplicateOutcome& outcome);
+
+} // namespace trialsim

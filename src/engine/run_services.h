@@ -1,0 +1,21 @@
+#pragma once
+// What a simulation run needs from the program around it: where diagnostic
+// lines go, the beep at the end of the replicates, and progress reports. The
+// batch tool and the tests pass quiet versions; the desktop program passes its
+// platform's.
+
+#include <functional>
+
+namespace trialsim {
+
+class DiagnosticSink;
+
+struct RunServices {
+    DiagnosticSink& diagnostics;
+    /// Sounds the end of the replicates (frequency in hertz, duration in milliseconds).
+    std::function<void(int frequency_hz, int duration_ms)> beep;
+    /// Called after each replicate with the replicates done and their total.
+    std::function<void(int done, int total)> progress;
+};
+
+} // namespace trialsim

@@ -1,0 +1,108 @@
+#include "engine/simulation_run.h"
+
+#include <memory>
+
+#include "boundaries/boundary_update.h"
+#include "design/trial_design.h"
+#include "engine/asymptotic_variance.h"
+#include "engine/boundary_preparation.h"
+#include "engine/replicate.h"
+#include "engine/run_messages.h"
+#include "engine/run_services.h"
+#include "engine/subtractive_generator.h"
+#include "engine/trial_generator.h"
+#include "report/design_echo.h"
+#include "report/free_format.h"
+#include "report/results_lines.h"
+#include "report/simulation_report.h"
+
+namespace trialsim {
+
+namespace {
+
+constexpr int beep_frequency_hz = 700;
+constexpr int beep_duration_ms = 400;
+
+// The accrual's subject count, or -1 when it exceeds what a trial may hold
+// (checked in floating point first, so that no huge product is converted).
+int sample_size_of(const TrialDesign& design)
+{
+    const float subjects = design.accrual_rate * design.accrual_period;
+    if (!(subjects < static_cast<float>(largest_sample_size + 1))) return -1;
+    return static_cast<int>(subjects);
+}
+
+struct Totals {
+    RejectionCounts rejections{};
+    StatisticArray stop_time_sum{};
+};
+
+void add_outcome(const ReplicateOutcome& outcome, int replicate, int num_statistics, Totals& totals,
+                 RunMessages& messages)
+{
+    for (int e = 1; e <= outcome.empty_count; ++e) {
+        const auto lines = no_entry_lines(outcome.empty_times[e], replicate);
+        messages.write_pair(lines[0], lines[1]);
+    }
+    for (int i = 1; i <= num_statistics; ++i) {
+        if (outcome.rejected[i]) ++totals.rejections[i];
+        if (outcome.stopped[i]) totals.stop_time_sum[i] = totals.stop_time_sum[i] + outcome.stop_time[i];
+    }
+}
+
+// User boundaries stay fixed for every replicate.
+void fill_user_boundaries(const TrialDesign& design, int num_analyses, BoundaryTables& tables)
+{
+    for (int i = 1; i <= design.num_statistics; ++i)
+        for (int k = 1; k <= num_analyses; ++k) tables.boundary_history[i][k] = design.upper_boundary[k];
+}
+
+} // namespace
+
+void run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGenerator& generator,
+                    RunServices& services)
+{
+    const int method = design.boundary_method;
+    const int num_analyses = design.num_analyses;
+    const int num_simulations = design.num_simulations;
+    const TrialModel model(design);
+
+    begin_report(report);
+    int seed_copy = design.seed;
+    uniform_random(generator, seed_copy);
+    write_design_echo(report, design);
+
+    const int sample_size = sample_size_of(design);
+    if (sample_size < 0) {
+        append_free_line(report, {"The design accrues more than 7000 subjects (accrual period times accrual rate);"});
+        append_free_line(report, {"it is not simulated."});
+        return;
+    }
+
+    RunMessages messages(report);
+    const VarianceCurves curves{model.baseline, model.treatment_censoring, model.control_censoring};
+    prepare_boundaries(design, method, num_analyses, curves, report, messages);
+
+    // The workspace holds a whole trial and its analysis set (about 200 kB):
+    // on the heap, once per run, never inside the replicate loop.
+    auto workspace = std::make_unique<ReplicateWorkspace>();
+    if (method == method_user) fill_user_boundaries(design, num_analyses, workspace->tables);
+    write_subject_count(report, sample_size);
+
+    const ReplicateRule rule{&design, make_boundary_rule(design, method, num_analyses), sample_size};
+    Totals totals;
+    ReplicateOutcome outcome;
+    for (int r = 1; r <= num_simulations; ++r) {
+        generate_trial(sample_size, workspace->sample, design.seed, generator, model, services.diagnostics);
+        evaluate_replicate(rule, *workspace, design.cumulative_error, design.upper_boundary, services.diagnostics,
+                           outcome);
+        add_outcome(outcome, r, design.num_statistics, totals, messages);
+        if (services.progress) services.progress(r, num_simulations);
+    }
+
+    if (services.beep) services.beep(beep_frequency_hz, beep_duration_ms);
+    messages.write_dropped_count();
+    write_results(report, design, totals.rejections, totals.stop_time_sum, num_simulations);
+}
+
+} // namespace trialsim

@@ -1,0 +1,28 @@
+#pragma once
+// The whole Monte Carlo simulation of one trial design.
+//
+// A run reads the numbers of every confirmed category and also uses a few
+// design fields as working storage that stays changed after it: boundary_b
+// (raised when too small), upper_boundary and cumulative_error (the boundary
+// computations of the last replicate), the default variance_min and
+// variance_max, and seed (1 once a negative seed has reseeded the generator,
+// so that a second run continues the stream). The generator is never reset by
+// a run. The report of the run replaces the previous one from line 1.
+
+namespace trialsim {
+
+struct TrialDesign;
+struct SimulationReport;
+struct SubtractiveGenerator;
+struct RunServices;
+
+/// The largest number of subjects a simulated trial may have.
+inline constexpr int largest_sample_size = 7000;
+
+/// Echoes the design, prepares the boundaries, simulates num_simulations
+/// replicates and writes the results into `report`. A design whose accrual
+/// gives more than 7000 subjects is echoed and refused with a report line.
+void run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGenerator& generator,
+                    RunServices& services);
+
+} // namespace trialsim
