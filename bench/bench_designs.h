@@ -1,0 +1,15 @@
+#pragma once
+// Designs the benchmarks run, as their dialogs would leave them once confirmed.
+
+#include "design/trial_design.h"
+
+namespace trialsim::bench {
+
+/// The sample design: 900 subjects, 9 analyses, 2 statistics, Siegmund use function.
+TrialDesign default_design(int num_simulations);
+
+/// The largest design: 7000 subjects, 12 analyses, 5 statistics with different
+/// rho and tau, O'Brien-Fleming use function.
+TrialDesign large_design(int num_simulations);
+
+} // namespace trialsim::bench
