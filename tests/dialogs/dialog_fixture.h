@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "design/trial_design.h"
 #include "dialogs/entry_messages.h"
@@ -14,10 +17,23 @@
 
 namespace trialsim::testing_support {
 
+/// Texts by control id, in the order they are typed.
+using Entries = std::vector<std::pair<int, std::string>>;
+
 class DialogFixture : public ::testing::Test {
 protected:
     TrialDesign design;
     HeadlessDialogLayer layer;
+
+    /// Queues typing `base`, with the texts of `changes` in place of the base
+    /// texts of the same controls.
+    void type_entries(const Entries& base, const Entries& changes = {})
+    {
+        for (const auto& [control_id, text] : base) {
+            const auto changed = std::ranges::find(changes, control_id, &Entries::value_type::first);
+            layer.type(control_id, changed == changes.end() ? text : changed->second);
+        }
+    }
 
     /// The dialogs shown so far with template `template_id`, in order.
     std::vector<OpenedDialog> shown(int template_id) const
