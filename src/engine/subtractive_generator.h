@@ -17,9 +17,10 @@ struct SubtractiveGenerator {
     bool operator==(const SubtractiveGenerator&) const = default;
 };
 
-/// The next uniform number in [0, 1): mj = T[next] - T[next_prime] (plus 1.0E9
-/// when negative), stored back into T[next], returned as mj * 1.0E-9f rounded
-/// once to single precision. Seeds first when the generator is not yet
+/// The next uniform number: mj = T[next] - T[next_prime] (plus 1.0E9 when
+/// negative), stored back into T[next], returned as mj * 1.0E-9f rounded once
+/// to single precision. That lies in [0, 1) except for mj = 999999999, which
+/// rounds to exactly 1. Seeds first when the generator is not yet
 /// initialised or `seed` is negative (only |seed| enters), and then sets the
 /// caller's `seed` to 1 so that passing it again continues the stream.
 float uniform_random(SubtractiveGenerator& generator, int& seed);
