@@ -26,13 +26,17 @@ protected:
     HeadlessDialogLayer layer;
 
     /// Queues typing `base`, with the texts of `changes` in place of the base
-    /// texts of the same controls.
+    /// texts of the same controls; changes of other controls are typed last.
     void type_entries(const Entries& base, const Entries& changes = {})
     {
+        const auto id = &Entries::value_type::first;
         for (const auto& [control_id, text] : base) {
-            const auto changed = std::ranges::find(changes, control_id, &Entries::value_type::first);
+            const auto changed = std::ranges::find(changes, control_id, id);
             layer.type(control_id, changed == changes.end() ? text : changed->second);
         }
+        for (const auto& [control_id, text] : changes)
+            if (std::ranges::find(base, control_id, id) == base.end())
+                layer.type(control_id, text);
     }
 
     /// The dialogs shown so far with template `template_id`, in order.

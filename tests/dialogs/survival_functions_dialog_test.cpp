@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "dialog_fixture.h"
+#include "dialogs/survival_functions_dialog.h"
+#include "platform/dialog_resources.h"
+
+namespace trialsim {
+namespace {
+
+namespace r = resource;
+using testing_support::elements;
+using testing_support::Entries;
+
+const Entries default_curves{
+    {r::survival_baseline_intervals, "2"},      {r::survival_baseline_cutpoints, "5, 8"},
+    {r::survival_baseline_survival, "0.5, 0"},  {r::survival_alt_intervals, "3"},
+    {r::survival_alt_cutpoints, "1, 3, 8"},     {r::survival_alt_survival, "0.9, 0.7, 0"},
+};
+
+class SurvivalDialog : public testing_support::DialogFixture {
+protected:
+    /// Types the curves with `changes`, optionally clicks a way, presses OK.
+    void press_ok(const Entries& changes = {}, int way_button = 0)
+    {
+        if (way_button != 0)
+            layer.select(way_button);
+        type_entries(default_curves, changes);
+        layer.press(r::survival_ok).answer(MessageAnswer::cancel);
+        edit_survival_functions(design, layer);
+    }
+};
+
+TEST_F(SurvivalDialog, DefaultTextsGiveTheBaselineAndAlternativeCurves)
+{
+    press_ok();
+    ASSERT_TRUE(no_message_box());
+    EXPECT_EQ(design.survival_complete, 1);
+    EXPECT_EQ(design.baseline_intervals, 2);
+    EXPECT_EQ(elements(design.baseline_cutpoints, 0, 3), (std::vector{0.0f, 5.0f, 8.0f}));
+    EXPECT_EQ(elements(design.baseline_survival, 0, 3), (std::vector{1.0f, 0.5f, 1.0e-5f}));
+    EXPECT_EQ(design.alt_intervals, 3);
+    EXPECT_EQ(elements(design.alt_cutpoints, 1, 3), (std::vector{1.0f, 3.0f, 8.0f}));
+    EXPECT_EQ(elements(design.alt_survival, 0, 4), (std::vector{1.0f, 0.9f, 0.7f, 1.0e-5f}));
+    EXPECT_EQ(design.alt_method, 1.0f);
+    EXPECT_EQ(design.alt_method_choice, 1);
+}
+
+TEST_F(SurvivalDialog, LastBaselineCutpointZeroSpreadsOverTenYears)
+{
+    press_ok({{r::survival_baseline_intervals, "4"},
+              {r::survival_baseline_cutpoints, "1, 2, 3, 0"},
+              {r::survival_baseline_survival, "0.9 0.8 0.7 0.6"}});
+    ASSERT_TRUE(no_message_box());
+    EXPECT_EQ(elements(design.baseline_cutpoints, 0, 5), (std::vector{0.0f, 2.5f, 5.0f, 7.5f, 10.0f}));
+}
+
+TEST_F(SurvivalDialog, LastAlternativeCutpointZeroSpreadsOverTenYearsWithoutAnAnchor)
+{
+    design.alt_cutpoints[0] = 42.0f;
+    press_ok({{r::survival_alt_cutpoints, "1, 2, 0"}});
+    ASSERT_TRUE(no_message_box());
+    // Single-precision quotients 10/3 and 20/3, each correctly rounded.
+    EXPECT_EQ(elements(design.alt_cutpoints, 0, 4), (std::vector{42.0f, 3.3333333f, 6.6666665f, 10.0f}));
+}
+
+TEST_F(SurvivalDialog, CutpointExactlyAtTheThresholdStays)
+{
+    press_ok({{r::survival_baseline_cutpoints, "5, 0.000001"}});
+    ASSERT_TRUE(no_message_box());
+    EXPECT_EQ(design.baseline_cutpoints[2], 1.0e-6f);
+}
+
+struct LastProbability {
+    const char* text;
+    std::vector<float> stored;  // elements 0..3
+};
+
+class SurvivalLastProbability : public SurvivalDialog, public testing::WithParamInterface<LastProbability> {};
+
+TEST_P(SurvivalLastProbability, OnlyALastValueBelowTheFloorIsRaised)
+{
+    press_ok({{r::survival_alt_survival, GetParam().text}});
+    ASSERT_TRUE(no_message_box());
+    EXPECT_EQ(elements(design.alt_survival, 0, 4), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Floor, SurvivalLastProbability,
+                         testing::Values(LastProbability{"0.9 0.5 0.00001", {1.0f, 0.9f, 0.5f, 1.0e-5f}},
+                                         LastProbability{"0.9 0.5 0.000001", {1.0f, 0.9f, 0.5f, 1.0e-5f}},
+                                         LastProbability{"0.9 0.5 -1", {1.0f, 0.9f, 0.5f, 1.0e-5f}},
+                                         LastProbability{"0.9 0 0.2", {1.0f, 0.9f, 0.0f, 0.2f}},
+                                         LastProbability{"1.5 2 3", {1.0f, 1.5f, 2.0f, 3.0f}}));
+
+TEST_F(SurvivalDialog, HazardRatiosBelowTheFloorBecomeOne)
+{
+    design.alt_survival_text.assign("kept");
+    press_ok({{r::survival_hazard_ratios, "0.5, 0, 2"}}, r::survival_by_hazard_ratios);
+    ASSERT_TRUE(no_message_box());
+    EXPECT_EQ(elements(design.hazard_ratios, 1, 3), (std::vector{0.5f, 1.0f, 2.0f}));
+    EXPECT_EQ(design.alt_method, 2.0f);
+    EXPECT_EQ(design.alt_method_choice, 2);
+    EXPECT_EQ(design.alt_survival_text.text(), "kept") << "the other way is not read";
+}
+
+TEST_F(SurvivalDialog, EmptyHazardRatiosAfterTheWayIsStored)
+{
+    press_ok({{r::survival_baseline_cutpoints, "4, 9"}, {r::survival_hazard_ratios, ""}},
+             r::survival_by_hazard_ratios);
+    EXPECT_TRUE(rejected(r::survival_hazard_ratios, incomplete_entries_text));
+    EXPECT_EQ(design.alt_method_choice, 2);
+    EXPECT_EQ(design.alt_method, 2.0f);
+    EXPECT_EQ(design.baseline_cutpoints[2], 9.0f);
+    EXPECT_EQ(design.alt_cutpoints[3], 8.0f);
+    EXPECT_EQ(design.survival_complete, 0);
+}
+
+TEST_F(SurvivalDialog, RejectedCutpointsLeaveTheStoredWayAsItWas)
+{
+    design.survival_complete = 1;
+    press_ok({{r::survival_baseline_cutpoints, "4, 9"}, {r::survival_alt_cutpoints, "1 2"}},
+             r::survival_by_hazard_ratios);
+    EXPECT_TRUE(rejected(r::survival_alt_cutpoints, illegal_entries_text));
+    EXPECT_EQ(design.alt_method_choice, 1);
+    EXPECT_EQ(design.alt_method, 0.0f);
+    EXPECT_EQ(design.baseline_cutpoints[2], 9.0f) << "fields before the failing one keep their new values";
+    EXPECT_EQ(design.survival_complete, 0);
+}
+
+TEST_F(SurvivalDialog, ZeroIntervalsBecomeOneAndTheCutpointsNeedOneValue)
+{
+    press_ok({{r::survival_baseline_intervals, "0"}});
+    EXPECT_TRUE(rejected(r::survival_baseline_cutpoints, illegal_entries_text));
+    EXPECT_EQ(design.baseline_intervals, 1);
+}
+
+TEST_F(SurvivalDialog, MoreThanTwentyIntervalsAreRefused)
+{
+    press_ok({{r::survival_alt_intervals, "21"}});
+    EXPECT_TRUE(rejected(r::survival_alt_intervals, illegal_entries_text));
+    EXPECT_EQ(design.alt_intervals, 0);
+}
+
+TEST_F(SurvivalDialog, OpensTheFieldOfTheStoredWayOnly)
+{
+    design.alt_survival_text.assign("0.9 0.5");
+    design.hazard_ratios_text.assign("1 2");
+    design.baseline_intervals_text.assign("2");
+    for (int way : {1, 2}) {
+        design.alt_method_choice = way;
+        edit_survival_functions(design, layer);
+        const OpenedDialog opened = last_shown(r::survival_dialog);
+        EXPECT_EQ(opened.text(r::survival_baseline_intervals), "2");
+        EXPECT_EQ(opened.text(r::survival_alt_survival), way == 1 ? "0.9 0.5" : "");
+        EXPECT_EQ(opened.text(r::survival_hazard_ratios), way == 2 ? "1 2" : "");
+        EXPECT_EQ(opened.selected(r::survival_by_probabilities), way == 1);
+        EXPECT_EQ(opened.selected(r::survival_by_hazard_ratios), way == 2);
+    }
+}
+
+TEST_F(SurvivalDialog, CancelAfterClickingAWayKeepsTheStoredWay)
+{
+    layer.select(r::survival_by_hazard_ratios).press(standard_cancel_id);
+    edit_survival_functions(design, layer);
+    EXPECT_EQ(design.alt_method_choice, 1);
+}
+
+} // namespace
+} // namespace trialsim
