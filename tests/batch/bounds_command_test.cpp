@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/command.h"
+#include "boundaries/boundary_update.h"
+#include "boundaries/reference_boundary.h"
+#include "boundaries/use_functions.h"
+#include "report/diagnostics.h"
+
+namespace trialsim::batch {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The command as main() runs it, on string streams.
+Outcome run(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    CLI::App app{"trialsim-batch"};
+    app.require_subcommand(1);
+    Outcome outcome;
+    outcome.status = exit_ok;
+    add_bounds_command(app, {out, err}, outcome.status);
+    std::vector<const char*> argv{"trialsim-batch", "bounds"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::ParseError& e) {
+        outcome.status = app.exit(e, out, err) == 0 ? exit_ok : exit_bad_input;
+    }
+    outcome.out = out.str();
+    outcome.err = err.str();
+    return outcome;
+}
+
+struct Row {
+    int k = 0;
+    double information = 0, fraction = 0, boundary = 0;
+    std::string cumulative_error;
+};
+
+// The rows after the header line.
+std::vector<Row> rows_of(const std::string& out)
+{
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line);
+    std::vector<Row> rows;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        Row row;
+        fields >> row.k >> row.information >> row.fraction >> row.cumulative_error >> row.boundary;
+        EXPECT_FALSE(fields.fail()) << line;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int line_count(const std::string& text)
+{
+    int count = 0;
+    for (const char c : text) count += c == '\n' ? 1 : 0;
+    return count;
+}
+
+struct RpactCase {
+    const char* use_function;
+    std::array<double, 5> boundaries;
+};
+
+class RpactReference : public ::testing::TestWithParam<RpactCase> {};
+
+// rpact 3.3.4: getDesignGroupSequential(kMax = 5, alpha = 0.025, sided = 1,
+// typeOfDesign = "asUser", informationRates = (1:5) / 5, userAlphaSpending =
+// half the two-sided use function), i.e. the O'Brien-Fleming use function
+// 2 - 2 Phi(z_0.025 / sqrt(t)) and the Pocock use function 0.05 ln(1 + (e - 1) t)
+// of the two-sided alpha 0.05, half on each side. 0.01 is the agreement that
+// the 12-node rule and the 0.005 search allow; measured: 8.3e-4 (O'Brien-
+// Fleming, first look) and 5.3e-5 (Pocock).
+TEST_P(RpactReference, UseFunctionBoundariesAgree)
+{
+    const Outcome outcome = run({"--alpha", "0.05", "--sides", "2", "--info", "1,2,3,4,5", "--use-function",
+                                 GetParam().use_function});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const std::vector<Row> rows = rows_of(outcome.out);
+    ASSERT_EQ(rows.size(), 5u);
+    for (int k = 1; k <= 5; ++k) {
+        const Row& row = rows[static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(row.k, k);
+        EXPECT_EQ(row.information, k);
+        EXPECT_NEAR(row.fraction, k / 5.0, 1e-6);
+        EXPECT_NEAR(row.boundary, GetParam().boundaries[static_cast<std::size_t>(k - 1)], 0.01) << "analysis " << k;
+    }
+    EXPECT_EQ(rows[4].cumulative_error, "0.05");
+}
+
+INSTANTIATE_TEST_SUITE_P(ObfAndPocock, RpactReference, ::testing::Values(
+    RpactCase{"obf", {4.3826, 3.0997, 2.5534, 2.2538, 2.0635}},
+    RpactCase{"pocock", {2.4380, 2.4268, 2.4102, 2.3966, 2.3860}}));
+
+TEST(BoundsCommand, PrintsWhatTheBoundaryUpdateComputes)
+{
+    const Outcome outcome =
+        run({"--alpha", "0.05", "--info", "2,3.5,5,8", "--use-function", "siegmund", "--b", "2.9"});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    const std::vector<Row> rows = rows_of(outcome.out);
+    ASSERT_EQ(rows.size(), 4u);
+
+    // The same statistic through update_boundaries: variance_max the last
+    // value, variance_min half the first.
+    BoundaryRule rule;
+    rule.method = method_use_function;
+    rule.use_function = use_siegmund;
+    rule.num_analyses = 4;
+    rule.num_statistics = 1;
+    rule.type1_error = 0.05f;
+    rule.boundary_b = 2.9f;
+    rule.num_sides = 2;
+    rule.variance_min[1] = 1.0f;
+    rule.variance_max[1] = 8.0f;
+    BoundaryTables tables{};
+    tables.observed_variances[1] = {0.0f, 2.0f, 3.5f, 5.0f, 8.0f};
+    AnalysisArray cumulative_error{};
+    AnalysisArray upper_boundary{};
+    NullDiagnostics diagnostics;
+    for (int k = 1; k <= 4; ++k) {
+        update_boundaries(k, rule, tables, cumulative_error, upper_boundary, diagnostics);
+        const Row& row = rows[static_cast<std::size_t>(k - 1)];
+        // Printed with six decimals and seven significant digits.
+        EXPECT_NEAR(row.boundary, tables.boundary_history[1][k], 5e-7) << k;
+        EXPECT_NEAR(std::stod(row.cumulative_error), cumulative_error[k], 1e-7) << k;
+    }
+}
+
+TEST(BoundsCommand, ErrorSpendingUsesTheRunningSums)
+{
+    const Outcome outcome = run({"--alpha", "0.05", "--info", "1,2,3", "--errors", "0.01,0.015,0.025"});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    const std::vector<Row> rows = rows_of(outcome.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].cumulative_error, "0.01");
+    EXPECT_EQ(rows[1].cumulative_error, "0.025");
+    EXPECT_EQ(rows[2].cumulative_error, "0.05");
+    EXPECT_NEAR(rows[0].boundary, 2.5758293, 2e-5);  // z(1 - 0.005), single precision
+    // Double-precision integration: the method's 1e-4.
+    EXPECT_NEAR(rows[1].boundary, reference::last_boundary({1.0 / 3, 2.0 / 3}, {2.5758293, 0.0}, 0.025), 1e-4);
+}
+
+TEST(BoundsCommand, HaybittleHoldsBAndSpendsTheRestAtTheEnd)
+{
+    const Outcome outcome = run({"--alpha", "0.05", "--info", "1,2,3", "--haybittle", "3"});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    const std::vector<Row> rows = rows_of(outcome.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].boundary, 3.0);
+    EXPECT_EQ(rows[1].boundary, 3.0);
+    EXPECT_EQ(rows[0].cumulative_error, "-");
+    EXPECT_EQ(rows[1].cumulative_error, "-");
+    EXPECT_EQ(rows[2].cumulative_error, "0.05");
+    EXPECT_NEAR(rows[2].boundary, reference::last_boundary({1.0 / 3, 2.0 / 3, 1.0}, {3.0, 3.0, 0.0}, 0.05), 1e-4);
+}
+
+TEST(BoundsCommand, OneSidedAtAlphaIsTwoSidedAtTwiceAlpha)
+{
+    const std::vector<Row> one = rows_of(run({"--alpha", "0.025", "--sides", "1", "--info", "1,2,3", "--use-function", "pocock"}).out);
+    const std::vector<Row> two = rows_of(run({"--alpha", "0.05", "--sides", "2", "--info", "1,2,3", "--use-function", "pocock"}).out);
+    ASSERT_EQ(one.size(), 3u);
+    ASSERT_EQ(two.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(one[i].boundary, two[i].boundary, 2e-5) << i;
+}
+
+TEST(BoundsCommand, TooLittleInformationSaysSoButSucceeds)
+{
+    const Outcome outcome = run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "linear", "--vmin", "10"});
+    ASSERT_EQ(outcome.status, exit_ok);
+    const std::vector<Row> rows = rows_of(outcome.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].boundary, 5.0);
+    EXPECT_EQ(rows[1].boundary, 5.0);
+    EXPECT_NEAR(rows[2].boundary, 1.959964, 2e-5);
+    EXPECT_EQ(outcome.err, " The           1   th v0 is too large.\n");
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* message;  // a part of the one line on standard error
+};
+
+class BadInput : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInput, GivesOneLineAndStatusTwo)
+{
+    const Outcome outcome = run(GetParam().args);
+    EXPECT_EQ(outcome.status, exit_bad_input);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(line_count(outcome.err), 1) << outcome.err;
+    EXPECT_NE(outcome.err.find(GetParam().message), std::string::npos) << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::Values(
+    BadCase{{"--alpha", "abc", "--info", "1,2", "--use-function", "obf"}, "--alpha: \"abc\" is not a number"},
+    BadCase{{"--alpha", "1.2.3", "--info", "1,2", "--use-function", "obf"}, "\"1.2.3\" is not a number"},
+    BadCase{{"--alpha", "0.05x", "--info", "1,2", "--use-function", "obf"}, "\"0.05x\" is not a number"},
+    BadCase{{"--alpha", "nan", "--info", "1,2", "--use-function", "obf"}, "\"nan\" is not a number"},
+    BadCase{{"--alpha", "1e99", "--info", "1,2", "--use-function", "obf"}, "\"1e99\" is not a number"},
+    BadCase{{"--alpha", "", "--info", "1,2", "--use-function", "obf"}, "--alpha"},
+    BadCase{{"--alpha", "0", "--info", "1,2", "--use-function", "obf"}, "not between 0 and 1"},
+    BadCase{{"--alpha", "1", "--info", "1,2", "--use-function", "obf"}, "not between 0 and 1"},
+    BadCase{{"--alpha", "-0.05", "--info", "1,2", "--use-function", "obf"}, "not between 0 and 1"},
+    BadCase{{"--info", "1,2", "--use-function", "obf"}, "--alpha is required"},
+    BadCase{{"--alpha", "0.05", "--use-function", "obf"}, "--info is required"},
+    BadCase{{"--alpha", "0.05", "--info", "1,x", "--use-function", "obf"}, "--info: \"x\" is not a number"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2,", "--use-function", "obf"}, "empty entry"},
+    BadCase{{"--alpha", "0.05", "--info=-1,2", "--use-function", "obf"}, "may not be negative"},
+    BadCase{{"--alpha", "0.05", "--info", "1,3,2", "--use-function", "obf"}, "may not decrease"},
+    BadCase{{"--alpha", "0.05", "--info", "0,0", "--use-function", "obf"}, "last analysis must be positive"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2,3,4,5,6,7,8,9,10,11,12,13", "--use-function", "obf"},
+            "13 analyses given, at most 12"},
+    BadCase{{"--alpha", "0.05", "--sides", "3", "--info", "1,2", "--use-function", "obf"}, "neither 1 nor 2"},
+    BadCase{{"--alpha", "0.05", "--sides", "2.5", "--info", "1,2", "--use-function", "obf"}, "not a whole number"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2"}, "exactly one of"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2", "--use-function", "obf", "--haybittle", "3"}, "exactly one of"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2", "--use-function", "cubic"}, "not one of obf, pocock"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2", "--use-function", "siegmund"}, "needs --b"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2", "--use-function", "siegmund", "--b", "0"}, "--b: 0 is not positive"},
+    BadCase{{"--alpha", "0.05", "--info", "0,2", "--use-function", "siegmund", "--b", "3"}, "positive --vmin"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2", "--use-function", "obf", "--b", "3"}, "siegmund only"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2", "--use-function", "obf", "--vmin", "-1"}, "--vmin: -1 is negative"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2,3", "--errors", "0.02,0.03"}, "2 errors given for 3 analyses"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2", "--errors", "0.01,0.01"}, "add up to 0.02, not --alpha 0.05"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2", "--errors", "0.06,-0.01"}, "may not be negative"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2", "--haybittle", "three"}, "--haybittle: \"three\" is not a number"},
+    BadCase{{"--alpha", "0.05", "--info", "1,2", "--haybittle", "0"}, "--haybittle: 0 is not positive"}));
+
+TEST(BoundsCommand, HelpExplainsEveryOptionAndSucceeds)
+{
+    const Outcome outcome = run({"--help"});
+    EXPECT_EQ(outcome.status, exit_ok);
+    for (const char* option : {"--alpha", "--sides", "--info", "--use-function", "--b ", "--vmin", "--errors",
+                               "--haybittle", "obf|pocock|linear|siegmund"})
+        EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
+}
+
+TEST(BoundsCommand, UnknownOptionIsBadInput)
+{
+    const Outcome outcome = run({"--alpha", "0.05", "--info", "1,2", "--haybittle", "3", "--bogus"});
+    EXPECT_EQ(outcome.status, exit_bad_input);
+    EXPECT_EQ(outcome.out, "");
+}
+
+} // namespace
+} // namespace trialsim::batch
