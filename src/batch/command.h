@@ -18,7 +18,18 @@ struct CommandStreams {
     std::ostream& err;
 };
 
+/// Parses the command line (argv[0] the program name) and runs the chosen
+/// subcommand; returns the exit status.
+int run_batch(int argc, const char* const* argv, CommandStreams streams, bool show_progress);
+
 /// Adds "bounds": the boundary calculator over the boundary-update routines.
 void add_bounds_command(CLI::App& app, CommandStreams streams, int& status);
+
+/// Adds "run": confirms a design file through the input dialogs, simulates it
+/// and prints the report. Progress goes to `streams.err` when `show_progress`.
+void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, int& status);
+
+/// Adds "default": prints the default design as a design file.
+void add_default_command(CLI::App& app, CommandStreams streams, int& status);
 
 } // namespace trialsim::batch

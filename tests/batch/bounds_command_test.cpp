@@ -28,18 +28,10 @@ Outcome run(const std::vector<std::string>& args)
 {
     std::ostringstream out;
     std::ostringstream err;
-    CLI::App app{"trialsim-batch"};
-    app.require_subcommand(1);
-    Outcome outcome;
-    outcome.status = exit_ok;
-    add_bounds_command(app, {out, err}, outcome.status);
     std::vector<const char*> argv{"trialsim-batch", "bounds"};
     for (const std::string& arg : args) argv.push_back(arg.c_str());
-    try {
-        app.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::ParseError& e) {
-        outcome.status = app.exit(e, out, err) == 0 ? exit_ok : exit_bad_input;
-    }
+    Outcome outcome;
+    outcome.status = run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, false);
     outcome.out = out.str();
     outcome.err = err.str();
     return outcome;

@@ -1,0 +1,172 @@
+#include "batch/design_file.h"
+
+#include <toml++/toml.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "design/trial_design.h"
+
+namespace trialsim {
+
+namespace {
+
+struct ChoiceKey {
+    DesignCategory category;
+    std::string_view key;
+    int largest;
+    std::optional<int> DesignFileChoices::*slot;
+};
+
+constexpr ChoiceKey choice_keys[] = {
+    {DesignCategory::stop_boundaries, "method", 4, &DesignFileChoices::method},
+    {DesignCategory::stop_boundaries, "use_function", 4, &DesignFileChoices::use_function},
+    {DesignCategory::stop_boundaries, "futility", 2, &DesignFileChoices::futility},
+    {DesignCategory::survival_functions, "alt_method", 2, &DesignFileChoices::alt_method},
+};
+
+std::optional<DesignCategory> category_named(std::string_view name)
+{
+    for (int i = 0; i < design_category_count; ++i) {
+        const auto category = static_cast<DesignCategory>(i);
+        if (category_name(category) == name) return category;
+    }
+    return std::nullopt;
+}
+
+const ChoiceKey* find_choice_key(DesignCategory category, std::string_view key)
+{
+    for (const ChoiceKey& choice : choice_keys)
+        if (choice.category == category && choice.key == key) return &choice;
+    return nullptr;
+}
+
+std::optional<DesignFileProblem> read_choice(const ChoiceKey& choice, const toml::node& value,
+                                             DesignFileChoices& choices)
+{
+    const std::string section(category_name(choice.category));
+    const std::string key(choice.key);
+    const auto number = value.value_exact<int64_t>();
+    if (!number) return DesignFileProblem{section, key, "expected an integer from 1 to " + std::to_string(choice.largest)};
+    if (*number < 1 || *number > choice.largest)
+        return DesignFileProblem{section, key, "must be an integer from 1 to " + std::to_string(choice.largest)};
+    choices.*choice.slot = static_cast<int>(*number);
+    return std::nullopt;
+}
+
+std::optional<DesignFileProblem> read_section(DesignCategory category, const toml::table& table,
+                                              DesignFileContents& contents)
+{
+    const std::string section(category_name(category));
+    for (const auto& [key_node, value] : table) {
+        const std::string key(key_node.str());
+        if (const ChoiceKey* choice = find_choice_key(category, key)) {
+            if (auto problem = read_choice(*choice, value, contents.choices)) return problem;
+            continue;
+        }
+        const EntryTextField* field = find_entry_text_field(category, key);
+        if (!field) return DesignFileProblem{section, key, "unknown key"};
+        const auto text = value.value_exact<std::string>();
+        if (!text) return DesignFileProblem{section, key, "expected a string (the text as typed into the dialog)"};
+        contents.entries.push_back({field, *text});
+    }
+    return std::nullopt;
+}
+
+DesignFileReading read_tables(const toml::table& root)
+{
+    DesignFileReading reading;
+    for (const auto& [name_node, node] : root) {
+        const std::string name(name_node.str());
+        const toml::table* table = node.as_table();
+        if (!table) {
+            reading.problem = DesignFileProblem{"", name, "a key outside every section"};
+            return reading;
+        }
+        const auto category = category_named(name);
+        if (!category) {
+            reading.problem = DesignFileProblem{name, "", "unknown section"};
+            return reading;
+        }
+        if (auto problem = read_section(*category, *table, reading.contents)) {
+            reading.problem = problem;
+            return reading;
+        }
+    }
+    return reading;
+}
+
+std::string quoted(std::string_view text)
+{
+    std::ostringstream out;
+    out << toml::value<std::string>(std::string(text));
+    return out.str();
+}
+
+} // namespace
+
+const std::string* DesignFileContents::text_for(const EntryTextField& field) const
+{
+    for (const DesignFileEntry& entry : entries)
+        if (entry.field == &field) return &entry.text;
+    return nullptr;
+}
+
+std::string describe(const std::string& file_name, const DesignFileProblem& problem)
+{
+    std::string where = file_name + ": ";
+    if (problem.line > 0)
+        where = file_name + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) + ": ";
+    else if (!problem.section.empty())
+        where += "[" + problem.section + "]" + (problem.key.empty() ? "" : " " + problem.key) + ": ";
+    else if (!problem.key.empty())
+        where += problem.key + ": ";
+    return where + problem.message;
+}
+
+DesignFileReading parse_design_file(const std::string& text)
+{
+    try {
+        const toml::table root = toml::parse(text);
+        return read_tables(root);
+    } catch (const toml::parse_error& error) {
+        DesignFileReading reading;
+        reading.problem = DesignFileProblem{"", "", std::string(error.description()),
+                                            static_cast<int>(error.source().begin.line),
+                                            static_cast<int>(error.source().begin.column)};
+        return reading;
+    }
+}
+
+DesignFileReading read_design_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        DesignFileReading reading;
+        reading.problem = DesignFileProblem{"", "", "cannot open the file"};
+        return reading;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse_design_file(text.str());
+}
+
+std::string write_design_file(const TrialDesign& design)
+{
+    std::ostringstream out;
+    out << "# trialsim design: each value is the text typed into its dialog field.\n";
+    for (int i = 0; i < design_category_count; ++i) {
+        const auto category = static_cast<DesignCategory>(i);
+        out << (i ? "\n[" : "[") << category_name(category) << "]\n";
+        if (category == DesignCategory::stop_boundaries)
+            out << "method = " << design.boundary_method_choice << "\nuse_function = " << design.use_function_choice
+                << "\nfutility = " << design.futility_choice << "\n";
+        if (category == DesignCategory::survival_functions)
+            out << "alt_method = " << design.alt_method_choice << "\n";
+        for (const EntryTextField& field : entry_text_fields())
+            if (field.category == category) out << field.name << " = " << quoted(field.read(design)) << "\n";
+    }
+    return out.str();
+}
+
+} // namespace trialsim
