@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/command.h"
+
+namespace trialsim::batch {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome batch(std::vector<std::string> args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    std::vector<const char*> argv{"trialsim-batch"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    Outcome outcome;
+    outcome.status = run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, false);
+    outcome.out = out.str();
+    outcome.err = err.str();
+    return outcome;
+}
+
+class RunCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("trialsim-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(directory_);
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    std::string write_file(const std::string& name, const std::string& text) const
+    {
+        const std::string path = (directory_ / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    static std::string read_file(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The default design with `from` replaced by `to` in its file.
+    std::string default_design_with(const std::string& from, const std::string& to) const
+    {
+        std::string text = batch({"default"}).out;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return write_file("design.toml", text);
+    }
+
+    std::filesystem::path directory_;
+};
+
+TEST_F(RunCommand, DefaultDesignGivesTheWholeReport)
+{
+    const Outcome outcome = batch({"run", write_file("d.toml", batch({"default"}).out)});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    std::istringstream lines(outcome.out);
+    std::vector<std::string> report;
+    for (std::string line; std::getline(lines, line);) report.push_back(line);
+    ASSERT_EQ(report.size(), 60u);  // 39 echo, 10 preparation, 1 subject count, 10 results
+    EXPECT_EQ(report.front(), "The seed =        666");
+    EXPECT_NE(outcome.out.find("\nThe total number of subjects simulated =  900\n"), std::string::npos);
+    EXPECT_NE(outcome.out.find("---------Result of the 2nd statistic:-----------"), std::string::npos);
+    EXPECT_EQ(report.back(), "");  // R11 closes the last statistic's results
+    for (const std::string& line : report) EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
+}
+
+TEST_F(RunCommand, OutputFileHoldsTheSameLinesAsCrLfRecords)
+{
+    const std::string design = write_file("d.toml", batch({"default"}).out);
+    const std::string printed = batch({"run", design}).out;
+    const std::string saved_path = (directory_ / "report.txt").string();
+    const Outcome outcome = batch({"run", design, "--output", saved_path});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    std::string expected;
+    for (char c : printed) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(read_file(saved_path), expected);
+    EXPECT_FALSE(std::filesystem::exists(saved_path + ".partial"));
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* expected_error;  // after "<path>: "
+};
+
+class DesignRefusals : public RunCommand, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(DesignRefusals, NameTheFieldAndSimulateNothing)
+{
+    const std::string path = default_design_with(GetParam().from, GetParam().to);
+    const Outcome outcome = batch({"run", path});
+    EXPECT_EQ(outcome.status, exit_bad_input);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, path + ": " + GetParam().expected_error + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DesignRefusals,
+    ::testing::Values(
+        RefusalCase{"IllegalText", "type1_error = '0.05'", "type1_error = '5%'",
+                    "[interim_analysis] type1_error: Entries are NOT valid."},
+        RefusalCase{"EmptyText", "rho = '0, 1'", "rho = ''", "[test_statistics] rho: Entries are NOT complete."},
+        RefusalCase{"MissingRequiredKey", "seed = '666'\n", "", "[interim_analysis] seed: Entries are NOT complete."},
+        RefusalCase{"WrongCount", "alt_cutpoints = '1, 3, 8'", "alt_cutpoints = '1, 3'",
+                    "[survival_functions] alt_cutpoints: Entries are NOT valid."},
+        RefusalCase{"SubDialogField", "siegmund_b = '3'", "siegmund_b = 'b'",
+                    "[stop_boundaries] siegmund_b: Entries are NOT valid."},
+        RefusalCase{"AboveCapacity", "num_statistics = '2'", "num_statistics = '6'",
+                    "[test_statistics] num_statistics: Entries are NOT valid."},
+        RefusalCase{"TooManySubjects", "accrual_rate = '300'", "accrual_rate = '3000'",
+                    "[interim_analysis] accrual_rate: the sample size (accrual period times accrual rate) is above 7000"},
+        RefusalCase{"WrongType", "num_sides = '2'", "num_sides = 2",
+                    "[interim_analysis] num_sides: expected a string (the text as typed into the dialog)"}),
+    [](const auto& test) { return test.param.name; });
+
+TEST_F(RunCommand, FieldsOfOtherMethodsAreNotRequired)
+{
+    // Method 3 reads only the Haybittle b; the use-function texts may be absent.
+    const std::string path = default_design_with("method = 2", "method = 3");
+    std::string text = read_file(path);
+    text.replace(text.find("haybittle_b = ''"), 16, "haybittle_b = '2.5'");
+    text.replace(text.find("siegmund_b = '3'"), 16, "");
+    const Outcome outcome = batch({"run", write_file("haybittle.toml", text)});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    EXPECT_NE(outcome.out.find("The c based on the asymptotic null distribution:"), std::string::npos);
+}
+
+TEST_F(RunCommand, MissingDesignFileIsRefused)
+{
+    const Outcome outcome = batch({"run", "/nonexistent/d.toml"});
+    EXPECT_EQ(outcome.status, exit_bad_input);
+    EXPECT_EQ(outcome.err, "/nonexistent/d.toml: cannot open the file\n");
+}
+
+} // namespace
+} // namespace trialsim::batch
