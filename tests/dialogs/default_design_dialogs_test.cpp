@@ -65,6 +65,39 @@ TEST_F(DefaultDesignDialogs, EveryDialogAcceptsTheDefaultTexts)
     EXPECT_EQ(elements(design.dropout_times, 1, 5), (std::vector{0.0f, 1.0f, 2.0f, 3.0f, 4.0f}));
 }
 
+// The batch tool's way through the dialogs: the default button of each.
+TEST_F(DefaultDesignDialogs, EnterInEveryDialogCompletesTheDefaultDesign)
+{
+    load_default_design(design);
+    for (auto edit : {edit_interim_analysis, edit_test_statistics, edit_survival_functions,
+                      edit_censoring_functions, edit_noncompliance_rates}) {
+        layer.press_default();
+        edit(design, layer);
+    }
+    layer.press_default().press_default();
+    edit_stop_boundaries(design, layer);
+    EXPECT_TRUE(no_message_box());
+    EXPECT_TRUE(design.all_complete());
+}
+
+// Texts of fields the sample design does not write are still shown after it.
+TEST_F(DefaultDesignDialogs, LoadingKeepsTextsTypedEarlierInFieldsItLeavesAlone)
+{
+    design.num_analyses = 2;
+    design.type1_error = 0.05f;
+    layer.type(r::haybittle_b, "2.5").press(r::haybittle_ok);
+    edit_haybittle_b(design, layer);
+    layer.type(r::error_spending_errors, "0.01 0.04").press(r::error_spending_ok);
+    edit_error_spending(design, layer);
+    ASSERT_TRUE(no_message_box());
+
+    load_default_design(design);
+    edit_haybittle_b(design, layer);
+    edit_error_spending(design, layer);
+    EXPECT_EQ(last_shown(r::haybittle_dialog).text(r::haybittle_b), "2.5");
+    EXPECT_EQ(last_shown(r::error_spending_dialog).text(r::error_spending_errors), "0.01 0.04");
+}
+
 // Every dialog opens showing each entry text of its category: the bindings
 // of the dialogs agree with the templates' edit controls.
 TEST_F(DefaultDesignDialogs, EveryDialogOpensWithItsStoredTexts)

@@ -30,6 +30,15 @@ TEST_F(HeadlessLayer, PushButtonWithoutHandlerEndsWithItsId)
     EXPECT_EQ(layer.run_modal(dialog), r::interim_ok);
 }
 
+TEST_F(HeadlessLayer, PressDefaultPressesTheDefaultButton)
+{
+    layer.press_default();
+    EXPECT_EQ(layer.run_modal(dialog), r::interim_ok);
+    const DialogHandle method = layer.create_dialog(r::method_dialog);
+    layer.press_default();
+    EXPECT_EQ(layer.run_modal(method), r::method_next);
+}
+
 TEST_F(HeadlessLayer, CloseBoxActsAsTheCancelButton)
 {
     int cancel_clicks = 0;

@@ -268,6 +268,15 @@ TEST_F(InterimDialog, StoredTextIsCutToTheEntryTextLengthAndKeepsLeadingBlanks)
     EXPECT_EQ(last_shown(r::interim_dialog).text(r::interim_seed), " 7");
 }
 
+TEST_F(InterimDialog, ListIsJudgedOnItsFirstSixtyCharactersAndStoredAsSuch)
+{
+    std::string times = "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12.5";
+    times.resize(60, ' ');
+    confirm({{r::interim_num_analyses, "12"}, {r::interim_analysis_times, times + "x 13"}});
+    EXPECT_EQ(design.analysis_times[12], 12.5f);
+    EXPECT_EQ(design.analysis_times_text.padded(), times);
+}
+
 TEST_F(InterimDialog, HelpShowsItsDialogAboveTheOpenOne)
 {
     type_entries(valid_interim);

@@ -54,6 +54,12 @@ HeadlessDialogLayer& HeadlessDialogLayer::press(int button_id)
     return *this;
 }
 
+HeadlessDialogLayer& HeadlessDialogLayer::press_default()
+{
+    steps_.push_back({ScriptStep::Kind::press_default, 0, {}});
+    return *this;
+}
+
 HeadlessDialogLayer& HeadlessDialogLayer::close_box()
 {
     steps_.push_back({ScriptStep::Kind::close_box, standard_cancel_id, {}});
@@ -190,10 +196,22 @@ void HeadlessDialogLayer::perform(DialogHandle dialog, const ScriptStep& step)
         control(dialog, step.control_id, ControlKind::push_button);
         click(dialog, step.control_id);
         break;
+    case ScriptStep::Kind::press_default:
+        click(dialog, default_button(dialog));
+        break;
     case ScriptStep::Kind::close_box:
         click_close_box(dialog);
         break;
     }
+}
+
+int HeadlessDialogLayer::default_button(DialogHandle dialog)
+{
+    const Record& running = record(dialog);
+    const auto found = std::ranges::find_if(running.layout->controls, &ControlTemplate::is_default);
+    if (found == running.layout->controls.end())
+        script_fault("template " + std::to_string(running.template_id) + " has no default button");
+    return found->id;
 }
 
 void HeadlessDialogLayer::click(DialogHandle dialog, int control_id)

@@ -29,7 +29,7 @@ namespace trialsim {
 
 /// One user action of a script.
 struct ScriptStep {
-    enum class Kind { type_text, select_radio, press_button, close_box };
+    enum class Kind { type_text, select_radio, press_button, press_default, close_box };
     Kind kind = Kind::close_box;
     int control_id = standard_cancel_id;
     std::string text;  // type_text: the control's whole new text
@@ -66,6 +66,8 @@ public:
     HeadlessDialogLayer& type_all(std::initializer_list<std::pair<int, std::string>> entries);
     HeadlessDialogLayer& select(int radio_id);
     HeadlessDialogLayer& press(int button_id);
+    /// Presses the running dialog's default button, as the Enter key does.
+    HeadlessDialogLayer& press_default();
     HeadlessDialogLayer& close_box();
     HeadlessDialogLayer& answer(MessageAnswer answer);
 
@@ -111,6 +113,7 @@ private:
     Control& control(DialogHandle dialog, int control_id, ControlKind kind, ControlKind other_kind);
     OpenedDialog snapshot(const Record& dialog) const;
     void perform(DialogHandle dialog, const ScriptStep& step);
+    int default_button(DialogHandle dialog);
     void click(DialogHandle dialog, int control_id);
     void click_close_box(DialogHandle dialog);
 
