@@ -7,5 +7,8 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)"
 
-echo "Boundaries of an example design: O'Brien-Fleming use function, five equally spaced looks, alpha 0.05 two-sided"
-exec ./build/src/batch/trialsim-batch bounds --alpha 0.05 --sides 2 --info 1,2,3,4,5 --use-function obf
+batch=./build/src/batch/trialsim-batch
+design=build/default-design.toml
+"$batch" default > "$design"
+echo "Simulating the default design ($design):"
+exec "$batch" run "$design"
