@@ -202,6 +202,102 @@ TEST(SimulationRun, SampleSizeAboveTheCapacityIsRefusedBeforeAnyTrial)
     }
 }
 
+// --- Crossover that cannot be simulated -------------------------------------
+
+struct CrossoverCase {
+    const char* name;
+    std::vector<float> dropin_times;
+    std::vector<float> dropin_rates;
+    bool refused;
+};
+
+// Control events follow a slow curve (S(8) = 0.9, so control subjects are
+// still event-free long after 8 years); treatment events a fast one
+// (S(1) = 0.01, hazard ln 100 per year). A control subject who drops in at
+// time p needs a treatment time beyond p, drawn again and again until one
+// comes: the share of such draws is S_trt(p) = 0.01 exp(-4.605 (p - 1)),
+// 1.0E-4 at 2, 1.0E-8 at 4, and none beyond 6, the longest time the
+// inversion gives (at u = 0, where its 1.0E-10 guard caps ln u at -23.03).
+// The dialogs accept all of these; before the check the first two refused
+// cases ran forever.
+const CrossoverCase crossover_cases[] = {
+    {"beyond the longest treatment time", {7.0f}, {1.0f}, true},
+    {"one treatment time in 10^8 beyond it", {4.0f}, {1.0f}, true},
+    {"rate 0 still crosses on a draw of 0", {7.0f}, {0.0f}, true},
+    {"the unreachable point comes first", {7.0f, 1.0f}, {0.5f, 1.0f}, true},
+    {"one treatment time in 10^4 beyond it", {2.0f}, {1.0f}, false},
+    {"a negative rate never crosses", {7.0f}, {-0.1f}, false},
+    {"everyone crosses at an earlier point", {1.0f, 7.0f}, {1.0f, 0.5f}, false},
+};
+
+TrialDesign crossover_design(const CrossoverCase& c)
+{
+    TrialDesign d = small_design();
+    d.num_simulations = 2;
+    d.baseline_intervals = 1;
+    set_values(d.baseline_cutpoints, 0, {0.0f, 8.0f});
+    set_values(d.baseline_survival, 0, {1.0f, 0.9f});
+    d.alt_intervals = 1;
+    set_values(d.alt_cutpoints, 1, {1.0f});
+    set_values(d.alt_survival, 0, {1.0f, 0.01f});
+    d.dropin_points = static_cast<int>(c.dropin_times.size());
+    for (std::size_t m = 0; m < c.dropin_times.size(); ++m) {
+        d.dropin_times[m + 1] = c.dropin_times[m];
+        d.dropin_rates[m + 1] = c.dropin_rates[m];
+    }
+    d.dropout_points = 1;
+    d.dropout_times[1] = 0.0f;
+    d.dropout_rates[1] = 0.0f;
+    return d;
+}
+
+TEST(SimulationRun, CrossoverWithAlmostNoEventTimeBeyondItIsRefused)
+{
+    for (const CrossoverCase& c : crossover_cases) {
+        SCOPED_TRACE(c.name);
+        TrialDesign d = crossover_design(c);
+        Session session;
+        const Lines lines = session.run(d);
+        if (c.refused) {
+            ASSERT_GE(lines.size(), 2u);
+            const float point = c.name == std::string("the unreachable point comes first") ? 7.0f : c.dropin_times[0];
+            EXPECT_EQ(lines[lines.size() - 2],
+                      free_line({"Subjects who drop in at", point, "need a treatment event time after it,"}));
+            EXPECT_EQ(lines.back(),
+                      " which fewer than one draw in a million gives; the design is not simulated.");
+            EXPECT_TRUE(results_of(lines).empty());
+            EXPECT_TRUE(session.beeps.empty());
+        } else {
+            EXPECT_EQ(results_of(lines).size(), 12u);
+        }
+    }
+}
+
+// The same with the roles swapped: fast control events, slow treatment
+// events, and treatment subjects dropping out to the control group at 7.
+TEST(SimulationRun, DropOutWithNoControlTimeBeyondItIsRefused)
+{
+    TrialDesign d = small_design();
+    d.baseline_intervals = 1;
+    set_values(d.baseline_cutpoints, 0, {0.0f, 1.0f});
+    set_values(d.baseline_survival, 0, {1.0f, 0.01f});
+    d.alt_intervals = 1;
+    set_values(d.alt_cutpoints, 1, {8.0f});
+    set_values(d.alt_survival, 0, {1.0f, 0.9f});
+    d.dropin_points = 1;
+    d.dropin_times[1] = 0.0f;
+    d.dropin_rates[1] = 0.0f;
+    d.dropout_points = 1;
+    d.dropout_times[1] = 7.0f;
+    d.dropout_rates[1] = 0.2f;
+    Session session;
+    const Lines lines = session.run(d);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2],
+              free_line({"Subjects who drop out at", 7.0f, "need a control event time after it,"}));
+    EXPECT_TRUE(results_of(lines).empty());
+}
+
 // --- Working storage that outlives a run ------------------------------------
 
 TEST(SimulationRun, NegativeSeedIsEchoedThenContinuedFromOne)
