@@ -628,6 +628,79 @@ TEST(SimulationRun, MessagesThatWouldFillTheReportAreCountedAndTheResultsFollow)
     EXPECT_EQ(results[7], "");
 }
 
+// A curve of 20 intervals of half a year with a constant hazard.
+void fill_long_curve(int& intervals, IntervalArray& cutpoints, IntervalArray& survival, float hazard)
+{
+    intervals = max_intervals;
+    for (int j = 0; j <= max_intervals; ++j) {
+        const auto at = static_cast<std::size_t>(j);
+        cutpoints[at] = 0.5f * static_cast<float>(j);
+        survival[at] = std::exp(-hazard * cutpoints[at]);
+    }
+}
+
+// The longest report there can be: every curve and crossover table full
+// (140 echo lines), twelve analyses, five statistics, and per statistic the
+// most result lines of its method (user boundaries with futility: two
+// boundary lines; Haybittle: two lines of the final boundary per statistic
+// and b raised many times first). The first analysis comes before any entry
+// in nearly every replicate. Every results line must still be there.
+TEST(SimulationRun, TheLongestReportStillEndsWithEveryResult)
+{
+    for (const int method : {method_user, method_haybittle}) {
+        SCOPED_TRACE(method);
+        TrialDesign d = small_design();
+        set_times(d, {0.0001f, 11.0f, 12.0f, 13.0f, 14.0f, 15.0f, 16.0f, 17.0f, 18.0f, 19.0f, 20.0f, 21.0f});
+        d.accrual_period = 10.0f;
+        d.accrual_rate = 0.4f;
+        set_statistics(d, {0.0f, 1.0f, 0.0f, 1.0f, 0.5f}, {0.0f, 0.0f, 1.0f, 1.0f, 0.5f});
+        d.num_simulations = 250;
+        d.boundary_method = method;
+        d.boundary_b = 0.1f;
+        for (int k = 1; k <= max_analyses; ++k) {
+            d.upper_boundary[static_cast<std::size_t>(k)] = 3.0f;
+            d.futility_boundary[static_cast<std::size_t>(k)] = -3.0f;
+        }
+        d.futility_flag = 2.0f;
+        fill_long_curve(d.baseline_intervals, d.baseline_cutpoints, d.baseline_survival, 0.1f);
+        int alt_intervals = 0;
+        IntervalArray alt_cutpoints{};
+        fill_long_curve(alt_intervals, alt_cutpoints, d.alt_survival, 0.07f);
+        d.alt_intervals = alt_intervals;
+        d.alt_cutpoints = alt_cutpoints;
+        fill_long_curve(d.cens_control_intervals, d.cens_control_cutpoints, d.cens_control_survival, 0.02f);
+        fill_long_curve(d.cens_treat_intervals, d.cens_treat_cutpoints, d.cens_treat_survival, 0.02f);
+        d.dropin_points = max_intervals;
+        d.dropout_points = max_intervals;
+        for (int j = 1; j <= max_intervals; ++j) {
+            const auto at = static_cast<std::size_t>(j);
+            d.dropin_times[at] = d.dropout_times[at] = 0.1f * static_cast<float>(j);
+            d.dropin_rates[at] = d.dropout_rates[at] = 0.01f;
+        }
+
+        Session session;
+        const Lines lines = session.run(d);
+        EXPECT_EQ(index_of(lines, " Censoring survival function for the control group are:"), 8 + 1 + 21 + 1 + 21);
+        EXPECT_LE(session.report->line_count, report_capacity);
+        EXPECT_EQ(session.report->dropped_lines, 0);
+        if (method == method_haybittle) {
+            EXPECT_GT(count_of(lines, b_too_small), 10);
+        }
+        const std::string count_prefix = " Further message lines left out, for want of room in the report:";
+        const auto count_line = std::find_if(lines.begin(), lines.end(),
+                                             [&](const std::string& l) { return starts_with(l, count_prefix); });
+        ASSERT_NE(count_line, lines.end());
+        const Lines results(count_line + 1, lines.end());
+        const std::size_t per_statistic = method == method_user ? 6u : 4u;
+        ASSERT_EQ(results.size(), 5u + 5u * per_statistic);
+        EXPECT_EQ(results[0], "The number of simulations =      250");
+        EXPECT_EQ(results[3], " Stop for futility is specified.");
+        EXPECT_EQ(results[5 + 4 * per_statistic], "---------Result of the  5th statistic:-----------");
+        EXPECT_TRUE(starts_with(results[results.size() - 2], "The average stopping time = "));
+        EXPECT_EQ(results.back(), "");
+    }
+}
+
 // --- Services, determinism, the whole report --------------------------------------
 
 TEST(SimulationRun, BeepsOnceAfterTheReplicatesAndReportsProgress)
