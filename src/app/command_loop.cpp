@@ -1,0 +1,170 @@
+#include "app/command_loop.h"
+
+#include <mutex>
+
+#include "app/presentation.h"
+#include "app/title_buttons.h"
+#include "design/default_design.h"
+#include "design/trial_design.h"
+#include "dialogs/input_dialogs.h"
+#include "engine/run_services.h"
+#include "engine/simulation_run.h"
+#include "platform/window_layer.h"
+#include "report/diagnostics.h"
+#include "report/simulation_report.h"
+
+namespace trialsim {
+namespace {
+
+using EditOperation = void (*)(TrialDesign&, DialogLayer&);
+
+struct CategoryCommand {
+    EditOperation edit;
+    int TrialDesign::*complete;
+};
+
+// Commands 1..6 in button order.
+constexpr std::array<CategoryCommand, 7> category_commands{{
+    {nullptr, nullptr},
+    {edit_interim_analysis, &TrialDesign::interim_complete},
+    {edit_test_statistics, &TrialDesign::statistics_complete},
+    {edit_stop_boundaries, &TrialDesign::boundary_complete},
+    {edit_survival_functions, &TrialDesign::survival_complete},
+    {edit_censoring_functions, &TrialDesign::censoring_complete},
+    {edit_noncompliance_rates, &TrialDesign::noncompliance_complete},
+}};
+
+constexpr int default_input_pause_ms = 150;  // keeps "Processing..." readable
+
+bool input_complete(const TrialDesign& design)
+{
+    return design.noncompliance_complete != 0 && design.censoring_complete != 0 &&
+           design.survival_complete != 0 && design.boundary_complete != 0 && design.interim_complete != 0 &&
+           design.statistics_complete != 0;
+}
+
+// Runs a drawing step under the drawing lock: the mouse handler draws bevels
+// on the same canvas from the GUI thread.
+template <typename Step>
+void draw_locked(CommandLoopContext& program, Step step)
+{
+    std::scoped_lock lock(program.control.drawing_lock);
+    step(program.presentation);
+}
+
+void edit_category(CommandLoopContext& program, int command, const ButtonRect& button)
+{
+    const CategoryCommand& category = category_commands[static_cast<std::size_t>(command)];
+    draw_locked(program, [&](Presentation& p) { p.clear_completion_mark(button); });
+    category.edit(program.design, program.dialogs);
+    if (program.design.*category.complete != 0)
+        draw_locked(program, [&](Presentation& p) { p.draw_completion_mark(button); });
+}
+
+bool run_simulation_command(CommandLoopContext& program, const ButtonRect& button)
+{
+    draw_locked(program, [&](Presentation& p) { p.clear_completion_mark(button); });
+    if (input_complete(program.design)) return simulate_design(program, button);
+    program.windows.message_box(incomplete_input_text, incomplete_input_caption, MessageIcon::information);
+    return true;
+}
+
+// Progress goes to the layer at most once per percent, so that a long run
+// does not flood the GUI thread.
+std::function<void(int, int)> progress_reporter(WindowLayer& windows)
+{
+    return [&windows, last_percent = -1](int done, int total) mutable {
+        const int percent = total > 0 ? static_cast<int>(100LL * done / total) : 100;
+        if (percent == last_percent && done != total) return;
+        last_percent = percent;
+        windows.show_progress(done, total);
+    };
+}
+
+} // namespace
+
+void start_up(CommandLoopContext& program)
+{
+    ControlState& control = program.control;
+    program.presentation.open_windows();
+    control.results_available = 0;
+    control.simulation_busy = 0;
+    draw_locked(program, [](Presentation& p) {
+        p.draw_title_screen(title_text, title_top);
+        for (int k = 1; k <= title_button_count; ++k)
+            p.draw_button(k);
+    });
+    program.presentation.enable_title_input();
+}
+
+void command_loop(CommandLoopContext& program)
+{
+    ControlState& control = program.control;
+    start_up(program);
+    for (;;) {
+        control.wake_signal.acquire();
+        ++control.wakeups;
+        if (control.stop_requested) return;
+        if (control.simulation_busy != 0) continue;
+        const std::optional<PendingCommand> command = take_command(control);
+        if (!command) continue;
+        if (!handle_command(program, *command)) return;
+        ++control.commands_done;
+    }
+}
+
+bool handle_command(CommandLoopContext& program, const PendingCommand& command)
+{
+    const int k = command.command;
+    const ButtonRect& button = command.button;
+    if (k < 1 || k > title_button_count) return true;
+    draw_locked(program, [&](Presentation& p) { p.draw_button_label(button, processing_label); });
+
+    bool go_on = true;
+    if (k < simulation_command) {
+        edit_category(program, k, button);
+    } else if (k == simulation_command) {
+        go_on = run_simulation_command(program, button);
+    } else {
+        load_default_design(program.design);
+        program.windows.pause(default_input_pause_ms);
+    }
+    if (!go_on) return false;
+
+    draw_locked(program, [&](Presentation& p) {
+        p.draw_button_label(button, title_button(k).label);
+        p.draw_bevel(button, BevelState::raised);
+    });
+    return true;
+}
+
+bool simulate_design(CommandLoopContext& program, const ButtonRect& button)
+{
+    ControlState& control = program.control;
+    control.simulation_busy = 1;
+    if (!program.presentation.begin_output()) {
+        program.windows.end_program();
+        return false;
+    }
+    {
+        // Units 4 and 6 of the engine's diagnostics are connected to nothing.
+        NullDiagnostics diagnostics;
+        RunServices services{diagnostics,
+                             [&windows = program.windows](int hz, int ms) { windows.beep(hz, ms); },
+                             progress_reporter(program.windows)};
+        std::scoped_lock lock(control.drawing_lock);
+        run_simulation(program.design, program.report, program.generator, services);
+    }
+    const bool shown = program.presentation.show_report(program.report);
+    program.windows.end_progress();
+    if (!shown) {
+        program.windows.end_program();
+        return false;
+    }
+    draw_locked(program, [&](Presentation& p) { p.draw_completion_mark(button); });
+    control.results_available = 1;
+    control.simulation_busy = 0;
+    return true;
+}
+
+} // namespace trialsim

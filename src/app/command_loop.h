@@ -1,0 +1,62 @@
+#pragma once
+// The command loop: the program thread's main routine. It opens the windows,
+// draws the title screen, then waits for commands from the title window's
+// mouse handler and carries them out: 1..6 the input dialogs, 7 a simulation
+// whose report goes to the output window, 8 the default design.
+
+#include <string_view>
+
+#include "app/control_state.h"
+
+namespace trialsim {
+
+struct TrialDesign;
+struct SimulationReport;
+struct SubtractiveGenerator;
+class DialogLayer;
+class WindowLayer;
+class Presentation;
+
+/// Everything the loop works on; the application creates each part once.
+struct CommandLoopContext {
+    TrialDesign& design;
+    SimulationReport& report;
+    SubtractiveGenerator& generator;
+    ControlState& control;
+    DialogLayer& dialogs;
+    WindowLayer& windows;  // message boxes, pause, beep and progress
+    Presentation& presentation;
+};
+
+/// The first line of the title screen: the 80-character title text.
+inline constexpr std::string_view title_text =
+    "A Simulation Program for Design                                                 ";
+static_assert(title_text.size() == 80);
+inline constexpr int title_top = 16;
+
+inline constexpr std::string_view incomplete_input_text = "Input data is NOT complete, please check!  ";
+inline constexpr std::string_view incomplete_input_caption = "Input Error Message";
+inline constexpr std::string_view processing_label = "Processing...";
+
+/// Opens and draws the windows and resets the flags.
+void start_up(CommandLoopContext& program);
+
+/// Runs start_up, then handles commands until the front end asks it to stop
+/// (request_loop_stop) or the output window cannot be configured, in which
+/// case it ends the program through the layer.
+///
+/// The pending command is taken (and cleared) when the loop wakes, so a
+/// button the hit test records while a command runs stays pending for the
+/// next wake-up instead of being dropped; the running command's feedback is
+/// drawn on its own face throughout.
+void command_loop(CommandLoopContext& program);
+
+/// Carries out one command; false when the program must end.
+bool handle_command(CommandLoopContext& program, const PendingCommand& command);
+
+/// Command 7 once every category is complete: clears the output window, runs
+/// the simulation under the drawing lock, shows the report and marks the
+/// button on `button`. False when the program must end.
+bool simulate_design(CommandLoopContext& program, const ButtonRect& button);
+
+} // namespace trialsim
