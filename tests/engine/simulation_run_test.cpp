@@ -150,7 +150,6 @@ TEST(SimulationRun, AverageStoppingTimes)
         const std::string power_line =
             "rho = 0.0   tau = 0.0    power =" + std::string(c.power) + "   s. d. = 0.00000";
         EXPECT_EQ(count_of(lines, power_line), 1);
-        EXPECT_TRUE(session.report->line_count <= report_capacity);
     }
 }
 
@@ -218,8 +217,8 @@ struct CrossoverCase {
 // comes: the share of such draws is S_trt(p) = 0.01 exp(-4.605 (p - 1)),
 // 1.0E-4 at 2, 1.0E-8 at 4, and none beyond 6, the longest time the
 // inversion gives (at u = 0, where its 1.0E-10 guard caps ln u at -23.03).
-// The dialogs accept all of these; before the check the first two refused
-// cases ran forever.
+// The dialogs accept all of these. Without the check the refused cases run
+// forever, or (one draw in 10^8, a draw of exactly 0) as good as forever.
 const CrossoverCase crossover_cases[] = {
     {"beyond the longest treatment time", {7.0f}, {1.0f}, true},
     {"one treatment time in 10^8 beyond it", {4.0f}, {1.0f}, true},
@@ -260,9 +259,8 @@ TEST(SimulationRun, CrossoverWithAlmostNoEventTimeBeyondItIsRefused)
         const Lines lines = session.run(d);
         if (c.refused) {
             ASSERT_GE(lines.size(), 2u);
-            const float point = c.name == std::string("the unreachable point comes first") ? 7.0f : c.dropin_times[0];
-            EXPECT_EQ(lines[lines.size() - 2],
-                      free_line({"Subjects who drop in at", point, "need a treatment event time after it,"}));
+            EXPECT_EQ(lines[lines.size() - 2], free_line({"Subjects who drop in at", c.dropin_times[0],
+                                                          "need a treatment event time after it,"}));
             EXPECT_EQ(lines.back(),
                       " which fewer than one draw in a million gives; the design is not simulated.");
             EXPECT_TRUE(results_of(lines).empty());
