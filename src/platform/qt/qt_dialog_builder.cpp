@@ -1,0 +1,236 @@
+#include "platform/qt/qt_dialog_builder.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <string_view>
+#include <vector>
+
+#include "platform/qt/qt_template_dialog.h"
+
+namespace trialsim::qt {
+namespace {
+
+/// Static texts longer than this are paragraphs (the help and introduction
+/// pages), wrapped at `paragraph_columns` average characters.
+constexpr std::size_t paragraph_length = 80;
+constexpr int paragraph_columns = 100;
+/// A label this long stands above its edit instead of beside it.
+constexpr std::size_t stacked_label_length = 50;
+/// Entry texts up to this length get a field just wide enough for them; the
+/// longer ones are lists and get `list_columns` digits, growing with the dialog.
+constexpr int short_entry_length = 16;
+constexpr int list_columns = 44;
+constexpr int button_columns = 10;
+
+QString to_qstring(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+/// A group box's (or the dialog's) grid: column 0 labels, column 1 fields.
+struct Container {
+    QWidget* parent = nullptr;
+    QGridLayout* grid = nullptr;
+    int rows = 0;
+};
+
+class Builder {
+public:
+    Builder(QDialog& dialog, const DialogTemplate& layout) : dialog_(dialog), layout_(layout) {}
+
+    std::map<int, QWidget*> build();
+
+private:
+    void add(std::size_t index);
+    void add_group_box(const ControlTemplate& control, Container& into);
+    void add_static(std::size_t index, Container& into);
+    void add_edit(const ControlTemplate& control, Container& into);
+    void add_radio(const ControlTemplate& control, Container& into);
+    void add_button(const ControlTemplate& control);
+    QLabel* make_label(const ControlTemplate& control, QWidget* parent) const;
+    bool labels_next_edit(std::size_t index) const;
+    int text_width(int columns) const;
+    void keep(const ControlTemplate& control, QWidget* widget);
+
+    QDialog& dialog_;
+    const DialogTemplate& layout_;
+    std::map<std::string_view, Container> groups_;
+    std::map<std::string_view, QButtonGroup*> radio_groups_;
+    std::vector<QPushButton*> buttons_;
+    std::map<int, QWidget*> controls_;
+    int pending_edit_row_ = -1;  // row of a label waiting for its edit, -1 for none
+    bool pending_edit_stacked_ = false;
+};
+
+std::map<int, QWidget*> Builder::build()
+{
+    auto* root = new QVBoxLayout(&dialog_);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+    auto* body = new QGridLayout;
+    body->setColumnStretch(1, 1);
+    root->addLayout(body);
+    groups_[{}] = Container{&dialog_, body, 0};
+
+    for (std::size_t index = 0; index < layout_.controls.size(); ++index)
+        add(index);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* button : buttons_)
+        row->addWidget(button);
+    if (buttons_.size() == 1)
+        row->addStretch(1);
+    root->addSpacing(root->spacing());
+    root->addLayout(row);
+    return controls_;
+}
+
+void Builder::add(std::size_t index)
+{
+    const ControlTemplate& control = layout_.controls[index];
+    if (control.kind == ControlKind::push_button) {
+        add_button(control);
+        return;
+    }
+    const auto group = groups_.find(control.group);
+    Container& into = group != groups_.end() ? group->second : groups_.at({});
+    switch (control.kind) {
+    case ControlKind::group_box:
+        add_group_box(control, into);
+        break;
+    case ControlKind::static_text:
+        add_static(index, into);
+        break;
+    case ControlKind::edit:
+        add_edit(control, into);
+        break;
+    case ControlKind::radio_button:
+        add_radio(control, into);
+        break;
+    case ControlKind::push_button:
+        break;
+    }
+}
+
+void Builder::add_group_box(const ControlTemplate& control, Container& into)
+{
+    auto* box = new QGroupBox(to_qstring(control.text), into.parent);
+    auto* grid = new QGridLayout(box);
+    grid->setColumnStretch(1, 1);
+    into.grid->addWidget(box, into.rows++, 0, 1, 2);
+    groups_[control.text] = Container{box, grid, 0};
+    keep(control, box);
+}
+
+bool Builder::labels_next_edit(std::size_t index) const
+{
+    const ControlTemplate& label = layout_.controls[index];
+    if (index + 1 >= layout_.controls.size() || label.text.size() > paragraph_length)
+        return false;
+    const ControlTemplate& next = layout_.controls[index + 1];
+    return next.kind == ControlKind::edit && next.group == label.group;
+}
+
+QLabel* Builder::make_label(const ControlTemplate& control, QWidget* parent) const
+{
+    auto* label = new QLabel(to_qstring(control.text), parent);
+    label->setTextFormat(Qt::PlainText);
+    if (control.text.size() > paragraph_length) {
+        label->setWordWrap(true);
+        const int width = text_width(paragraph_columns);
+        label->setFixedSize(width, label->heightForWidth(width));
+    }
+    return label;
+}
+
+void Builder::add_static(std::size_t index, Container& into)
+{
+    const ControlTemplate& control = layout_.controls[index];
+    QLabel* label = make_label(control, into.parent);
+    keep(control, label);
+    if (!labels_next_edit(index)) {
+        into.grid->addWidget(label, into.rows++, 0, 1, 2);
+        return;
+    }
+    pending_edit_stacked_ = control.text.size() >= stacked_label_length;
+    if (pending_edit_stacked_) {
+        into.grid->addWidget(label, into.rows++, 0, 1, 2);
+    } else {
+        into.grid->addWidget(label, into.rows, 0);
+    }
+    pending_edit_row_ = into.rows;
+}
+
+void Builder::add_edit(const ControlTemplate& control, Container& into)
+{
+    auto* edit = new QLineEdit(into.parent);
+    keep(control, edit);
+    const bool is_list = control.entry_length > short_entry_length;
+    if (is_list) {
+        edit->setMinimumWidth(text_width(list_columns));
+    } else {
+        edit->setFixedWidth(text_width(control.entry_length + 2));
+    }
+    const Qt::Alignment alignment = is_list ? Qt::Alignment{} : Qt::AlignLeft;
+    const bool labelled = pending_edit_row_ == into.rows;
+    if (labelled && !pending_edit_stacked_)
+        into.grid->addWidget(edit, into.rows, 1, alignment);
+    else
+        into.grid->addWidget(edit, into.rows, 0, 1, 2, alignment);
+    ++into.rows;
+    pending_edit_row_ = -1;
+}
+
+void Builder::add_radio(const ControlTemplate& control, Container& into)
+{
+    auto* radio = new QRadioButton(to_qstring(control.text), into.parent);
+    keep(control, radio);
+    QButtonGroup*& group = radio_groups_[control.group];
+    if (group == nullptr)
+        group = new QButtonGroup(&dialog_);
+    group->addButton(radio);
+    into.grid->addWidget(radio, into.rows++, 0, 1, 2);
+}
+
+void Builder::add_button(const ControlTemplate& control)
+{
+    auto* button = new QPushButton(to_qstring(control.text), &dialog_);
+    button->setMinimumWidth(text_width(button_columns));
+    button->setDefault(control.is_default);
+    keep(control, button);
+    buttons_.push_back(button);
+}
+
+int Builder::text_width(int columns) const
+{
+    // Digits, since the fields hold numbers; margins for the frame and the cursor.
+    constexpr int frame_margin = 12;
+    return QFontMetrics(dialog_.font()).horizontalAdvance(QString(columns, u'0')) + frame_margin;
+}
+
+void Builder::keep(const ControlTemplate& control, QWidget* widget)
+{
+    if (control.id == unaddressed_control)
+        return;
+    widget->setProperty(control_id_property, control.id);
+    controls_[control.id] = widget;
+}
+
+} // namespace
+
+std::map<int, QWidget*> lay_out_controls(QDialog& dialog, const DialogTemplate& layout)
+{
+    return Builder(dialog, layout).build();
+}
+
+} // namespace trialsim::qt
