@@ -1,0 +1,19 @@
+#include "app/desktop_program.h"
+
+#include "app/command_loop.h"
+#include "app/introduction.h"
+#include "app/menus.h"
+#include "app/report_saving.h"
+#include "platform/window_layer.h"
+
+namespace trialsim {
+
+void start_desktop_program(CommandLoopContext& program)
+{
+    install_menus(program.windows,
+                  {[&program] { save_report_as_text(program.windows, program.control, program.report); },
+                   [&program] { show_introduction(program.dialogs); }});
+    program.windows.start_program_thread([&program] { command_loop(program); });
+}
+
+} // namespace trialsim

@@ -1,0 +1,14 @@
+#pragma once
+// Starting the desktop program on a windowing layer: the menus first, on the
+// GUI thread, then the command loop on the program thread.
+
+namespace trialsim {
+
+struct CommandLoopContext;
+
+/// Installs the menus (their routines bound to the program's parts) and
+/// starts `command_loop` on the layer's program thread. `program` must live
+/// until the program thread has ended.
+void start_desktop_program(CommandLoopContext& program);
+
+} // namespace trialsim

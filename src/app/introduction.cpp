@@ -1,0 +1,16 @@
+#include "app/introduction.h"
+
+#include "platform/dialog_layer.h"
+#include "platform/dialog_resources.h"
+
+namespace trialsim {
+
+void show_introduction(DialogLayer& dialogs)
+{
+    // No handler: "OK" and the close box end the dialog by the layer's default.
+    const DialogHandle dialog = dialogs.create_dialog(resource::introduction_dialog);
+    dialogs.run_modal(dialog);
+    dialogs.release_dialog(dialog);
+}
+
+} // namespace trialsim

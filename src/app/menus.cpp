@@ -1,0 +1,25 @@
+#include "app/menus.h"
+
+#include "platform/window_layer.h"
+
+namespace trialsim {
+
+bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
+{
+    using Kind = MenuAction::Kind;
+    windows.set_frame_geometry(frame_x, frame_y, frame_width, frame_height);
+
+    constexpr int file_menu = 0;
+    windows.append_menu("File");
+    windows.append_menu_item(file_menu, true, "Save as a text file...", {Kind::routine, routines.save_as_text});
+    windows.append_menu_item(file_menu, true, "Save as a bitmap file...", {Kind::save_bitmap, {}});
+    windows.append_menu_item(file_menu, true, "Print simulation results...", {Kind::print, {}});
+    windows.append_menu_item(file_menu, true, "Exit", {Kind::exit, {}});
+
+    constexpr int help_menu = 1;
+    windows.append_menu("&Help");
+    windows.append_menu_item(help_menu, true, "&Contents...", {Kind::routine, routines.show_introduction});
+    return true;
+}
+
+} // namespace trialsim

@@ -1,0 +1,26 @@
+#pragma once
+// The frame window's placement and menu bar: "File" with saving, bitmap,
+// printing and exit, "&Help" with the introduction.
+
+#include <functional>
+
+namespace trialsim {
+
+class WindowLayer;
+
+inline constexpr int frame_x = 120;
+inline constexpr int frame_y = 80;
+inline constexpr int frame_width = 580;
+inline constexpr int frame_height = 450;
+
+/// The program routines behind two of the items; the others are the layer's.
+struct MenuRoutines {
+    std::function<void()> save_as_text;
+    std::function<void()> show_introduction;
+};
+
+/// The layer's start-up hook: places the frame at (120, 80), 580 x 450, and
+/// builds the menu bar. Returns true.
+bool install_menus(WindowLayer& windows, const MenuRoutines& routines);
+
+} // namespace trialsim

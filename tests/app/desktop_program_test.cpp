@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_loop.h"
+#include "app/desktop_presentation.h"
+#include "app/desktop_program.h"
+#include "app/desktop_units.h"
+#include "app/introduction.h"
+#include "app/menus.h"
+#include "app/title_buttons.h"
+#include "app/title_drawing.h"
+#include "app/window_settings.h"
+#include "app_fixture.h"
+#include "report/report_text.h"
+
+namespace trialsim {
+namespace {
+
+namespace fs = std::filesystem;
+namespace r = resource;
+using testing_support::eventually;
+using testing_support::press_ok_in;
+
+// ---- Settings ----------------------------------------------------------------
+
+TEST(WindowSettings, MessagesZeroAndAnEmptyProgramGroupEvenWhenWrittenTwice)
+{
+    HeadlessSettingsStore store;
+    store_window_settings(store);
+    store_window_settings(store);
+    const std::map<std::string, std::string> groups{{"", "Application Per-User Data"},
+                                                    {"TrialSim", "Application Per-User Data"}};
+    EXPECT_EQ(store.groups(), groups);
+    const std::map<std::string, std::map<std::string, std::uint32_t>> values{{"", {{"Messages", 0u}}}};
+    EXPECT_EQ(store.values(), values);
+}
+
+TEST(WindowSettings, ReadOnlyStoreIsSkippedSilently)
+{
+    HeadlessSettingsStore store;
+    store.set_read_only(true);
+    store_window_settings(store);
+    EXPECT_TRUE(store.groups().empty());
+    EXPECT_TRUE(store.values().empty());
+}
+
+// ---- Menus and the introduction -------------------------------------------------
+
+TEST(Menus, FrameAndMenuBar)
+{
+    HeadlessWindowLayer windows;
+    int saves = 0;
+    int introductions = 0;
+    EXPECT_TRUE(install_menus(windows, {[&] { ++saves; }, [&] { ++introductions; }}));
+    EXPECT_EQ(windows.frame_geometry(), (std::array{120, 80, 580, 450}));
+
+    using Kind = MenuAction::Kind;
+    const auto menus = windows.menus();
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[0].text, "File");
+    EXPECT_EQ(menus[1].text, "&Help");
+    const std::vector<std::pair<std::string, Kind>> file{{"Save as a text file...", Kind::routine},
+                                                         {"Save as a bitmap file...", Kind::save_bitmap},
+                                                         {"Print simulation results...", Kind::print},
+                                                         {"Exit", Kind::exit}};
+    ASSERT_EQ(menus[0].items.size(), file.size());
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        EXPECT_EQ(menus[0].items[i].text, file[i].first);
+        EXPECT_EQ(menus[0].items[i].action.kind, file[i].second);
+        EXPECT_TRUE(menus[0].items[i].enabled);
+    }
+    ASSERT_EQ(menus[1].items.size(), 1u);
+    EXPECT_EQ(menus[1].items[0].text, "&Contents...");
+
+    windows.choose_menu_item(0, 0);
+    windows.choose_menu_item(1, 0);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(introductions, 1);
+}
+
+TEST(Introduction, OkAndTheCloseBoxBothEndIt)
+{
+    HeadlessDialogLayer dialogs;
+    dialogs.press(r::introduction_ok);
+    show_introduction(dialogs);
+    dialogs.close_box();
+    show_introduction(dialogs);
+    const auto& opened = dialogs.opened_dialogs();
+    ASSERT_EQ(opened.size(), 2u);
+    for (const OpenedDialog& dialog : opened) {
+        EXPECT_EQ(dialog.template_id, r::introduction_dialog);
+        EXPECT_EQ(dialog.exit_value, 2);
+    }
+}
+
+// ---- The whole program on the headless layers ------------------------------------
+
+class DesktopProgram : public testing_support::ProgramFixture {
+protected:
+    DesktopPresentation presentation{windows, control};
+    CommandLoopContext program = context(presentation);
+    bool started = false;
+
+    void start()
+    {
+        start_desktop_program(program);
+        started = true;
+        // The loop is ready once it has drawn the last button and focused the title.
+        ASSERT_TRUE(eventually([&] { return windows.front_unit() == title_unit && windows.drawing().size() > 100; }));
+    }
+
+    void TearDown() override
+    {
+        if (!started) return;
+        request_loop_stop(control);
+        windows.join_program_thread();
+    }
+
+    /// Clicks button `command` and waits until its command has run.
+    void click(int command)
+    {
+        const int done = control.commands_done;
+        const ButtonRect& f = title_button(command).face;
+        windows.inject_mouse(title_unit, MouseEvent::left_down, f.x + 1, f.y + 1);
+        windows.inject_mouse(title_unit, MouseEvent::left_up, f.x + 1, f.y + 1);
+        ASSERT_TRUE(eventually([&] { return control.commands_done == done + 1; })) << "command " << command;
+    }
+
+    /// The marks drawn last at each button: true when it is the yellow mark.
+    bool marked(int command) const
+    {
+        const ButtonRect& f = title_button(command).face;
+        bool mark = false;
+        for (const DrawnItem& item : windows.drawing())
+            if (item.kind == DrawnItem::Kind::text && item.x1 == f.x - 16 && item.y1 == f.y + 1)
+                mark = item.text == std::string(1, completion_mark) && item.colour == colour_yellow;
+        return mark;
+    }
+};
+
+TEST_F(DesktopProgram, StartUpOpensAndArrangesTheWindows)
+{
+    start();
+    EXPECT_EQ(windows.unit(output_unit).title, "Simulation ... Please wait for a while!");
+    const HeadlessUnit title = windows.unit(title_unit);
+    EXPECT_EQ(title.title, "Statistics Software");
+    EXPECT_FALSE(title.style.caption || title.style.system_menu || title.style.sizing_border);
+    EXPECT_EQ((std::array{title.x, title.y, title.width, title.height}), (std::array{-1, -1, 600, 500}));
+    EXPECT_FALSE(windows.frame_style().sizing_border || windows.frame_style().maximize_box);
+    EXPECT_FALSE(windows.frame_caption().empty());
+    EXPECT_TRUE(windows.windows_kept_open());
+    const DrawnItem first = windows.drawing().front();
+    EXPECT_EQ(first.kind, DrawnItem::Kind::clear);
+    EXPECT_EQ(first.colour, colour_gray);
+    EXPECT_EQ(windows.menus().size(), 2u);
+}
+
+// The user's whole way: default input, every category confirmed, a run, its
+// report in the output window and in a saved file, then exit.
+TEST_F(DesktopProgram, DefaultInputEveryCategorySimulationSaveAndExit)
+{
+    start();
+    click(default_input_command);
+    for (int k = 1; k <= 6; ++k) {
+        press_ok_in(dialogs, k);
+        click(k);
+        EXPECT_TRUE(marked(k)) << "button " << k;
+    }
+    EXPECT_FALSE(marked(simulation_command));
+    click(simulation_command);
+    EXPECT_TRUE(marked(simulation_command));
+    EXPECT_EQ(control.results_available, 1);
+    EXPECT_TRUE(dialogs.message_boxes().empty());
+
+    const HeadlessUnit output = windows.unit(output_unit);
+    EXPECT_EQ(output.title, "Simulation Output Report");
+    ASSERT_EQ(output.records.size(), static_cast<std::size_t>(report->line_count));
+    for (int i = 1; i <= report->line_count; ++i) {
+        std::string shown(1, ' ');
+        shown += report_line(*report, i);
+        EXPECT_EQ(output.records[static_cast<std::size_t>(i - 1)], shown);
+    }
+
+    const fs::path file = fs::temp_directory_path() / "trialsim-desktop-program-report.txt";
+    windows.answer_file_chooser(file.string());
+    windows.choose_menu_item(0, 0);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream saved;
+    saved << in.rdbuf();
+    EXPECT_EQ(saved.str(), report_text(*report, "\r\n"));
+    fs::remove(file);
+
+    windows.choose_menu_item(0, 3);
+    EXPECT_TRUE(windows.frame_closed());
+    EXPECT_EQ(windows.settings_store().values().at("").at("Messages"), 0u);
+    EXPECT_TRUE(windows.settings_store().groups().contains("TrialSim"));
+}
+
+} // namespace
+} // namespace trialsim

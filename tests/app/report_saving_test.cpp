@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/control_state.h"
+#include "app/report_saving.h"
+#include "platform/headless/headless_window_layer.h"
+#include "report/simulation_report.h"
+
+namespace trialsim {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write(const fs::path& path, std::string_view text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class ReportSaving : public ::testing::Test {
+protected:
+    HeadlessWindowLayer windows;
+    ControlState control;
+    std::unique_ptr<SimulationReport> report = std::make_unique<SimulationReport>();
+    fs::path directory;
+    fs::path file;
+
+    void SetUp() override
+    {
+        directory = fs::temp_directory_path() /
+                    ("trialsim-saving-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+        file = directory / "report.txt";
+    }
+
+    void TearDown() override { fs::remove_all(directory); }
+
+    void lines(std::initializer_list<std::string_view> texts)
+    {
+        begin_report(*report);
+        for (std::string_view text : texts)
+            store_line(*report, next_line(*report), text);
+        control.results_available = 1;
+    }
+
+    SaveOutcome save()
+    {
+        windows.answer_file_chooser(file.string());
+        return save_report_as_text(windows, control, *report);
+    }
+
+    ::testing::AssertionResult shown_only(std::string_view text) const
+    {
+        const auto boxes = windows.message_boxes();
+        if (boxes.size() != 1) return ::testing::AssertionFailure() << boxes.size() << " message boxes";
+        if (boxes[0].text != text || boxes[0].caption != "Writing Error" || boxes[0].icon != MessageIcon::stop)
+            return ::testing::AssertionFailure() << "shown \"" << boxes[0].text << "\" / \"" << boxes[0].caption << '"';
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(ReportSaving, ChooserIsAskedForUnitFour)
+{
+    lines({"x"});
+    save();
+    const auto choices = windows.file_choices();
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].title, "Open: Select File for Unit 4");
+}
+
+// CR LF records without trailing blanks and without the window's leading blank.
+TEST_F(ReportSaving, SavedFileHoldsTheLinesAsCrLfRecords)
+{
+    lines({"  Power   ", "", "last line  "});
+    EXPECT_EQ(save(), SaveOutcome::saved);
+    EXPECT_EQ(contents(file), "  Power\r\n\r\nlast line\r\n");
+    EXPECT_TRUE(windows.message_boxes().empty());
+}
+
+// A shorter second report leaves nothing of the first behind.
+TEST_F(ReportSaving, SaveAfterTwoRunsHoldsTheSecondReportOnly)
+{
+    write(file, "first report, a long line\r\nand a second line\r\n");
+    lines({"second"});
+    EXPECT_EQ(save(), SaveOutcome::saved);
+    EXPECT_EQ(contents(file), "second\r\n");
+}
+
+TEST_F(ReportSaving, BeforeAnyRunANewFileStaysEmpty)
+{
+    EXPECT_EQ(save(), SaveOutcome::no_results);
+    EXPECT_TRUE(shown_only("Not writing, No simulation results... "));
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file), 0u);
+}
+
+TEST_F(ReportSaving, DuringARunTheExistingFileIsLeftAlone)
+{
+    lines({"old report"});
+    control.simulation_busy = 1;
+    write(file, "kept\r\n");
+    EXPECT_EQ(save(), SaveOutcome::run_in_progress);
+    EXPECT_TRUE(shown_only("Not writing, simulation is in progress... "));
+    EXPECT_EQ(contents(file), "kept\r\n");
+}
+
+// Cancelling just cancels: no question, no message, no file.
+TEST_F(ReportSaving, CancelledChooserCancelsTheSave)
+{
+    lines({"x"});
+    EXPECT_EQ(save_report_as_text(windows, control, *report), SaveOutcome::cancelled);
+    windows.answer_file_chooser("");
+    EXPECT_EQ(save_report_as_text(windows, control, *report), SaveOutcome::cancelled);
+    EXPECT_TRUE(windows.message_boxes().empty());
+    EXPECT_TRUE(fs::is_empty(directory));
+}
+
+// A name that cannot take a file (an existing folder) gives a message, and
+// the program goes on with the folder untouched.
+TEST_F(ReportSaving, WriteErrorIsShownAndThePathIsLeftAlone)
+{
+    lines({"new"});
+    const fs::path folder = directory / "folder";
+    fs::create_directories(folder / "inside");
+    windows.answer_file_chooser(folder.string());
+    EXPECT_EQ(save_report_as_text(windows, control, *report), SaveOutcome::write_failed);
+    const auto boxes = windows.message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Writing Error");
+    EXPECT_EQ(boxes[0].icon, MessageIcon::stop);
+    EXPECT_EQ(boxes[0].text.rfind("Not writing, the file cannot be written... ", 0), 0u);
+    EXPECT_TRUE(fs::is_directory(folder / "inside"));
+}
+
+TEST_F(ReportSaving, WriteErrorInAMissingDirectoryIsShown)
+{
+    lines({"new"});
+    windows.answer_file_chooser((directory / "missing" / "report.txt").string());
+    EXPECT_EQ(save_report_as_text(windows, control, *report), SaveOutcome::write_failed);
+    ASSERT_EQ(windows.message_boxes().size(), 1u);
+    EXPECT_EQ(windows.message_boxes()[0].caption, "Writing Error");
+}
+
+} // namespace
+} // namespace trialsim
