@@ -1,6 +1,12 @@
 #include "bench_designs.h"
 
 #include <initializer_list>
+#include <stdexcept>
+
+#include "batch/design_confirmation.h"
+#include "batch/design_file.h"
+#include "design/default_design.h"
+#include "platform/headless/headless_dialog_layer.h"
 
 namespace trialsim::bench {
 
@@ -12,51 +18,19 @@ void set_values(std::array<float, N>& target, std::size_t first, std::initialize
     for (float v : values) target[first++] = v;
 }
 
-// Survival, censoring and crossover of the sample design.
-void set_sample_curves(TrialDesign& d)
-{
-    d.baseline_intervals = 2;
-    set_values(d.baseline_cutpoints, 0, {0.0f, 5.0f, 8.0f});
-    set_values(d.baseline_survival, 0, {1.0f, 0.5f, 1.0e-5f});
-    d.alt_method = 1.0f;
-    d.alt_intervals = 3;
-    set_values(d.alt_cutpoints, 1, {1.0f, 3.0f, 8.0f});
-    set_values(d.alt_survival, 0, {1.0f, 0.9f, 0.7f, 1.0e-5f});
-    d.cens_control_intervals = 2;
-    set_values(d.cens_control_cutpoints, 0, {0.0f, 5.0f, 8.0f});
-    set_values(d.cens_control_survival, 0, {1.0f, 0.933f, 1.0e-5f});
-    d.cens_treat_intervals = 2;
-    set_values(d.cens_treat_cutpoints, 0, {0.0f, 5.0f, 8.0f});
-    set_values(d.cens_treat_survival, 0, {1.0f, 0.937f, 1.0e-5f});
-    d.dropin_points = 5;
-    set_values(d.dropin_times, 1, {0.0f, 1.0f, 2.0f, 3.0f, 4.0f});
-    set_values(d.dropin_rates, 1, {0.03f, 0.03f, 0.03f, 0.03f, 0.03f});
-    d.dropout_points = 5;
-    set_values(d.dropout_times, 1, {0.0f, 1.0f, 2.0f, 3.0f, 4.0f});
-    set_values(d.dropout_rates, 1, {0.1f, 0.1f, 0.1f, 0.1f, 0.1f});
-}
-
 } // namespace
 
 TrialDesign default_design(int num_simulations)
 {
-    TrialDesign d;
-    d.num_analyses = 9;
-    set_values(d.analysis_times, 1, {1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f});
-    d.accrual_period = 3.0f;
-    d.accrual_rate = 300.0f;
-    d.type1_error = 0.05f;
-    d.num_sides = 2;
-    d.seed = 666;
-    d.num_simulations = num_simulations;
-    d.num_statistics = 2;
-    set_values(d.rho, 1, {0.0f, 1.0f});
-    set_values(d.tau, 1, {0.0f, 0.0f});
-    d.boundary_method = 2;
-    d.use_function = 4;
-    d.boundary_b = 3.0f;
-    set_sample_curves(d);
-    return d;
+    // Confirmed through the input dialogs, exactly as a user would.
+    TrialDesign design;
+    load_default_design(design);
+    const DesignFileReading reading = parse_design_file(write_design_file(design));
+    HeadlessDialogLayer layer;
+    if (reading.problem || confirm_design_file(reading.contents, design, layer))
+        throw std::logic_error("the default design is not accepted by its dialogs");
+    design.num_simulations = num_simulations;
+    return design;
 }
 
 TrialDesign large_design(int num_simulations)
@@ -70,6 +44,8 @@ TrialDesign large_design(int num_simulations)
     d.num_statistics = 5;
     set_values(d.rho, 1, {0.0f, 1.0f, 0.0f, 1.0f, 0.5f});
     set_values(d.tau, 1, {0.0f, 0.0f, 1.0f, 1.0f, 0.5f});
+    set_values(d.variance_min, 1, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+    set_values(d.variance_max, 1, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
     d.use_function = 1;
     return d;
 }
