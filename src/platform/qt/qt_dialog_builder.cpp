@@ -12,7 +12,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/qt_template_dialog.h"
@@ -23,7 +25,7 @@ namespace {
 /// Static texts longer than this are paragraphs (the help and introduction
 /// pages), wrapped at `paragraph_columns` average characters.
 constexpr std::size_t paragraph_length = 80;
-constexpr int paragraph_columns = 100;
+constexpr int paragraph_columns = 84;
 /// A label this long stands above its edit instead of beside it.
 constexpr std::size_t stacked_label_length = 50;
 /// Entry texts up to this length get a field just wide enough for them; the
@@ -42,7 +44,31 @@ struct Container {
     QWidget* parent = nullptr;
     QGridLayout* grid = nullptr;
     int rows = 0;
+    int offset = 0;                  // x of the grid's column 0 from the dialog's body
+    std::vector<QLabel*> side_labels;  // labels beside their fields, in column 0
 };
+
+bool ends_sentence(std::string_view text)
+{
+    const auto last = text.find_last_not_of(' ');
+    return last != std::string_view::npos && std::string_view(".:)").find(text[last]) != std::string_view::npos;
+}
+
+/// A static text that runs on from the one before it: the sentence before it
+/// was not finished, or it starts in lower case (a word broken across texts).
+bool continues(std::string_view previous, std::string_view text)
+{
+    const bool lower_case_start = !text.empty() && text.front() >= 'a' && text.front() <= 'z';
+    return !ends_sentence(previous) || lower_case_start;
+}
+
+int widest_label(const Container& container)
+{
+    int width = 0;
+    for (const QLabel* label : container.side_labels)
+        width = std::max(width, label->sizeHint().width());
+    return width;
+}
 
 class Builder {
 public:
@@ -57,10 +83,13 @@ private:
     void add_edit(const ControlTemplate& control, Container& into);
     void add_radio(const ControlTemplate& control, Container& into);
     void add_button(const ControlTemplate& control);
-    QLabel* make_label(const ControlTemplate& control, QWidget* parent) const;
+    QLabel* make_label(std::size_t index, QWidget* parent) const;
     bool labels_next_edit(std::size_t index) const;
+    bool has_paragraphs() const;
     int text_width(int columns) const;
     void keep(const ControlTemplate& control, QWidget* widget);
+    void fit_title(QBoxLayout& root) const;
+    void align_field_columns();
 
     QDialog& dialog_;
     const DialogTemplate& layout_;
@@ -76,10 +105,13 @@ std::map<int, QWidget*> Builder::build()
 {
     auto* root = new QVBoxLayout(&dialog_);
     root->setSizeConstraint(QLayout::SetFixedSize);
+    fit_title(*root);
     auto* body = new QGridLayout;
     body->setColumnStretch(1, 1);
+    if (has_paragraphs())
+        body->setVerticalSpacing(0);  // make_label spaces the paragraphs
     root->addLayout(body);
-    groups_[{}] = Container{&dialog_, body, 0};
+    groups_[{}] = Container{&dialog_, body, 0, 0, {}};
 
     for (std::size_t index = 0; index < layout_.controls.size(); ++index)
         add(index);
@@ -92,7 +124,35 @@ std::map<int, QWidget*> Builder::build()
         row->addStretch(1);
     root->addSpacing(root->spacing());
     root->addLayout(row);
+    align_field_columns();
     return controls_;
+}
+
+/// The caption shows the whole title, close box beside it.
+void Builder::fit_title(QBoxLayout& root) const
+{
+    QFont caption_font = dialog_.font();
+    caption_font.setBold(true);
+    const QFontMetrics metrics(caption_font);
+    const int close_box_room = 4 * metrics.height();
+    root.addStrut(metrics.horizontalAdvance(dialog_.windowTitle()) + close_box_room);
+}
+
+
+/// Fields beside labels start at the same x in every group box: each grid's
+/// label column is widened to the one that reaches furthest.
+void Builder::align_field_columns()
+{
+    const auto field_x = [](const Container& container) {
+        return container.offset + widest_label(container) + container.grid->horizontalSpacing();
+    };
+    int target = 0;
+    for (const auto& [name, container] : groups_)
+        if (!container.side_labels.empty())
+            target = std::max(target, field_x(container));
+    for (auto& [name, container] : groups_)
+        if (!container.side_labels.empty())
+            container.grid->setColumnMinimumWidth(0, widest_label(container) + target - field_x(container));
 }
 
 void Builder::add(std::size_t index)
@@ -128,8 +188,16 @@ void Builder::add_group_box(const ControlTemplate& control, Container& into)
     auto* grid = new QGridLayout(box);
     grid->setColumnStretch(1, 1);
     into.grid->addWidget(box, into.rows++, 0, 1, 2);
-    groups_[control.text] = Container{box, grid, 0};
+    const int offset = into.offset + box->contentsRect().left() + grid->contentsMargins().left();
+    groups_[control.text] = Container{box, grid, 0, offset, {}};
     keep(control, box);
+}
+
+bool Builder::has_paragraphs() const
+{
+    return std::ranges::any_of(layout_.controls, [](const ControlTemplate& control) {
+        return control.kind == ControlKind::static_text && control.text.size() > paragraph_length;
+    });
 }
 
 bool Builder::labels_next_edit(std::size_t index) const
@@ -141,10 +209,19 @@ bool Builder::labels_next_edit(std::size_t index) const
     return next.kind == ControlKind::edit && next.group == label.group;
 }
 
-QLabel* Builder::make_label(const ControlTemplate& control, QWidget* parent) const
+QLabel* Builder::make_label(std::size_t index, QWidget* parent) const
 {
+    const ControlTemplate& control = layout_.controls[index];
     auto* label = new QLabel(to_qstring(control.text), parent);
     label->setTextFormat(Qt::PlainText);
+    if (index > 0 && has_paragraphs()) {
+        // Pages of text: a text that runs on from the one before follows it
+        // like the next line of a paragraph; the others start a paragraph.
+        const ControlTemplate& previous = layout_.controls[index - 1];
+        const bool runs_on = previous.kind == ControlKind::static_text && continues(previous.text, control.text);
+        if (!runs_on)
+            label->setContentsMargins(0, QFontMetrics(dialog_.font()).height() / 2, 0, 0);
+    }
     if (control.text.size() > paragraph_length) {
         label->setWordWrap(true);
         const int width = text_width(paragraph_columns);
@@ -156,7 +233,7 @@ QLabel* Builder::make_label(const ControlTemplate& control, QWidget* parent) con
 void Builder::add_static(std::size_t index, Container& into)
 {
     const ControlTemplate& control = layout_.controls[index];
-    QLabel* label = make_label(control, into.parent);
+    QLabel* label = make_label(index, into.parent);
     keep(control, label);
     if (!labels_next_edit(index)) {
         into.grid->addWidget(label, into.rows++, 0, 1, 2);
@@ -167,6 +244,7 @@ void Builder::add_static(std::size_t index, Container& into)
         into.grid->addWidget(label, into.rows++, 0, 1, 2);
     } else {
         into.grid->addWidget(label, into.rows, 0);
+        into.side_labels.push_back(label);
     }
     pending_edit_row_ = into.rows;
 }
