@@ -38,6 +38,12 @@ void set_widget_text(QWidget* widget, std::string_view text)
         label->setText(to_qstring(text));
 }
 
+/// The widget of a control, nullptr when the dialog's widget is gone.
+QWidget* control_widget(TemplateDialog* dialog, int control_id)
+{
+    return dialog == nullptr ? nullptr : dialog->control(control_id);
+}
+
 bool has_text(ControlKind kind)
 {
     return kind == ControlKind::edit || kind == ControlKind::static_text;
@@ -122,7 +128,7 @@ void QtDialogLayer::set_control_text(DialogHandle dialog, int control_id, std::s
         if (control == nullptr || !has_text(control->kind))
             return;
         record->texts[control_id] = std::string(text);
-        set_widget_text(record->widget->control(control_id), text);
+        set_widget_text(control_widget(record->widget, control_id), text);
     });
 }
 
@@ -144,7 +150,7 @@ void QtDialogLayer::select_radio(DialogHandle dialog, int control_id)
             return;
         select_in_record(*record, control_id);
         // The button group keeps the other buttons of the group cleared.
-        if (auto* radio = qobject_cast<QRadioButton*>(record->widget->control(control_id)))
+        if (auto* radio = qobject_cast<QRadioButton*>(control_widget(record->widget, control_id)))
             radio->setChecked(true);
     });
 }
@@ -180,7 +186,7 @@ int QtDialogLayer::run_on_this_thread(DialogHandle dialog)
     Record* record = find(dialog);
     if (record == nullptr || record->widget == nullptr || record->running)
         return dialog_not_shown;
-    TemplateDialog* widget = record->widget;
+    const QPointer<TemplateDialog> widget = record->widget;
     widget->setParent(owner_for_run(), widget->windowFlags());
     widget->setWindowModality(Qt::ApplicationModal);
     record->running = true;
@@ -188,7 +194,7 @@ int QtDialogLayer::run_on_this_thread(DialogHandle dialog)
     running_.push_back(dialog);
     widget->exec();
     running_.pop_back();
-    record = find(dialog);  // a handler may have released other records meanwhile
+    record = find(dialog);
     if (record == nullptr)
         return standard_cancel_id;
     record->running = false;
@@ -238,17 +244,19 @@ void QtDialogLayer::get_control_text(DialogHandle dialog, int control_id, std::s
         if (record == nullptr || !record->texts.contains(control_id))
             return;
         const std::string text =
-            record->ended ? record->texts[control_id] : widget_text(record->widget->control(control_id));
+            record->ended ? record->texts[control_id] : widget_text(control_widget(record->widget, control_id));
         std::copy_n(text.begin(), std::min(text.size(), buffer.size()), buffer.begin());
     });
 }
 
 void QtDialogLayer::read_back(Record& record)
 {
+    if (record.widget == nullptr)
+        return;
     for (auto& [id, text] : record.texts)
         text = widget_text(record.widget->control(id));
     for (auto& [id, selected] : record.selected)
-        selected = static_cast<QAbstractButton*>(record.widget->control(id))->isChecked();
+        selected = qobject_cast<QAbstractButton*>(record.widget->control(id))->isChecked();
 }
 
 void QtDialogLayer::end(DialogHandle dialog, int exit_value)

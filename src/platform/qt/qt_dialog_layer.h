@@ -65,7 +65,7 @@ public:
 private:
     struct Record {
         const DialogTemplate* layout = nullptr;
-        TemplateDialog* widget = nullptr;  // nullptr when the template does not exist
+        QPointer<TemplateDialog> widget;  // null when the template does not exist, or its owner deleted it
         std::map<int, std::string> texts;  // edits and static texts
         std::map<int, bool> selected;      // radio buttons
         std::map<int, DialogHandler> handlers;
