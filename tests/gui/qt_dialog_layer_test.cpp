@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QThread>
 
+#include <ostream>
 #include <string>
 
 #include "dialog_driver.h"
@@ -67,6 +68,11 @@ struct Ending {
     UserScript script;
     int exit_value;
 };
+
+void PrintTo(const Ending& ending, std::ostream* out)
+{
+    *out << ending.name;
+}
 
 class QtLayerEnding : public QtLayer, public ::testing::WithParamInterface<Ending> {};
 
