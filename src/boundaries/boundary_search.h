@@ -31,4 +31,9 @@ inline constexpr float no_stop_boundary = 5.0f;
 void search_boundary(int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides, int& failed,
                      AnalysisArray& c);
 
+/// The signature of search_boundary, for callers that may be handed a faster
+/// computation of the same boundary (vector_boundary_search.h).
+using BoundarySearch = void (*)(int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides,
+                                int& failed, AnalysisArray& c);
+
 } // namespace trialsim

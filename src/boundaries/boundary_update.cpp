@@ -27,24 +27,25 @@ float too_little_information(int j, int k, const BoundaryRule& rule, DiagnosticS
 }
 
 float searched(int k, const AnalysisArray& v, const AnalysisArray& cumulative_error, const BoundaryRule& rule,
-               AnalysisArray& c)
+               AnalysisArray& c, BoundarySearch search)
 {
     int failed = 0;  // a failed search already leaves c(k) = 5.0
-    search_boundary(k, v, cumulative_error, rule.num_sides, failed, c);
+    search(k, v, cumulative_error, rule.num_sides, failed, c);
     return c[k];
 }
 
 float use_function_boundary(int j, int k, const AnalysisArray& v, float t, const BoundaryRule& rule,
-                            AnalysisArray& observed, AnalysisArray& cumulative_error, AnalysisArray& c)
+                            AnalysisArray& observed, AnalysisArray& cumulative_error, AnalysisArray& c,
+                            BoundarySearch search)
 {
     if (k == rule.num_analyses) {
         cumulative_error[k] = rule.type1_error;
-        return searched(k, v, cumulative_error, rule, c);
+        return searched(k, v, cumulative_error, rule, c, search);
     }
     if (t < use_function_fraction_cap) {
         cumulative_error[k] = use_function_error(rule.use_function, rule.type1_error, t, rule.boundary_b, v[k],
                                                  rule.variance_min[j]);
-        return searched(k, v, cumulative_error, rule, c);
+        return searched(k, v, cumulative_error, rule, c, search);
     }
     // Nearly all the information is in: keep this look from stopping and pull
     // its information back halfway to the previous look, so that the later
@@ -55,15 +56,16 @@ float use_function_boundary(int j, int k, const AnalysisArray& v, float t, const
 }
 
 float method_boundary(int j, int k, const AnalysisArray& v, float t, const BoundaryRule& rule,
-                      AnalysisArray& observed, AnalysisArray& cumulative_error, AnalysisArray& c)
+                      AnalysisArray& observed, AnalysisArray& cumulative_error, AnalysisArray& c,
+                      BoundarySearch search)
 {
     switch (rule.method) {
-    case method_error_spending: return searched(k, v, cumulative_error, rule, c);
-    case method_use_function: return use_function_boundary(j, k, v, t, rule, observed, cumulative_error, c);
+    case method_error_spending: return searched(k, v, cumulative_error, rule, c, search);
+    case method_use_function: return use_function_boundary(j, k, v, t, rule, observed, cumulative_error, c, search);
     case method_haybittle:
         if (k != rule.num_analyses) return rule.boundary_b;
         cumulative_error[k] = rule.type1_error;
-        return searched(k, v, cumulative_error, rule, c);
+        return searched(k, v, cumulative_error, rule, c, search);
     default: return c[k];
     }
 }
@@ -97,7 +99,7 @@ void lifted_information(int k, const AnalysisArray& observed, AnalysisArray& v)
 float information_fraction(float v, float variance_max) { return v <= variance_max ? v / variance_max : 1.0f; }
 
 void update_boundaries(int k, const BoundaryRule& rule, BoundaryTables& tables, AnalysisArray& cumulative_error,
-                       AnalysisArray& upper_boundary, DiagnosticSink& diagnostics)
+                       AnalysisArray& upper_boundary, DiagnosticSink& diagnostics, BoundarySearch search)
 {
     AnalysisArray& c = upper_boundary;
     for (int j = 1; j <= rule.num_statistics; ++j) {
@@ -110,7 +112,7 @@ void update_boundaries(int k, const BoundaryRule& rule, BoundaryTables& tables, 
             AnalysisArray v{};
             lifted_information(k, observed, v);
             const float t = information_fraction(v[k], rule.variance_max[j]);
-            c[k] = method_boundary(j, k, v, t, rule, observed, cumulative_error, c);
+            c[k] = method_boundary(j, k, v, t, rule, observed, cumulative_error, c, search);
         }
         history[k] = c[k];
     }

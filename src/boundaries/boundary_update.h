@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "boundaries/boundary_search.h"
 #include "design/trial_design.h"
 #include "report/diagnostics.h"
 
@@ -67,8 +68,10 @@ float information_fraction(float v, float variance_max);
 ///   and search_boundary;
 /// - method 4 (or any other): upper_boundary(k) as it stands.
 /// upper_boundary(1..k-1) is overwritten from the history and upper_boundary(k)
-/// holds c(k) of the last statistic afterwards. Allocates nothing.
+/// holds c(k) of the last statistic afterwards. Allocates nothing. `search`
+/// is search_boundary or a computation of the same bits.
 void update_boundaries(int k, const BoundaryRule& rule, BoundaryTables& tables, AnalysisArray& cumulative_error,
-                       AnalysisArray& upper_boundary, DiagnosticSink& diagnostics);
+                       AnalysisArray& upper_boundary, DiagnosticSink& diagnostics,
+                       BoundarySearch search = search_boundary);
 
 } // namespace trialsim

@@ -1,0 +1,171 @@
+#include "boundaries/vector_boundary_search.h"
+
+#include <array>
+#include <cmath>
+
+#include "boundaries/boundary_search.h"
+#include "boundaries/normal_density_kernel.h"
+#include "boundaries/normal_distribution.h"
+
+namespace trialsim {
+
+namespace {
+
+// The steps below are those of search_boundary (boundary_search.cpp), with
+// every density of the recursion and of the trapezoid search evaluated by
+// vector_conditional_density; the rule and the constants are the same.
+constexpr int num_nodes = 12;
+using NodeArray = std::array<float, num_nodes + 1>;  // [1..12]
+
+constexpr NodeArray nodes = {
+    0.0f,
+    0.064056892862606f, 0.191118867473616f, 0.315042679696163f, 0.433793507626045f,
+    0.545421471388839f, 0.648093651936975f, 0.740124191578554f, 0.820001985973902f,
+    0.886415527004401f, 0.938274552002732f, 0.974728555971309f, 0.995187219997021f,
+};
+constexpr NodeArray weights = {
+    0.0f,
+    0.127938195346752f, 0.125837456346828f, 0.121670472927803f, 0.115505668053725f,
+    0.107444270115965f, 0.097618652104113f, 0.086190161531953f, 0.073346481411080f,
+    0.059298584915436f, 0.044277438817419f, 0.028531388628933f, 0.012341229799987f,
+};
+
+constexpr float search_step = 0.005f;
+constexpr float half_search_step = 0.0025f;
+constexpr float search_limit = 5.0f;
+constexpr float equal_spacing_information = 1.0e-4f;
+constexpr float smallest_first_fraction = 1.0e-8f;
+constexpr float smallest_increment = 1.0e-5f;
+
+// Densities are evaluated this many search steps ahead; the search needs
+// hundreds of steps, so the few evaluated past the end cost little.
+constexpr int batch = 8;
+
+ConditionalDensityTerms terms_of(const NodeArray& previous, float w_prev, float sd)
+{
+    ConditionalDensityTerms t{};
+    for (int l = 1; l <= num_nodes; ++l) {
+        const float x = w_prev * nodes[l];
+        t.positive[l - 1] = x;
+        t.negative[l - 1] = -x;
+        t.weighted[l - 1] = weights[l] * previous[l];
+    }
+    t.sd = sd;
+    t.scale = w_prev / sd;
+    return t;
+}
+
+float density_at(const ConditionalDensityTerms& t, float y)
+{
+    float out = 0.0f;
+    vector_conditional_density(t, &y, &out, 1);
+    return out;
+}
+
+float fixed_sample_boundary(float alpha, int sides)
+{
+    int ifault = 0;
+    const float z = normal_quantile(1.0f - alpha / static_cast<float>(sides), ifault);
+    return ifault == 1 ? no_stop_boundary : z;
+}
+
+void information_fractions(int k, const AnalysisArray& info, AnalysisArray& f)
+{
+    const bool equal_spacing = info[k] <= equal_spacing_information;
+    for (int i = 1; i <= k; ++i)
+        f[i] = equal_spacing ? static_cast<float>(i) / static_cast<float>(k) : info[i] / info[k];
+}
+
+bool before_final(float fraction) { return fraction < 1.0f; }
+
+int first_kept_analysis(int k, const AnalysisArray& f)
+{
+    for (int m = 1; m < k; ++m)
+        if (f[m] >= smallest_first_fraction && before_final(f[m])) return m;
+    return 0;
+}
+
+// The trapezoid search of search_boundary, with the densities of the next
+// `batch` steps computed together.
+bool solve_for_boundary(const ConditionalDensityTerms& dens, float target, float& boundary)
+{
+    float f_prev = density_at(dens, 0.0f);
+    float probability = 0.0f;
+    float y = search_step;
+    float f_y = 0.0f;
+    float ys[batch];
+    float fs[batch];
+    for (;;) {
+        ys[0] = y;
+        for (int i = 1; i < batch; ++i) ys[i] = ys[i - 1] + search_step;
+        vector_conditional_density(dens, ys, fs, batch);
+        for (int i = 0; i < batch; ++i) {
+            f_y = fs[i];
+            probability = probability + (f_y + f_prev) * half_search_step;
+            if (probability > target) {
+                y = ys[i];
+                const float y0 = y - search_step;
+                const float probability_before = probability - (f_y + f_prev) * half_search_step;
+                const float remainder = target - probability_before;
+                const float y_star = y0 + search_step * remainder / (probability - probability_before);
+                const float f_star = density_at(dens, y_star);
+                boundary = y0 + 2.0f * remainder / (f_prev + f_star);
+                return true;
+            }
+            y = ys[i] + search_step;
+            if (y > search_limit) return false;
+            f_prev = f_y;
+        }
+    }
+}
+
+} // namespace
+
+void vector_search_boundary(int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides,
+                            int& failed, AnalysisArray& c)
+{
+    failed = 0;
+    if (k == 1) {
+        c[1] = fixed_sample_boundary(alpha_cum[1], sides);
+        return;
+    }
+    const float target = sides == 1 ? 0.5f - alpha_cum[k] : (1.0f - alpha_cum[k]) * 0.5f;
+
+    AnalysisArray f{};
+    information_fractions(k, info, f);
+    const int m = first_kept_analysis(k, f);
+    if (m == 0) {
+        c[k] = fixed_sample_boundary(alpha_cum[k], sides);
+        return;
+    }
+
+    NodeArray density{};
+    const float root_m = std::sqrt(f[m]);
+    for (int n = 1; n <= num_nodes; ++n) density[n] = normal_density(nodes[n] * c[m]) / root_m;
+    float previous_fraction = f[m];
+    float w_prev = c[m] * root_m;
+
+    for (int i = m + 1; i < k; ++i) {
+        const float delta = f[i] - previous_fraction;
+        if (!(delta >= smallest_increment) || !before_final(f[i])) continue;
+        const ConditionalDensityTerms dens = terms_of(density, w_prev, std::sqrt(delta));
+        const float w_i = c[i] * std::sqrt(f[i]);
+        float grid[num_nodes];
+        for (int n = 1; n <= num_nodes; ++n) grid[n - 1] = w_i * nodes[n];
+        vector_conditional_density(dens, grid, density.data() + 1, num_nodes);
+        previous_fraction = f[i];
+        w_prev = w_i;
+    }
+
+    const ConditionalDensityTerms final_density = terms_of(density, w_prev, std::sqrt(1.0f - previous_fraction));
+    float boundary = no_stop_boundary;
+    if (!solve_for_boundary(final_density, target, boundary)) failed = 1;
+    c[k] = boundary;
+}
+
+BoundarySearch fastest_boundary_search()
+{
+    return vector_density_usable() ? vector_search_boundary : search_boundary;
+}
+
+} // namespace trialsim
