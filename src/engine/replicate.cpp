@@ -2,8 +2,6 @@
 
 namespace trialsim {
 
-namespace {
-
 bool all_stopped(const ReplicateOutcome& outcome, int num_statistics)
 {
     for (int i = 1; i <= num_statistics; ++i)
@@ -11,16 +9,16 @@ bool all_stopped(const ReplicateOutcome& outcome, int num_statistics)
     return true;
 }
 
-void apply_stopping_rules(const ReplicateRule& rule, const ReplicateWorkspace& workspace, int k, float t,
-                          ReplicateOutcome& outcome)
+void apply_stopping_rules(const ReplicateRule& rule, const LogrankResult& statistics, const BoundaryTables& tables,
+                          int k, float t, ReplicateOutcome& outcome)
 {
     const TrialDesign& design = *rule.design;
     const bool final_analysis = k == rule.boundaries.num_analyses;
     const bool futility = design.futility_flag > 1.5f;
     for (int i = 1; i <= rule.boundaries.num_statistics; ++i) {
         if (outcome.stopped[i]) continue;
-        const float z = workspace.statistics.z_values[i];
-        const float b = workspace.tables.boundary_history[i][k];
+        const float z = statistics.z_values[i];
+        const float b = tables.boundary_history[i][k];
         const bool rejects = z >= b || (rule.boundaries.num_sides == 2 && z <= -b);
         const bool futile = !rejects && futility && z <= design.futility_boundary[k];
         if (rejects) outcome.rejected[i] = true;
@@ -30,8 +28,6 @@ void apply_stopping_rules(const ReplicateRule& rule, const ReplicateWorkspace& w
         }
     }
 }
-
-} // namespace
 
 void evaluate_replicate(const ReplicateRule& rule, ReplicateWorkspace& workspace, AnalysisArray& cumulative_error,
                         AnalysisArray& upper_boundary, DiagnosticSink& diagnostics, ReplicateOutcome& outcome)
@@ -55,7 +51,7 @@ void evaluate_replicate(const ReplicateRule& rule, ReplicateWorkspace& workspace
                 workspace.tables.observed_variances[i][k] = workspace.statistics.statistic_variances[i];
             update_boundaries(k, boundaries, workspace.tables, cumulative_error, upper_boundary, diagnostics);
         }
-        apply_stopping_rules(rule, workspace, k, t, outcome);
+        apply_stopping_rules(rule, workspace.statistics, workspace.tables, k, t, outcome);
     }
 }
 

@@ -39,6 +39,14 @@ struct ReplicateOutcome {
     AnalysisArray empty_times{};                      // [1..empty_count]
 };
 
+/// True when statistics 1..num_statistics have all stopped.
+bool all_stopped(const ReplicateOutcome& outcome, int num_statistics);
+
+/// The stopping rules at analysis k (time t) for the statistics still
+/// running, with Z from `statistics` and B from boundary_history(i, k).
+void apply_stopping_rules(const ReplicateRule& rule, const LogrankResult& statistics, const BoundaryTables& tables,
+                          int k, float t, ReplicateOutcome& outcome);
+
 /// Walks the analyses of the trial in `workspace.sample`: the analysis set at
 /// each time, the weighted logrank statistics, the boundary update (unless
 /// the boundaries are the user's) and the stopping rules. A statistic rejects

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "engine/run_options.h"
+
 namespace trialsim {
 
 class DiagnosticSink;
@@ -16,6 +18,8 @@ struct RunServices {
     std::function<void(int frequency_hz, int duration_ms)> beep;
     /// Called after each replicate with the replicates done and their total.
     std::function<void(int done, int total)> progress;
+    /// Reference or fast computation, and the number of threads.
+    RunOptions options{};
 };
 
 } // namespace trialsim

@@ -7,6 +7,7 @@
 #include "engine/asymptotic_variance.h"
 #include "engine/boundary_preparation.h"
 #include "engine/crossover_check.h"
+#include "engine/parallel_replicates.h"
 #include "engine/replicate.h"
 #include "engine/run_messages.h"
 #include "engine/run_services.h"
@@ -93,13 +94,21 @@ void run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGe
 
     const ReplicateRule rule{&design, make_boundary_rule(design, method, num_analyses), sample_size};
     Totals totals;
-    ReplicateOutcome outcome;
-    for (int r = 1; r <= num_simulations; ++r) {
-        generate_trial(sample_size, workspace->sample, design.seed, generator, model, services.diagnostics);
-        evaluate_replicate(rule, *workspace, design.cumulative_error, design.upper_boundary, services.diagnostics,
-                           outcome);
+    const auto receive = [&](const ReplicateOutcome& outcome, int r) {
         add_outcome(outcome, r, design.num_statistics, totals, messages);
         if (services.progress) services.progress(r, num_simulations);
+    };
+    if (services.options.reference || !parallel_replicates_cover(method)) {
+        ReplicateOutcome outcome;
+        for (int r = 1; r <= num_simulations; ++r) {
+            generate_trial(sample_size, workspace->sample, design.seed, generator, model, services.diagnostics);
+            evaluate_replicate(rule, *workspace, design.cumulative_error, design.upper_boundary,
+                               services.diagnostics, outcome);
+            receive(outcome, r);
+        }
+    } else {
+        const ReplicateLoop loop{&design, &generator, &model, &rule, &workspace->tables, &services.diagnostics};
+        run_parallel_replicates(loop, num_simulations, services.options.threads, receive);
     }
 
     if (services.beep) services.beep(beep_frequency_hz, beep_duration_ms);

@@ -1,0 +1,46 @@
+#pragma once
+// Where the diminishing-gap exchange sort of an analysis set leaves entries
+// of equal observed time, found without running the sort.
+//
+// At each gap the sort repeats passes until no pass exchanges anything. The
+// entries i, i + gap, i + 2 gap, ... form a chain that a pass walks as one
+// bubble-sort pass, and chains never meet, so the passes at a gap bubble-sort
+// every chain to the end. Bubble sort exchanges only neighbours that are
+// strictly out of order, so it is stable: after a gap every chain holds its
+// entries sorted with equal times in their previous chain order. The whole
+// sort is therefore a stable sort of the chains at gaps count/2, count/4, ...,
+// 1. For one tie value T, an entry's only property that matters to where the
+// tied entries go is whether its time is below T: after the chains of a gap
+// are sorted, a chain holds its entries below T in its first places, then its
+// tied entries in their chain order, then the rest. Counting, per chain, the
+// entries below T is all that each gap needs, so the tied entries are placed
+// in a few linear passes per gap instead of the quadratic exchange passes.
+
+#include <array>
+#include <cstdint>
+
+#include "design/trial_design.h"
+
+namespace trialsim {
+
+/// Working storage of exchange_sort_tie_order, for sets of up to 7100 entries.
+struct TieOrderScratch {
+    struct Tied {
+        int place;  // current place in the set
+        int entry;  // place before the sort
+    };
+    std::array<std::uint8_t, sample_capacity> below{};         // per place: time below the tie
+    std::array<std::uint16_t, sample_capacity> chain_below{};  // per chain: entries below the tie
+    std::array<std::uint16_t, sample_capacity> chain_tied{};   // per chain: tied entries placed
+    std::array<Tied, sample_capacity> tied{};
+};
+
+/// `times[0..count-1]` are the observed times of an analysis set in its
+/// order before sort_analysis_set (no NaN among them), and `entries[0..m-1]`
+/// the places (0-based, ascending) of the m entries whose time equals `tie`.
+/// Reorders `entries` into the order in which sort_analysis_set leaves these
+/// entries (they end up consecutive, after the entries below `tie`).
+void exchange_sort_tie_order(const float* times, int count, float tie, int* entries, int m,
+                             TieOrderScratch& scratch);
+
+} // namespace trialsim

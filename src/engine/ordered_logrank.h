@@ -1,0 +1,42 @@
+#pragma once
+// The weighted logrank statistics of weighted_logrank_statistics, computed
+// from an EventOrder: the same operations on the same values in the same
+// order, with each power evaluated once per event however many statistics
+// share it, and the powers whose exponent is 0 or 1 taken without the power
+// function (x^0 = 1 and x^1 = x exactly, for every x).
+
+#include <array>
+#include <cstdint>
+
+#include "design/trial_design.h"
+#include "engine/event_order.h"
+#include "engine/logrank_statistics.h"
+
+namespace trialsim {
+
+/// The distinct powers the statistics of a run need at each event.
+struct PowerPlan {
+    enum class Base : std::uint8_t { survival, complement };  // S or 1 - S
+    enum class Kind : std::uint8_t { zero, one, general };
+    struct Power {
+        Base base = Base::survival;
+        Kind kind = Kind::zero;
+        float exponent = 0;
+    };
+    static constexpr int capacity = 4 * max_statistics;
+
+    int num_statistics = 0;
+    int count = 0;
+    std::array<Power, capacity> powers{};
+    // Per statistic: S^rho, (1 - S)^tau, S^(2 rho), (1 - S)^(2 tau) as indices into powers.
+    std::array<std::array<int, 4>, max_statistics + 1> of{};
+};
+
+/// The plan for statistics 1..L with exponents rho, tau, 2 rho and 2 tau.
+PowerPlan make_power_plan(int L, const StatisticArray& rho, const StatisticArray& tau);
+
+/// weighted_logrank_statistics for the set whose sorted groups and flags
+/// `order` holds. Allocates nothing.
+void ordered_logrank_statistics(const EventOrder& order, const PowerPlan& plan, LogrankResult& result);
+
+} // namespace trialsim

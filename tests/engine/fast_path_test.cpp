@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/analysis_set.h"
+#include "engine/diagnostic_buffer.h"
+#include "engine/event_order.h"
+#include "engine/exchange_sort_ties.h"
+#include "engine/logrank_statistics.h"
+#include "engine/ordered_logrank.h"
+#include "engine/run_services.h"
+#include "engine/simulation_run.h"
+#include "engine/subtractive_generator.h"
+#include "engine/trial_sample.h"
+#include "report/diagnostics.h"
+#include "report/report_test_support.h"
+#include "report/simulation_report.h"
+
+namespace trialsim {
+namespace {
+
+using testing::blank_report;
+using testing::confirmed_default_design;
+using testing::set_values;
+
+std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
+
+// ---------------------------------------------------------------------------
+// The order of an analysis set: radix sort plus reconstructed ties against the
+// exchange sort itself.
+
+// Random trials whose times come from a coarse grid, so that most analysis
+// sets hold many entries of equal time with different groups and flags.
+std::unique_ptr<TrialSample> tied_sample(std::mt19937& rng, int n, float grid)
+{
+    auto sample = std::make_unique<TrialSample>();
+    std::uniform_int_distribution<int> step(0, 12);
+    std::uniform_int_distribution<int> coin(0, 1);
+    for (int i = 1; i <= n; ++i) {
+        sample->entry_times[i] = grid * static_cast<float>(step(rng));
+        sample->event_times[i] = grid * static_cast<float>(step(rng) + 1);
+        sample->censoring_times[i] = grid * static_cast<float>(step(rng));  // 0 now and then: left out
+        sample->groups[i] = static_cast<float>(coin(rng));
+    }
+    return sample;
+}
+
+std::vector<std::uint8_t> reference_codes(const TrialSample& sample, int n, float t, AnalysisSet& set)
+{
+    build_analysis_set(sample, n, t, set);
+    sort_analysis_set(set);
+    std::vector<std::uint8_t> codes;
+    for (int i = 1; i <= set.count; ++i)
+        codes.push_back(static_cast<std::uint8_t>((set.event_flags[i] == 1 ? event_code_flag : 0) |
+                                                  (set.observed_groups[i] == 1.0f ? event_code_treatment : 0)));
+    return codes;
+}
+
+// Sets of every size from 1 to 400 (the gaps of the exchange sort go through
+// odd and even halvings), each with many ties of mixed group and flag: the
+// groups and flags come out in the exchange sort's order.
+TEST(EventOrder, GivesTheExchangeSortOrderOfGroupsAndFlags)
+{
+    std::mt19937 rng(20240611);
+    auto set = std::make_unique<AnalysisSet>();
+    auto scratch = std::make_unique<EventOrderScratch>();
+    auto order = std::make_unique<EventOrder>();
+    int mixed_ties = 0;
+    for (int n = 1; n <= 400; ++n) {
+        const auto sample = tied_sample(rng, n, 0.25f);
+        for (const float t : {0.5f, 1.75f, 3.0f, 100.0f}) {
+            const std::vector<std::uint8_t> expected = reference_codes(*sample, n, t, *set);
+            ASSERT_TRUE(order_events(*sample, n, t, *scratch, *order));
+            ASSERT_EQ(order->count, static_cast<int>(expected.size())) << "n " << n << " t " << t;
+            for (int i = 0; i < order->count; ++i)
+                ASSERT_EQ(order->codes[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
+                    << "n " << n << " t " << t << " entry " << i;
+            for (int i = 1; i < set->count; ++i)
+                mixed_ties += set->observed_times[i] == set->observed_times[i + 1] &&
+                              (set->observed_groups[i] != set->observed_groups[i + 1] ||
+                               set->event_flags[i] != set->event_flags[i + 1]);
+        }
+    }
+    EXPECT_GT(mixed_ties, 10000);  // the cases above do exercise the reconstruction
+}
+
+// The reconstruction of where the exchange sort leaves tied entries, checked
+// entry by entry: the identity of each entry travels with it through
+// sort_analysis_set in its group field, which the sort moves but never reads.
+TEST(ExchangeSortTies, PlacesEveryTiedEntryWhereTheExchangeSortLeavesIt)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> value(0, 9);
+    auto set = std::make_unique<AnalysisSet>();
+    auto scratch = std::make_unique<TieOrderScratch>();
+    for (const int count : {2, 3, 5, 8, 13, 64, 99, 100, 257, 1000, 7000}) {
+        set->count = count;
+        std::vector<float> times(static_cast<std::size_t>(count));
+        for (int p = 0; p < count; ++p) {
+            times[static_cast<std::size_t>(p)] = static_cast<float>(value(rng));
+            set->observed_times[p + 1] = times[static_cast<std::size_t>(p)];
+            set->observed_groups[p + 1] = static_cast<float>(p);  // identity, exact below 2^24
+            set->event_flags[p + 1] = 0;
+        }
+        sort_analysis_set(*set);
+        for (float tie = 0.0f; tie <= 9.0f; tie += 1.0f) {
+            std::vector<int> entries;
+            for (int p = 0; p < count; ++p)
+                if (times[static_cast<std::size_t>(p)] == tie) entries.push_back(p);
+            if (entries.empty()) continue;
+            std::vector<int> expected;
+            for (int i = 1; i <= count; ++i)
+                if (set->observed_times[i] == tie) expected.push_back(static_cast<int>(set->observed_groups[i]));
+            exchange_sort_tie_order(times.data(), count, tie, entries.data(), static_cast<int>(entries.size()),
+                                    *scratch);
+            EXPECT_EQ(entries, expected) << "count " << count << " tie " << tie;
+        }
+    }
+}
+
+// Entries of equal time and equal group and flag are indistinguishable to the
+// statistics: the set holds the same three values for each of them, so any
+// order among them gives the same arrays. Only the radix order of such
+// entries differs from the exchange order, and here it is left unreconstructed;
+// the statistics from both orders must still agree bit for bit.
+TEST(EventOrder, TiesOfEqualGroupAndFlagNeedNoReconstruction)
+{
+    auto sample = std::make_unique<TrialSample>();
+    // Subjects 1-4 all censored at the analysis (time 1.0, control); 5 and 6
+    // events at 0.5 (treatment); 7 an event at 0.75 (control).
+    const float entries[] = {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+    const float events[] = {9.0f, 9.0f, 9.0f, 9.0f, 0.5f, 0.5f, 0.75f};
+    const float groups[] = {0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f};
+    for (int i = 1; i <= 7; ++i) {
+        sample->entry_times[i] = entries[i - 1];
+        sample->event_times[i] = events[i - 1];
+        sample->censoring_times[i] = 9.0f;
+        sample->groups[i] = groups[i - 1];
+    }
+    auto set = std::make_unique<AnalysisSet>();
+    auto scratch = std::make_unique<EventOrderScratch>();
+    auto order = std::make_unique<EventOrder>();
+    ASSERT_TRUE(order_events(*sample, 7, 2.0f, *scratch, *order));
+    EXPECT_EQ(std::vector<std::uint8_t>(order->codes.begin(), order->codes.begin() + order->count),
+              reference_codes(*sample, 7, 2.0f, *set));
+    const StatisticArray rho{0.0f, 0.0f, 1.0f};
+    const StatisticArray tau{0.0f, 0.0f, 0.5f};
+    LogrankResult reference;
+    LogrankResult fast;
+    weighted_logrank_statistics(*set, 2, rho, tau, reference);
+    ordered_logrank_statistics(*order, make_power_plan(2, rho, tau), fast);
+    for (int j = 1; j <= 2; ++j) {
+        EXPECT_EQ(bits(fast.z_values[j]), bits(reference.z_values[j]));
+        EXPECT_EQ(bits(fast.statistic_variances[j]), bits(reference.statistic_variances[j]));
+    }
+}
+
+// A time that is not a number, or a group other than 0 and 1, leaves the
+// order to the exchange sort itself.
+TEST(EventOrder, HandsUnusualSetsBackToTheExchangeSort)
+{
+    auto sample = std::make_unique<TrialSample>();
+    for (int i = 1; i <= 3; ++i) {
+        sample->entry_times[i] = 0.0f;
+        sample->event_times[i] = static_cast<float>(i);
+        sample->censoring_times[i] = 9.0f;
+        sample->groups[i] = 1.0f;
+    }
+    auto scratch = std::make_unique<EventOrderScratch>();
+    auto order = std::make_unique<EventOrder>();
+    EXPECT_TRUE(order_events(*sample, 3, 5.0f, *scratch, *order));
+    sample->entry_times[2] = std::numeric_limits<float>::quiet_NaN();  // in the set, at time NaN
+    EXPECT_FALSE(order_events(*sample, 3, 5.0f, *scratch, *order));
+    sample->entry_times[2] = 0.0f;
+    sample->groups[3] = 0.5f;
+    EXPECT_FALSE(order_events(*sample, 3, 5.0f, *scratch, *order));
+}
+
+// ---------------------------------------------------------------------------
+// Statistics from the order, with shared powers.
+
+TEST(OrderedLogrank, MatchesTheStatisticsOfTheSortedSetBitForBit)
+{
+    const std::vector<std::pair<float, float>> exponents = {
+        {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+        {2.0f, 0.0f}, {0.3f, 1.7f}, {1.0f, 0.5f}, {0.0f, 2.5f}, {0.5f, 0.0f},
+    };
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> uniform(0.0f, 4.0f);
+    std::uniform_int_distribution<int> coin(0, 1);
+    auto set = std::make_unique<AnalysisSet>();
+    auto scratch = std::make_unique<EventOrderScratch>();
+    auto order = std::make_unique<EventOrder>();
+    auto sample = std::make_unique<TrialSample>();
+    for (int trial = 0; trial < 40; ++trial) {
+        const int n = 20 + 50 * trial;
+        for (int i = 1; i <= n; ++i) {
+            sample->entry_times[i] = uniform(rng);
+            sample->event_times[i] = uniform(rng);
+            sample->censoring_times[i] = uniform(rng) + 1.0f;
+            sample->groups[i] = static_cast<float>(coin(rng));
+        }
+        StatisticArray rho{};
+        StatisticArray tau{};
+        const int L = 1 + trial % 5;
+        for (int j = 1; j <= L; ++j) {
+            const auto& e = exponents[static_cast<std::size_t>((trial + 3 * j) % exponents.size())];
+            rho[j] = e.first;
+            tau[j] = e.second;
+        }
+        build_analysis_set(*sample, n, 4.5f, *set);
+        sort_analysis_set(*set);
+        LogrankResult reference;
+        weighted_logrank_statistics(*set, L, rho, tau, reference);
+        ASSERT_TRUE(order_events(*sample, n, 4.5f, *scratch, *order));
+        LogrankResult fast;
+        ordered_logrank_statistics(*order, make_power_plan(L, rho, tau), fast);
+        EXPECT_EQ(fast.event_count, reference.event_count);
+        for (int j = 1; j <= L; ++j) {
+            EXPECT_EQ(bits(fast.z_values[j]), bits(reference.z_values[j])) << "trial " << trial << " j " << j;
+            EXPECT_EQ(bits(fast.statistic_variances[j]), bits(reference.statistic_variances[j]))
+                << "trial " << trial << " j " << j;
+        }
+    }
+}
+
+// Statistics that share an exponent share its power; 0 and 1 need none.
+TEST(OrderedLogrank, EvaluatesEachDistinctPowerOnce)
+{
+    const StatisticArray rho{0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.5f};
+    const StatisticArray tau{0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.5f};
+    const PowerPlan plan = make_power_plan(5, rho, tau);
+    // S^0, (1-S)^0, S^1, S^2, (1-S)^1, (1-S)^2, S^0.5, (1-S)^0.5.
+    EXPECT_EQ(plan.count, 8);
+    int general = 0;
+    for (int p = 0; p < plan.count; ++p) general += plan.powers[static_cast<std::size_t>(p)].kind == PowerPlan::Kind::general;
+    EXPECT_EQ(general, 4);
+}
+
+// ---------------------------------------------------------------------------
+// Diagnostic lines held back per replicate.
+
+TEST(DiagnosticBuffer, PassesLinesOnInOrderAndForgetsTruncatedOnes)
+{
+    DiagnosticBuffer buffer;
+    buffer.write_line(4, " tmpp too small");
+    const std::size_t mark = buffer.line_count();
+    buffer.write_line(6, " The           2   th v0 is too large.");
+    buffer.truncate(mark);
+    buffer.write_line(6, " The           1   th v0 is too large.");
+    CollectedDiagnostics out;
+    buffer.flush_to(out);
+    ASSERT_EQ(out.lines.size(), 2u);
+    EXPECT_EQ(out.lines[0].unit, 4);
+    EXPECT_EQ(out.lines[0].text, " tmpp too small");
+    EXPECT_EQ(out.lines[1].unit, 6);
+    EXPECT_EQ(out.lines[1].text, " The           1   th v0 is too large.");
+    EXPECT_EQ(buffer.line_count(), 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Whole runs: the fast computation on 1, 2 and 4 threads against the
+// reference computation, twice in a row per session.
+
+struct RunRecord {
+    std::vector<std::string> report;  // every stored line, all 300 columns
+    int line_count = 0;
+    int dropped_lines = 0;
+    std::vector<std::pair<int, std::string>> diagnostics;
+    std::vector<std::pair<int, int>> progress;
+    std::vector<std::uint32_t> storage;  // the design's working storage, as bits
+    SubtractiveGenerator generator;
+};
+
+std::vector<std::uint32_t> working_storage(const TrialDesign& d)
+{
+    std::vector<std::uint32_t> out{static_cast<std::uint32_t>(d.seed), bits(d.boundary_b)};
+    for (const auto* array : {&d.cumulative_error, &d.upper_boundary})
+        for (const float v : *array) out.push_back(bits(v));
+    for (const auto* array : {&d.variance_min, &d.variance_max})
+        for (const float v : *array) out.push_back(bits(v));
+    return out;
+}
+
+// Two runs of the design in one session (one generator, one report store).
+std::vector<RunRecord> two_runs(TrialDesign design, const RunOptions& options)
+{
+    auto report = blank_report();
+    SubtractiveGenerator generator;
+    CollectedDiagnostics diagnostics;
+    std::vector<std::pair<int, int>> progress;
+    RunServices services{diagnostics, {}, [&progress](int done, int total) { progress.emplace_back(done, total); },
+                         options};
+    std::vector<RunRecord> records;
+    for (int run = 0; run < 2; ++run) {
+        diagnostics.lines.clear();
+        progress.clear();
+        run_simulation(design, *report, generator, services);
+        RunRecord r;
+        for (int i = 1; i <= report_capacity; ++i) r.report.push_back(testing::padded_line(*report, i));
+        r.line_count = report->line_count;
+        r.dropped_lines = report->dropped_lines;
+        for (const auto& line : diagnostics.lines) r.diagnostics.emplace_back(line.unit, line.text);
+        r.progress = progress;
+        r.storage = working_storage(design);
+        r.generator = generator;
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+void expect_same_run(const RunRecord& fast, const RunRecord& reference, const std::string& what)
+{
+    EXPECT_EQ(fast.line_count, reference.line_count) << what;
+    EXPECT_EQ(fast.dropped_lines, reference.dropped_lines) << what;
+    for (std::size_t i = 0; i < reference.report.size(); ++i)
+        ASSERT_EQ(fast.report[i], reference.report[i]) << what << ", report line " << i + 1;
+    EXPECT_EQ(fast.diagnostics, reference.diagnostics) << what;
+    EXPECT_EQ(fast.progress, reference.progress) << what;
+    EXPECT_EQ(fast.storage, reference.storage) << what;
+    EXPECT_EQ(fast.generator.next, reference.generator.next) << what;
+    EXPECT_EQ(fast.generator.next_prime, reference.generator.next_prime) << what;
+    EXPECT_EQ(fast.generator.initialised, reference.generator.initialised) << what;
+    for (std::size_t i = 0; i < reference.generator.table.size(); ++i)
+        ASSERT_EQ(bits(fast.generator.table[i]), bits(reference.generator.table[i])) << what << ", table " << i;
+}
+
+struct DesignCase {
+    const char* name;
+    void (*adjust)(TrialDesign&);
+    int diagnostics_unit = 0;  // a unit the case must write diagnostic lines to, 0 if none
+};
+
+// The sample design, made small: about 120 subjects and 30 replicates.
+TrialDesign small_design(const DesignCase& c)
+{
+    TrialDesign d = confirmed_default_design();
+    d.accrual_rate = 40.0f;
+    d.num_simulations = 30;
+    c.adjust(d);
+    return d;
+}
+
+const DesignCase design_cases[] = {
+    {"siegmund_with_crossover", [](TrialDesign&) {}},
+    {"obrien_fleming_K12_L5",
+     [](TrialDesign& d) {
+         d.use_function = 1;
+         d.num_analyses = 12;
+         set_values(d.analysis_times, 1, {0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6});
+         d.num_statistics = 5;
+         set_values(d.rho, 1, {0.0f, 1.0f, 0.0f, 1.0f, 0.5f});
+         set_values(d.tau, 1, {0.0f, 0.0f, 1.0f, 1.0f, 0.5f});
+     }},
+    {"pocock_one_sided",
+     [](TrialDesign& d) {
+         d.use_function = 2;
+         d.num_sides = 1;
+     }},
+    {"linear_with_futility",
+     [](TrialDesign& d) {
+         d.use_function = 3;
+         d.futility_flag = 2.0f;
+         set_values(d.futility_boundary, 1, {-1.0f, -0.5f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.2f});
+     }},
+    {"error_spending",
+     [](TrialDesign& d) {
+         d.boundary_method = 1;
+         d.num_analyses = 4;
+         set_values(d.analysis_times, 1, {1.5f, 2.5f, 3.5f, 5.0f});
+         set_values(d.cumulative_error, 0, {0.0f, 0.005f, 0.015f, 0.03f, 0.05f});
+     }},
+    {"haybittle",
+     [](TrialDesign& d) {
+         d.boundary_method = 3;
+         d.boundary_b = 2.8f;
+         d.num_statistics = 3;
+         set_values(d.rho, 1, {0.0f, 1.0f, 0.0f});
+         set_values(d.tau, 1, {0.0f, 0.0f, 1.0f});
+     }},
+    {"user_boundaries_with_futility",
+     [](TrialDesign& d) {
+         d.boundary_method = 4;
+         set_values(d.upper_boundary, 1, {3.0f, 2.9f, 2.8f, 2.7f, 2.6f, 2.5f, 2.4f, 2.3f, 2.2f});
+         d.futility_flag = 2.0f;
+         set_values(d.futility_boundary, 1, {-2.0f, -1.5f, -1.0f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+     }},
+    {"hazard_ratio_alternative_with_curve_lines",
+     [](TrialDesign& d) {
+         // The hazard ratio 0.01 up to 9 years, where the baseline survival is
+         // below 1.0E-6: most treatment subjects pass that point, and each
+         // writes "tmpp too small" to unit 4.
+         d.alt_method = 2.0f;
+         d.alt_intervals = 2;
+         set_values(d.alt_cutpoints, 1, {9.0f, 12.0f});
+         set_values(d.hazard_ratios, 1, {0.01f, 0.5f});
+         d.dropin_points = 0;
+         d.dropout_points = 0;
+         d.num_simulations = 10;
+     },
+     diagnostics_unit_curves},
+    {"single_analysis",
+     [](TrialDesign& d) {
+         d.num_analyses = 1;
+         d.analysis_times[1] = 4.0f;
+     }},
+    {"negative_seed_too_little_information",
+     [](TrialDesign& d) {
+         d.seed = -4711;
+         d.variance_min[2] = 1.0e6f;  // statistic 2 never has enough: a unit-6 line per replicate
+     },
+     diagnostics_unit_boundaries},
+    {"first_analysis_before_any_entry",
+     [](TrialDesign& d) {
+         // 30 subjects over 3 years: most replicates have nobody at 0.02, so
+         // the later boundary updates read the columns an earlier replicate
+         // left; also the report overflows with "no life enters before".
+         d.accrual_rate = 10.0f;
+         d.num_analyses = 4;
+         set_values(d.analysis_times, 1, {0.02f, 0.05f, 2.0f, 4.0f});
+         d.num_simulations = 60;
+     }},
+    {"ties_of_late_analyses",
+     [](TrialDesign& d) {
+         // Analyses thousands of years after entry: times on study of
+         // subjects still at risk collapse onto equal floats.
+         set_values(d.baseline_survival, 0, {1.0f, 0.9999f, 0.9998f});
+         set_values(d.alt_survival, 0, {1.0f, 0.99999f, 0.99995f, 0.9999f});
+         set_values(d.cens_control_survival, 0, {1.0f, 0.99999f, 0.99998f});
+         set_values(d.cens_treat_survival, 0, {1.0f, 0.99999f, 0.99998f});
+         d.accrual_rate = 100.0f;
+         d.num_analyses = 3;
+         set_values(d.analysis_times, 1, {2000.0f, 4000.0f, 8000.0f});
+         d.dropin_points = 0;
+         d.dropout_points = 0;
+     }},
+};
+
+class FastPathRuns : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(FastPathRuns, GiveTheReferenceReportAndWorkingStorage)
+{
+    const DesignCase& c = design_cases[std::get<0>(GetParam())];
+    const int threads = std::get<1>(GetParam());
+    const TrialDesign design = small_design(c);
+    const std::vector<RunRecord> reference = two_runs(design, RunOptions{true, 1});
+    const std::vector<RunRecord> fast = two_runs(design, RunOptions{false, threads});
+    if (c.diagnostics_unit != 0) {
+        const auto& lines = reference[0].diagnostics;
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.first == c.diagnostics_unit; }))
+            << c.name << " writes no line to unit " << c.diagnostics_unit;
+    }
+    for (std::size_t run = 0; run < reference.size(); ++run)
+        expect_same_run(fast[run], reference[run],
+                        std::string(c.name) + ", run " + std::to_string(run + 1) + ", threads " + std::to_string(threads));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, FastPathRuns,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(design_cases))),
+                                            ::testing::Values(1, 2, 4)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& param_info) {
+                             return std::string(design_cases[std::get<0>(param_info.param)].name) + "_threads_" +
+                                    std::to_string(std::get<1>(param_info.param));
+                         });
+
+} // namespace
+} // namespace trialsim
