@@ -24,6 +24,7 @@ namespace {
 struct RunOptions {
     std::string design_path;
     std::string output_path;
+    int threads = 0;  // 0: one per processor core
 };
 
 // The design as the dialogs leave it, or a problem naming the file's field.
@@ -58,6 +59,7 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     SubtractiveGenerator generator;
     StreamDiagnostics diagnostics(streams.err);
     RunServices services{diagnostics, {}, show_progress ? progress_printer(streams.err) : nullptr};
+    services.options.threads = options.threads;
     run_simulation(design, *report, generator, services);
 
     if (options.output_path.empty()) {
@@ -82,6 +84,10 @@ void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, 
         ->required();
     command->add_option("--output,-o", options->output_path,
                         "Save the report to this file instead, as the desktop program saves it (CR LF line ends)");
+    command
+        ->add_option("--threads", options->threads,
+                     "Threads that evaluate replicates (default: one per processor core); the report is the same")
+        ->check(CLI::NonNegativeNumber);
     command->callback([options, streams, show_progress, &status] { status = run(*options, streams, show_progress); });
 }
 

@@ -98,6 +98,21 @@ TEST_F(RunCommand, OutputFileHoldsTheSameLinesAsCrLfRecords)
     EXPECT_FALSE(std::filesystem::exists(saved_path + ".partial"));
 }
 
+// The number of threads changes nothing in the report; a negative number is
+// refused as an option.
+TEST_F(RunCommand, ThreadsGiveTheSameReport)
+{
+    const std::string design = write_file("d.toml", batch({"default"}).out);
+    const Outcome default_threads = batch({"run", design});
+    ASSERT_EQ(default_threads.status, exit_ok) << default_threads.err;
+    for (const char* threads : {"1", "3"}) {
+        const Outcome outcome = batch({"run", design, "--threads", threads});
+        ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+        EXPECT_EQ(outcome.out, default_threads.out) << threads << " threads";
+    }
+    EXPECT_NE(batch({"run", design, "--threads", "-1"}).status, exit_ok);
+}
+
 struct RefusalCase {
     const char* name;
     const char* from;
