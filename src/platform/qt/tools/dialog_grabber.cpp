@@ -55,6 +55,11 @@ DialogGrabber::DialogGrabber(QString directory) : directory_(std::move(directory
     timer_.start(poll_interval_ms);
 }
 
+void DialogGrabber::expect(const QString& name, std::function<void(QWidget&)> then)
+{
+    expected_.push_back({name, std::move(then)});
+}
+
 void DialogGrabber::poll()
 {
     QWidget* window = QApplication::activeModalWidget();
@@ -69,15 +74,31 @@ void DialogGrabber::poll()
     if (++settled_ticks_ < ticks_before_picture)
         return;
     seen_ = nullptr;
-    take(*window);
-    window->close();
+    Expected next;
+    if (!expected_.empty()) {
+        next = std::move(expected_.front());
+        expected_.pop_front();
+    }
+    if (!next.name.isEmpty())
+        take(*window, next.name);
+    // Queued: the action may run a nested modal loop, in which this timer
+    // must go on firing.
+    QMetaObject::invokeMethod(
+        window,
+        [window, then = std::move(next.then)] {
+            if (then)
+                then(*window);
+            else
+                window->close();
+        },
+        Qt::QueuedConnection);
 }
 
-void DialogGrabber::take(QWidget& window)
+void DialogGrabber::take(QWidget& window, const QString& name)
 {
-    const QString file = QDir(directory_).filePath(name_ + ".png");
+    const QString file = QDir(directory_).filePath(name + ".png");
     const QImage picture = framed(window.grab(), window.windowTitle(), window.font());
-    if (picture.save(file)) {
+    if (picture.save(file, "PNG", 0)) {  // 0: the strongest compression
         ++written_;
         std::printf("%s  %dx%d\n", qPrintable(file), picture.width(), picture.height());
     } else {

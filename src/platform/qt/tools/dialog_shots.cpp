@@ -1,8 +1,10 @@
 // trialsim-dialog-shots <directory>: opens every input dialog through its
 // edit operation, filled with the sample design, then every help dialog, the
 // introduction and the message boxes of the input dialogs, and writes a PNG
-// picture of each into <directory>.
+// picture of each into <directory>. Nothing is confirmed: every dialog is
+// closed with its close box once its picture is taken.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 
@@ -18,6 +20,7 @@
 #include "dialogs/input_dialogs.h"
 #include "platform/dialog_resources.h"
 #include "platform/qt/qt_dialog_layer.h"
+#include "platform/qt/qt_template_dialog.h"
 
 namespace {
 
@@ -25,9 +28,28 @@ using namespace trialsim;
 namespace r = resource;
 
 struct Shot {
-    const char* name;
+    Shot(const char* picture, std::function<void()> opener) : name(picture), open(std::move(opener)) {}
+    Shot(const char* picture, std::function<void()> opener, const char* second_picture,
+         std::function<void(QWidget&)> action)
+        : name(picture), open(std::move(opener)), then_name(second_picture), then(std::move(action))
+    {
+    }
+
+    const char* name;  // nullptr: no picture of the first window
     std::function<void()> open;
+    const char* then_name = nullptr;  // a second window, opened by `then` on the first
+    std::function<void(QWidget&)> then;
 };
+
+/// Clicks the push button `control_id` of a template dialog.
+std::function<void(QWidget&)> click(int control_id)
+{
+    return [control_id](QWidget& dialog) {
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            if (button->property(qt::control_id_property) == QVariant(control_id))
+                button->click();
+    };
+}
 
 std::function<void()> help_page(qt::QtDialogLayer& layer, int template_id)
 {
@@ -48,6 +70,12 @@ std::vector<Shot> shots(TrialDesign& design, qt::QtDialogLayer& layer)
 {
     auto edit = [&design, &layer](void (*operation)(TrialDesign&, DialogLayer&)) {
         return [&design, &layer, operation] { operation(design, layer); };
+    };
+    // "Next" on method 1 before the interim analysis category is complete.
+    auto first_interim = [&design, &layer] {
+        TrialDesign unconfirmed = design;
+        unconfirmed.boundary_method_choice = 1;
+        edit_stop_boundaries(unconfirmed, layer);
     };
     return {
         {"interim_analysis", edit(edit_interim_analysis)},
@@ -71,6 +99,7 @@ std::vector<Shot> shots(TrialDesign& design, qt::QtDialogLayer& layer)
                                             MessageIcon::stop, MessageButtons::retry_cancel)},
         {"message_incomplete_entries", message(layer, incomplete_entries_text, incomplete_entries_caption,
                                                MessageIcon::stop, MessageButtons::retry_cancel)},
+        {nullptr, first_interim, "message_interim_first", click(r::method_next)},
     };
 }
 
@@ -79,6 +108,7 @@ std::vector<Shot> shots(TrialDesign& design, qt::QtDialogLayer& layer)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    QApplication::setCursorFlashTime(0);  // a steady cursor: the same pictures every time
     const QString directory = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("dialogs");
     if (!QDir().mkpath(directory)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(directory));
@@ -89,10 +119,14 @@ int main(int argc, char* argv[])
     qt::QtDialogLayer layer;
     qt::DialogGrabber grabber(directory);
     const std::vector<Shot> all = shots(design, layer);
+    int pictures = 0;
     for (const Shot& shot : all) {
-        grabber.expect(QString::fromLatin1(shot.name));
+        grabber.expect(QString::fromLatin1(shot.name), shot.then);
+        if (shot.then_name != nullptr)
+            grabber.expect(QString::fromLatin1(shot.then_name));
+        pictures += (shot.name != nullptr) + (shot.then_name != nullptr);
         shot.open();
     }
-    const bool complete = grabber.written() == static_cast<int>(all.size()) && grabber.failed() == 0;
+    const bool complete = grabber.written() == pictures && grabber.failed() == 0;
     return complete ? 0 : 1;
 }
