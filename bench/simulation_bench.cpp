@@ -1,4 +1,5 @@
-// Whole simulation runs, as a user starts them: wall time per run.
+// Whole simulation runs, as a user starts them: wall time per run, and the
+// processor time of all threads together.
 
 #include <benchmark/benchmark.h>
 
@@ -15,12 +16,12 @@ namespace trialsim::bench {
 
 namespace {
 
-void run_design(benchmark::State& state, TrialDesign (*make)(int))
+void run_design(benchmark::State& state, TrialDesign (*make)(int), RunOptions options)
 {
     const int replicates = static_cast<int>(state.range(0));
     auto report = std::make_unique<SimulationReport>();
     NullDiagnostics diagnostics;
-    RunServices services{diagnostics, {}, {}};
+    RunServices services{diagnostics, {}, {}, options};
     for (auto _ : state) {
         TrialDesign design = make(replicates);
         SubtractiveGenerator generator;
@@ -32,12 +33,43 @@ void run_design(benchmark::State& state, TrialDesign (*make)(int))
                            benchmark::Counter::kIsRate);
 }
 
-void default_design_run(benchmark::State& state) { run_design(state, default_design); }
-void large_design_run(benchmark::State& state) { run_design(state, large_design); }
+// The fast computation on as many threads as the processor has cores.
+void default_design_run(benchmark::State& state) { run_design(state, default_design, {}); }
+void large_design_run(benchmark::State& state) { run_design(state, large_design, {}); }
+
+// The fast computation on a given number of threads.
+void default_design_threads(benchmark::State& state)
+{
+    run_design(state, default_design, {false, static_cast<int>(state.range(1))});
+}
+void large_design_threads(benchmark::State& state)
+{
+    run_design(state, large_design, {false, static_cast<int>(state.range(1))});
+}
+
+// The straightforward computation the fast one is held to, on fewer
+// replicates (the large design takes about 13 ms of processor time per
+// replicate this way).
+void default_design_reference(benchmark::State& state) { run_design(state, default_design, {true, 1}); }
+void large_design_reference(benchmark::State& state) { run_design(state, large_design, {true, 1}); }
 
 } // namespace
 
-BENCHMARK(default_design_run)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(large_design_run)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(default_design_run)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(large_design_run)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(default_design_threads)
+    ->ArgsProduct({{1000}, {1, 2}})
+    ->ArgNames({"replicates", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(large_design_threads)
+    ->ArgsProduct({{1000}, {1, 2}})
+    ->ArgNames({"replicates", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(default_design_reference)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(large_design_reference)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace trialsim::bench

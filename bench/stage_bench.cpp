@@ -1,0 +1,137 @@
+// The stages of one replicate of the large design (7000 subjects, 12
+// analyses, 5 statistics), each in its straightforward and its fast form:
+// trial generation, the analysis set (cut and sort), the statistics and the
+// boundary search.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench_designs.h"
+#include "boundaries/boundary_search.h"
+#include "boundaries/normal_density_kernel.h"
+#include "boundaries/vector_boundary_search.h"
+#include "engine/analysis_set.h"
+#include "engine/event_order.h"
+#include "engine/logrank_statistics.h"
+#include "engine/ordered_logrank.h"
+#include "engine/subtractive_generator.h"
+#include "engine/trial_generator.h"
+#include "engine/trial_sample.h"
+#include "report/diagnostics.h"
+
+namespace trialsim::bench {
+
+namespace {
+
+constexpr int large_sample = 7000;
+constexpr float mid_analysis = 3.5f;  // accrual complete, about a third of the subjects with events
+
+struct LargeTrial {
+    TrialDesign design = large_design(1);
+    TrialModel model{design};
+    SubtractiveGenerator generator;
+    std::unique_ptr<TrialSample> sample = std::make_unique<TrialSample>();
+    NullDiagnostics diagnostics;
+
+    LargeTrial() { generate_trial(large_sample, *sample, design.seed, generator, model, diagnostics); }
+};
+
+void generation(benchmark::State& state)
+{
+    LargeTrial trial;
+    for (auto _ : state) {
+        generate_trial(large_sample, *trial.sample, trial.design.seed, trial.generator, trial.model, trial.diagnostics);
+        benchmark::DoNotOptimize(trial.sample->event_times[1]);
+    }
+}
+
+void cut_and_exchange_sort(benchmark::State& state)
+{
+    LargeTrial trial;
+    auto set = std::make_unique<AnalysisSet>();
+    for (auto _ : state) {
+        build_analysis_set(*trial.sample, large_sample, mid_analysis, *set);
+        sort_analysis_set(*set);
+        benchmark::DoNotOptimize(set->observed_times[1]);
+    }
+}
+
+void cut_and_radix_order(benchmark::State& state)
+{
+    LargeTrial trial;
+    auto scratch = std::make_unique<EventOrderScratch>();
+    auto order = std::make_unique<EventOrder>();
+    for (auto _ : state) {
+        order_events(*trial.sample, large_sample, mid_analysis, *scratch, *order);
+        benchmark::DoNotOptimize(order->codes[0]);
+    }
+}
+
+void statistics_reference(benchmark::State& state)
+{
+    LargeTrial trial;
+    auto set = std::make_unique<AnalysisSet>();
+    build_analysis_set(*trial.sample, large_sample, mid_analysis, *set);
+    sort_analysis_set(*set);
+    LogrankResult result;
+    for (auto _ : state) {
+        weighted_logrank_statistics(*set, trial.design.num_statistics, trial.design.rho, trial.design.tau, result);
+        benchmark::DoNotOptimize(result.z_values[1]);
+    }
+}
+
+void statistics_ordered(benchmark::State& state)
+{
+    LargeTrial trial;
+    auto scratch = std::make_unique<EventOrderScratch>();
+    auto order = std::make_unique<EventOrder>();
+    order_events(*trial.sample, large_sample, mid_analysis, *scratch, *order);
+    const PowerPlan plan = make_power_plan(trial.design.num_statistics, trial.design.rho, trial.design.tau);
+    LogrankResult result;
+    for (auto _ : state) {
+        ordered_logrank_statistics(*order, plan, result);
+        benchmark::DoNotOptimize(result.z_values[1]);
+    }
+}
+
+// The search of the last of 12 equally informative looks with boundaries
+// falling from 5 to about 2.3, as the O'Brien-Fleming use function gives.
+void search(benchmark::State& state, BoundarySearch search_fn)
+{
+    AnalysisArray info{};
+    AnalysisArray c{};
+    for (int i = 1; i <= 12; ++i) {
+        info[i] = 40.0f * static_cast<float>(i);
+        c[i] = 2.3f + 2.7f / static_cast<float>(i);
+    }
+    AnalysisArray alpha{};
+    alpha[12] = 0.05f;
+    for (auto _ : state) {
+        int failed = 0;
+        search_fn(12, info, alpha, 2, failed, c);
+        benchmark::DoNotOptimize(c[12]);
+    }
+}
+
+void search_reference(benchmark::State& state) { search(state, search_boundary); }
+void search_vectorised(benchmark::State& state)
+{
+    if (!vector_density_usable()) {
+        state.SkipWithError("no vectorised density on this processor");
+        return;
+    }
+    search(state, vector_search_boundary);
+}
+
+} // namespace
+
+BENCHMARK(generation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(cut_and_exchange_sort)->Unit(benchmark::kMicrosecond);
+BENCHMARK(cut_and_radix_order)->Unit(benchmark::kMicrosecond);
+BENCHMARK(statistics_reference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(statistics_ordered)->Unit(benchmark::kMicrosecond);
+BENCHMARK(search_reference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(search_vectorised)->Unit(benchmark::kMicrosecond);
+
+} // namespace trialsim::bench
