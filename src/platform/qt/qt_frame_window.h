@@ -1,0 +1,41 @@
+#pragma once
+// The frame window: menu bar, the child windows in a multiple-document area,
+// and a status line that shows the progress of a long run. Its close request
+// runs the program's close hook first. GUI thread only.
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QProgressBar;
+
+namespace trialsim::qt {
+
+class FrameWindow final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    FrameWindow();
+
+    QMdiArea& area() { return *area_; }
+    void set_close_hook(std::function<void()> hook) { close_hook_ = std::move(hook); }
+    void set_fixed_size(bool fixed);
+    void set_maximize_box(bool shown);
+
+    /// "Simulating: done of total replicates" with a bar, in the status line.
+    void show_progress(int done, int total);
+    void hide_progress();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QMdiArea* area_;
+    QLabel* progress_text_;
+    QProgressBar* progress_bar_;
+    std::function<void()> close_hook_;
+};
+
+} // namespace trialsim::qt

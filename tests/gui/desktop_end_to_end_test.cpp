@@ -1,0 +1,232 @@
+// The user's whole way through the desktop program on Qt (offscreen): default
+// input, every category confirmed with OK, a simulation, its report in the
+// output window, the report saved as text and compared with trialsim-batch's
+// report of the same design, the window saved as a bitmap and printed to PDF,
+// the introduction, and exit with the settings written.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_loop.h"
+#include "app/control_state.h"
+#include "app/desktop/desktop_automation.h"
+#include "app/desktop_presentation.h"
+#include "app/desktop_program.h"
+#include "app/desktop_units.h"
+#include "app/title_buttons.h"
+#include "batch/command.h"
+#include "design/trial_design.h"
+#include "engine/subtractive_generator.h"
+#include "platform/dialog_resources.h"
+#include "platform/qt/qt_dialog_layer.h"
+#include "platform/qt/qt_frame_window.h"
+#include "platform/qt/qt_unit_view.h"
+#include "platform/qt/qt_window_layer.h"
+#include "report/simulation_report.h"
+
+namespace trialsim {
+namespace {
+
+namespace r = resource;
+
+std::string file_contents(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What trialsim-batch prints for the default design (`default`, then `run`),
+// with the desktop program's CR LF line ends.
+std::string batch_report_of_default_design(const QString& directory)
+{
+    std::ostringstream design_file;
+    std::ostringstream errors;
+    const char* default_args[] = {"trialsim-batch", "default"};
+    EXPECT_EQ(batch::run_batch(2, default_args, {design_file, errors}, false), batch::exit_ok);
+    const std::string design_path = (directory + "/d.toml").toStdString();
+    std::ofstream(design_path) << design_file.str();
+
+    std::ostringstream report;
+    const char* run_args[] = {"trialsim-batch", "run", design_path.c_str()};
+    EXPECT_EQ(batch::run_batch(3, run_args, {report, errors}, false), batch::exit_ok) << errors.str();
+    std::string with_crlf;
+    for (const char c : report.str()) {
+        if (c == '\n') with_crlf += '\r';
+        with_crlf += c;
+    }
+    return with_crlf;
+}
+
+// True when some pixel of `area` is within 60 of `colour` in each channel:
+// text is drawn anti-aliased, so a thin glyph may have no pixel of the exact colour.
+bool has_colour(const QImage& image, const QRect& area, QRgb colour)
+{
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 60; };
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (near(qRed(pixel), qRed(colour)) && near(qGreen(pixel), qGreen(colour)) &&
+                near(qBlue(pixel), qBlue(colour)))
+                return true;
+        }
+    return false;
+}
+
+// The yellow mark in its gray box left of button `command`'s face.
+bool marked(qt::QtWindowLayer& windows, int command)
+{
+    const ButtonRect& f = title_button(command).face;
+    return has_colour(windows.canvas_image(title_unit), QRect(QPoint(f.x - 20, f.y), QPoint(f.x - 8, f.y + f.height)),
+                      qRgb(255, 255, 0));
+}
+
+int pdf_pages(const std::string& pdf)
+{
+    int pages = 0;
+    for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+        if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+    return pages;
+}
+
+class DesktopEndToEnd : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[32] = "desktop_end_to_end_tests";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    QTemporaryDir directory;
+
+    TrialDesign design;
+    std::unique_ptr<SimulationReport> report = std::make_unique<SimulationReport>();
+    SubtractiveGenerator generator;
+    ControlState control;
+    qt::QtWindowLayer windows;
+    qt::QtDialogLayer dialogs;
+    DesktopPresentation presentation{windows, control};
+    CommandLoopContext program{design, *report, generator, control, dialogs, windows, presentation};
+
+    QString next_file;
+    std::vector<FileChoice> choices;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(directory.isValid());
+        // Settings go to the temporary directory, never to the user's own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, directory.path() + "/settings");
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, directory.path() + "/settings");
+        dialogs.set_frame(&windows.frame());
+        windows.set_file_chooser([this](const FileChoice& choice) {
+            choices.push_back(choice);
+            return std::optional<std::string>(next_file.toStdString());
+        });
+        windows.set_print_setup([this](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(next_file);
+            return true;
+        });
+    }
+
+    void TearDown() override
+    {
+        request_loop_stop(control);
+        EXPECT_TRUE(windows.wait_for_program_thread(std::chrono::seconds(10)));
+    }
+
+    void start()
+    {
+        start_desktop_program(program);
+        windows.show_frame();
+        // Start-up is over once the title window takes mouse input and has the focus.
+        ASSERT_TRUE(wait_until([&] {
+            const qt::UnitView* title = windows.view(title_unit);
+            return title && title->has_mouse_handler() && windows.front_unit() == title_unit;
+        }));
+    }
+};
+
+TEST_F(DesktopEndToEnd, FromDefaultInputToExit)
+{
+    DefaultButtonPresser presser;
+    start();
+
+    ASSERT_TRUE(run_title_command(windows, control, default_input_command));
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_FALSE(marked(windows, k)) << "button " << k;
+        ASSERT_TRUE(run_title_command(windows, control, k)) << "button " << k;
+        EXPECT_TRUE(marked(windows, k)) << "button " << k;
+    }
+    const std::vector<int> confirmed{r::interim_dialog,      r::statistics_dialog, r::method_dialog,
+                                     r::use_function_dialog, r::survival_dialog,   r::censoring_dialog,
+                                     r::noncompliance_dialog};
+    EXPECT_EQ(presser.pressed_in(), confirmed);
+    EXPECT_TRUE(presser.other_windows().empty()) << presser.other_windows().front().toStdString();
+
+    ASSERT_TRUE(run_title_command(windows, control, simulation_command));
+    EXPECT_TRUE(marked(windows, simulation_command));
+    ASSERT_GT(report->line_count, 0);
+
+    // The report is in front, in a window sized for its lines.
+    EXPECT_EQ(windows.front_unit(), output_unit);
+    EXPECT_EQ(windows.child_window(output_unit)->windowTitle(), "Simulation Output Report");
+    const QImage output = windows.canvas_image(output_unit);
+    EXPECT_TRUE(has_colour(output, QRect(0, 0, output.width(), 20), qRgb(0, 0, 0)));
+    EXPECT_TRUE(wait_until([&] { return !windows.frame().statusBar()->isVisible(); }, 5000))
+        << "the progress line stays after the run";
+
+    // Saved as text: the batch tool's report of the same design, in CR LF.
+    next_file = directory.path() + "/report.txt";
+    ASSERT_TRUE(trigger_menu_item(windows, "Save as a text file..."));
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].title, "Open: Select File for Unit 4");
+    const std::string saved = file_contents(next_file);
+    EXPECT_EQ(saved, batch_report_of_default_design(directory.path()));
+    EXPECT_NE(saved.front(), '\n');
+
+    // The window in front as a bitmap: its whole canvas.
+    next_file = directory.path() + "/report.bmp";
+    ASSERT_TRUE(trigger_menu_item(windows, "Save as a bitmap file..."));
+    EXPECT_EQ(choices.back().default_extension, "bmp");
+    EXPECT_EQ(file_contents(next_file).substr(0, 2), "BM");
+    const QImage bitmap(next_file, "BMP");
+    EXPECT_EQ(bitmap.size(), output.size());
+    EXPECT_EQ(bitmap.convertToFormat(QImage::Format_RGB32), output.convertToFormat(QImage::Format_RGB32));
+
+    // Printed to a PDF file.
+    next_file = directory.path() + "/report.pdf";
+    ASSERT_TRUE(trigger_menu_item(windows, "Print simulation results..."));
+    const std::string pdf = file_contents(next_file);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_GE(pdf_pages(pdf), 1);
+
+    // The introduction, closed with OK (on the GUI thread, from the menu).
+    ASSERT_TRUE(trigger_menu_item(windows, "&Contents..."));
+    EXPECT_EQ(presser.pressed_in().back(), r::introduction_dialog);
+
+    // Exit: the settings are written before the frame closes.
+    ASSERT_TRUE(trigger_menu_item(windows, "Exit"));
+    EXPECT_FALSE(windows.frame().isVisible());
+    QSettings settings(QSettings::UserScope, "trialsim", "windowing-layer");
+    EXPECT_EQ(settings.value("Messages").toString(), "0");
+    EXPECT_TRUE(settings.childGroups().contains("TrialSim"));
+    EXPECT_EQ(settings.value("TrialSim/Class").toString(), "Application Per-User Data");
+}
+
+} // namespace
+} // namespace trialsim
