@@ -245,14 +245,39 @@ void ScriptPlayer::check_box(const UserStep& step, QMessageBox& box)
 
 } // namespace
 
+namespace {
+
+/// Owns the QApplication and ends it when the tests are over, before the
+/// exit handlers tear down Qt's own globals (ending it from an exit handler
+/// crashes).
+class ApplicationEnvironment final : public ::testing::Environment {
+public:
+    QApplication& application()
+    {
+        if (!instance_) {
+            instance_ = std::make_unique<QApplication>(argc_, argv_);
+            QApplication::setQuitOnLastWindowClosed(false);
+        }
+        return *instance_;
+    }
+
+    void TearDown() override { instance_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[19] = "trialsim_gui_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> instance_;
+};
+
+ApplicationEnvironment* const environment =
+    static_cast<ApplicationEnvironment*>(::testing::AddGlobalTestEnvironment(new ApplicationEnvironment));
+
+} // namespace
+
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "trialsim_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    return instance;
+    return environment->application();
 }
 
 ExpectedBox illegal_entries()
