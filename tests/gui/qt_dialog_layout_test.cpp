@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +124,7 @@ protected:
 TEST_P(QtTemplateLayout, EveryControlIsThereWithItsIdCaptionAndGroupBox)
 {
     EXPECT_EQ(dialog_->windowTitle().toStdString(), layout().title);
+    EXPECT_GE(dialog_->font().pointSizeF(), 8.0) << "never smaller than the templates' 8 points";
     for (std::size_t i = 0; i < layout().controls.size(); ++i) {
         const ControlTemplate& control = layout().controls[i];
         const std::string named = "control " + std::to_string(i) + " (id " + std::to_string(control.id) + ", \"" +
@@ -138,6 +140,13 @@ TEST_P(QtTemplateLayout, EveryControlIsThereWithItsIdCaptionAndGroupBox)
         }
         if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
             EXPECT_EQ(button->isDefault(), control.is_default) << named;
+            // "&OK": Alt+O presses the button.
+            const auto amp = control.text.find('&');
+            const QKeySequence mnemonic =
+                amp == std::string_view::npos
+                    ? QKeySequence()
+                    : QKeySequence(QStringLiteral("Alt+") + QChar(control.text[amp + 1]).toUpper());
+            EXPECT_EQ(QKeySequence::mnemonic(button->text()), mnemonic) << named;
         }
         EXPECT_TRUE(widget->isVisible()) << named;
     }
