@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QPixmap>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +49,13 @@ public:
         return true;
     }
 };
+
+QIcon blank_icon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    return QIcon(pixmap);
+}
 
 std::optional<std::string> ask_with_save_dialog(QWidget* owner, const FileChoice& choice)
 {
@@ -156,6 +165,7 @@ void QtWindowLayer::open_window(int unit, std::string_view title)
         QMdiSubWindow* window = frame_->area().addSubWindow(scroll);
         window->installEventFilter(new KeepOpen(window));
         window->setWindowTitle(text(title));
+        window->setWindowIcon(blank_icon());  // not the toolkit's logo
         window->setGeometry(QRect(QPoint(0, 0), frame_->area().viewport()->size()));
         {
             std::scoped_lock lock(units_mutex_);
