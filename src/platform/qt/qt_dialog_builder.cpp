@@ -138,7 +138,6 @@ void Builder::fit_title(QBoxLayout& root) const
     root.addStrut(metrics.horizontalAdvance(dialog_.windowTitle()) + close_box_room);
 }
 
-
 /// Fields beside labels start at the same x in every group box: each grid's
 /// label column is widened to the one that reaches furthest.
 void Builder::align_field_columns()
