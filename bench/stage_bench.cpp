@@ -13,6 +13,7 @@
 #include "boundaries/vector_boundary_search.h"
 #include "engine/analysis_set.h"
 #include "engine/event_order.h"
+#include "engine/fast_trial_generator.h"
 #include "engine/logrank_statistics.h"
 #include "engine/ordered_logrank.h"
 #include "engine/subtractive_generator.h"
@@ -42,6 +43,16 @@ void generation(benchmark::State& state)
     LargeTrial trial;
     for (auto _ : state) {
         generate_trial(large_sample, *trial.sample, trial.design.seed, trial.generator, trial.model, trial.diagnostics);
+        benchmark::DoNotOptimize(trial.sample->event_times[1]);
+    }
+}
+
+void generation_fast(benchmark::State& state)
+{
+    LargeTrial trial;
+    const FastTrialModel fast(trial.model);
+    for (auto _ : state) {
+        generate_trial_fast(large_sample, *trial.sample, trial.design.seed, trial.generator, fast, trial.diagnostics);
         benchmark::DoNotOptimize(trial.sample->event_times[1]);
     }
 }
@@ -114,24 +125,43 @@ void search(benchmark::State& state, BoundarySearch search_fn)
     }
 }
 
-void search_reference(benchmark::State& state) { search(state, search_boundary); }
-void search_vectorised(benchmark::State& state)
+void search_avx2(int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides, int& failed,
+                 AnalysisArray& c)
 {
-    if (!vector_density_usable()) {
-        state.SkipWithError("no vectorised density on this processor");
+    vector_search_boundary(DensityKernel::avx2, k, info, alpha_cum, sides, failed, c);
+}
+
+void search_avx512(int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides, int& failed,
+                   AnalysisArray& c)
+{
+    vector_search_boundary(DensityKernel::avx512, k, info, alpha_cum, sides, failed, c);
+}
+
+void search_reference(benchmark::State& state) { search(state, search_boundary); }
+void search_vectorised(benchmark::State& state, DensityKernel kernel, BoundarySearch search_fn)
+{
+    if (!density_kernel_runs(kernel)) {
+        state.SkipWithError("this kernel does not run on this processor");
         return;
     }
-    search(state, vector_search_boundary);
+    search(state, search_fn);
+}
+void search_vectorised_avx2(benchmark::State& state) { search_vectorised(state, DensityKernel::avx2, search_avx2); }
+void search_vectorised_avx512(benchmark::State& state)
+{
+    search_vectorised(state, DensityKernel::avx512, search_avx512);
 }
 
 } // namespace
 
 BENCHMARK(generation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(generation_fast)->Unit(benchmark::kMicrosecond);
 BENCHMARK(cut_and_exchange_sort)->Unit(benchmark::kMicrosecond);
 BENCHMARK(cut_and_radix_order)->Unit(benchmark::kMicrosecond);
 BENCHMARK(statistics_reference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(statistics_ordered)->Unit(benchmark::kMicrosecond);
 BENCHMARK(search_reference)->Unit(benchmark::kMicrosecond);
-BENCHMARK(search_vectorised)->Unit(benchmark::kMicrosecond);
+BENCHMARK(search_vectorised_avx2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(search_vectorised_avx512)->Unit(benchmark::kMicrosecond);
 
 } // namespace trialsim::bench

@@ -8,6 +8,9 @@
 
 #include "boundaries/normal_distribution.h"
 
+#define TRIALSIM_AVX2 __attribute__((target("avx2,fma")))
+#define TRIALSIM_AVX512 __attribute__((target("avx512f,avx512vl,avx512dq,avx2,fma")))
+
 namespace trialsim {
 
 namespace {
@@ -15,7 +18,7 @@ namespace {
 // glibc's __exp2f_data as expf reads it: 2^(i/32) with i << 47 taken off the
 // bits, so that adding k << 47 gives 2^(k/32); N / ln 2; the shift that rounds
 // to an integer; the cubic's coefficients scaled by N.
-alignas(32) constexpr std::uint64_t exp_table[32] = {
+alignas(64) constexpr std::uint64_t exp_table[32] = {
     0x3ff0000000000000, 0x3fefd9b0d3158574, 0x3fefb5586cf9890f, 0x3fef9301d0125b51, 0x3fef72b83c7d517b,
     0x3fef54873168b9aa, 0x3fef387a6e756238, 0x3fef1e9df51fdee1, 0x3fef06fe0a31b715, 0x3feef1a7373aa9cb,
     0x3feedea64c123422, 0x3feece086061892d, 0x3feebfdad5362a27, 0x3feeb42b569d4f82, 0x3feeab07dd485429,
@@ -40,7 +43,20 @@ constexpr float probe_fused = 0x1.f45326p-92f;
 constexpr float log_sqrt_two_pi = 0.9189385f;
 constexpr float density_exponent_cut = -87.0f;
 
-__attribute__((target("avx2,fma"))) __m128 exp4(__m128 x)
+constexpr int nodes = 12;
+
+float scalar_conditional_density(const ConditionalDensityTerms& t, float y)
+{
+    float sum = 0.0f;
+    for (int l = 0; l < nodes; ++l)
+        sum = sum + t.weighted[l] * (normal_density((t.positive[l] - y) / t.sd) +
+                                     normal_density((t.negative[l] - y) / t.sd));
+    return t.scale * sum;
+}
+
+// ---- Four lanes (AVX2) ----------------------------------------------------
+
+TRIALSIM_AVX2 __m128 exp4(__m128 x)
 {
     const __m256d xd = _mm256_cvtps_pd(x);
     const __m256d shift = _mm256_set1_pd(round_shift);
@@ -61,7 +77,7 @@ __attribute__((target("avx2,fma"))) __m128 exp4(__m128 x)
     return _mm256_cvtpd_ps(y);
 }
 
-__attribute__((target("avx2,fma"))) __m256 exp8(__m256 x)
+TRIALSIM_AVX2 __m256 exp8_avx2(__m256 x)
 {
     const __m128 low = exp4(_mm256_castps256_ps128(x));
     const __m128 high = exp4(_mm256_extractf128_ps(x, 1));
@@ -69,74 +85,216 @@ __attribute__((target("avx2,fma"))) __m256 exp8(__m256 x)
 }
 
 // normal_density of eight arguments: exp(-(0.5 a) a - ln sqrt(2 pi)), 0 at
-// exponents of -87 or less. Sets `unusual` when an exponent is not a number.
-__attribute__((target("avx2,fma"))) __m256 density8(__m256 a, bool& unusual)
+// exponents of -87 or less. Adds to `unusual` the lanes whose exponent is not
+// a number.
+TRIALSIM_AVX2 inline __attribute__((always_inline)) __m256 density8_avx2(__m256 a, int& unusual)
 {
     const __m256 half = _mm256_mul_ps(_mm256_set1_ps(0.5f), a);
     const __m256 negated = _mm256_xor_ps(half, _mm256_set1_ps(-0.0f));
     const __m256 exponent = _mm256_sub_ps(_mm256_mul_ps(negated, a), _mm256_set1_ps(log_sqrt_two_pi));
     const __m256 kept = _mm256_cmp_ps(exponent, _mm256_set1_ps(density_exponent_cut), _CMP_GT_OQ);
-    const __m256 nan = _mm256_cmp_ps(exponent, exponent, _CMP_UNORD_Q);
-    unusual = unusual || _mm256_movemask_ps(nan) != 0;
+    unusual |= _mm256_movemask_ps(_mm256_cmp_ps(exponent, exponent, _CMP_UNORD_Q));
+    if (_mm256_movemask_ps(kept) == 0) return _mm256_setzero_ps();
     // Lanes that are cut get the argument 0 so that the exponential stays on
     // its ordinary path; their result is replaced by 0.
     const __m256 safe = _mm256_and_ps(exponent, kept);
-    return _mm256_and_ps(exp8(safe), kept);
+    return _mm256_and_ps(exp8_avx2(safe), kept);
 }
 
-float scalar_conditional_density(const ConditionalDensityTerms& t, float y)
+// dens at eight points, one lane each: every lane takes the scalar steps in
+// the scalar order, node after node.
+TRIALSIM_AVX2 void conditional_density8_avx2(const ConditionalDensityTerms& t, const float* y, float* out)
 {
-    float sum = 0.0f;
-    for (int l = 0; l < 12; ++l)
-        sum = sum + t.weighted[l] * (normal_density((t.positive[l] - y) / t.sd) +
-                                     normal_density((t.negative[l] - y) / t.sd));
-    return t.scale * sum;
-}
-
-__attribute__((target("avx2,fma"))) float conditional_density(const ConditionalDensityTerms& t, float y)
-{
-    const __m256 yv = _mm256_set1_ps(y);
+    const __m256 yv = _mm256_loadu_ps(y);
     const __m256 sd = _mm256_set1_ps(t.sd);
-    // Nodes 1..8 in two vectors (plus and minus), nodes 9..12 in one.
-    const __m256 plus = _mm256_loadu_ps(t.positive);
-    const __m256 minus = _mm256_loadu_ps(t.negative);
-    const __m256 tail = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(t.positive + 8)),
-                                             _mm_loadu_ps(t.negative + 8), 1);
-    bool unusual = false;
-    const __m256 d_plus = density8(_mm256_div_ps(_mm256_sub_ps(plus, yv), sd), unusual);
-    const __m256 d_minus = density8(_mm256_div_ps(_mm256_sub_ps(minus, yv), sd), unusual);
-    const __m256 d_tail = density8(_mm256_div_ps(_mm256_sub_ps(tail, yv), sd), unusual);
-    if (unusual) return scalar_conditional_density(t, y);
-    alignas(32) float terms[12];
-    _mm256_store_ps(terms, _mm256_mul_ps(_mm256_loadu_ps(t.weighted), _mm256_add_ps(d_plus, d_minus)));
-    const __m128 tail_sum = _mm_add_ps(_mm256_castps256_ps128(d_tail), _mm256_extractf128_ps(d_tail, 1));
-    _mm_store_ps(terms + 8, _mm_mul_ps(_mm_loadu_ps(t.weighted + 8), tail_sum));
-    float sum = 0.0f;
-    for (float term : terms) sum = sum + term;
-    return t.scale * sum;
+    __m256 sum = _mm256_setzero_ps();
+    int unusual = 0;
+    for (int l = 0; l < nodes; ++l) {
+        const __m256 plus = density8_avx2(_mm256_div_ps(_mm256_sub_ps(_mm256_set1_ps(t.positive[l]), yv), sd), unusual);
+        const __m256 minus = density8_avx2(_mm256_div_ps(_mm256_sub_ps(_mm256_set1_ps(t.negative[l]), yv), sd), unusual);
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_set1_ps(t.weighted[l]), _mm256_add_ps(plus, minus)));
+    }
+    _mm256_storeu_ps(out, _mm256_mul_ps(_mm256_set1_ps(t.scale), sum));
+    if (unusual != 0)
+        for (int i = 0; i < 8; ++i) out[i] = scalar_conditional_density(t, y[i]);
 }
 
-} // namespace
-
-bool vector_density_usable()
+TRIALSIM_AVX2 void exp_avx2(const float* x, float* out, int n)
 {
-    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) return false;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_ps(out + i, exp8_avx2(_mm256_loadu_ps(x + i)));
+    for (; i < n; ++i) out[i] = _mm_cvtss_f32(exp4(_mm_set1_ps(x[i])));
+}
+
+TRIALSIM_AVX2 void conditional_densities_avx2(const ConditionalDensityTerms& terms, const float* y, float* out,
+                                              int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) conditional_density8_avx2(terms, y + i, out + i);
+    if (i == n) return;
+    // The last points in a full vector whose spare lanes repeat the last point.
+    float padded_y[8];
+    float padded_out[8];
+    for (int j = 0; j < 8; ++j) padded_y[j] = y[i + j < n ? i + j : n - 1];
+    conditional_density8_avx2(terms, padded_y, padded_out);
+    for (int j = 0; i + j < n; ++j) out[i + j] = padded_out[j];
+}
+
+// ---- Eight lanes (AVX-512) -------------------------------------------------
+
+// The intrinsics of GCC 12 start from an undefined vector wherever a lane
+// might be kept from it, which its flow warnings take for an uninitialised
+// variable; every lane of these vectors is computed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+TRIALSIM_AVX512 __m256 exp8_avx512(__m256 x)
+{
+    const __m512d xd = _mm512_cvtps_pd(x);
+    const __m512d shift = _mm512_set1_pd(round_shift);
+    const __m512d inv = _mm512_set1_pd(inv_ln2_n);
+    __m512d kd = _mm512_fmadd_pd(inv, xd, shift);
+    const __m512i ki = _mm512_castpd_si512(kd);
+    kd = _mm512_sub_pd(kd, shift);
+    const __m512d r = _mm512_fmsub_pd(inv, xd, kd);
+    // The table entry ki % 32: two 16-entry lookups on bits 0-3, bit 4 chooses.
+    const __m512i low = _mm512_permutex2var_epi64(_mm512_load_si512(exp_table), ki, _mm512_load_si512(exp_table + 8));
+    const __m512i high =
+        _mm512_permutex2var_epi64(_mm512_load_si512(exp_table + 16), ki, _mm512_load_si512(exp_table + 24));
+    __m512i t = _mm512_mask_blend_epi64(_mm512_test_epi64_mask(ki, _mm512_set1_epi64(16)), low, high);
+    t = _mm512_add_epi64(t, _mm512_slli_epi64(ki, 47));
+    const __m512d s = _mm512_castsi512_pd(t);
+    const __m512d z = _mm512_fmadd_pd(r, _mm512_set1_pd(c0), _mm512_set1_pd(c1));
+    const __m512d r2 = _mm512_mul_pd(r, r);
+    __m512d y = _mm512_fmadd_pd(r, _mm512_set1_pd(c2), _mm512_set1_pd(1.0));
+    y = _mm512_fmadd_pd(z, r2, y);
+    y = _mm512_mul_pd(y, s);
+    return _mm512_cvtpd_ps(y);
+}
+
+// normal_density of sixteen arguments, as density8_avx2.
+TRIALSIM_AVX512 inline __attribute__((always_inline)) __m512 density16(__m512 a, __mmask16& unusual)
+{
+    const __m512 half = _mm512_mul_ps(_mm512_set1_ps(0.5f), a);
+    const __m512 negated = _mm512_xor_ps(half, _mm512_set1_ps(-0.0f));
+    const __m512 exponent = _mm512_sub_ps(_mm512_mul_ps(negated, a), _mm512_set1_ps(log_sqrt_two_pi));
+    const __mmask16 kept = _mm512_cmp_ps_mask(exponent, _mm512_set1_ps(density_exponent_cut), _CMP_GT_OQ);
+    unusual = static_cast<__mmask16>(unusual | _mm512_cmp_ps_mask(exponent, exponent, _CMP_UNORD_Q));
+    if (kept == 0) return _mm512_setzero_ps();
+    const __m512 safe = _mm512_maskz_mov_ps(kept, exponent);
+    __m256 low = _mm256_setzero_ps();
+    __m256 high = _mm256_setzero_ps();
+    if ((kept & 0x00ff) != 0) low = exp8_avx512(_mm512_castps512_ps256(safe));
+    if ((kept & 0xff00) != 0) high = exp8_avx512(_mm512_extractf32x8_ps(safe, 1));
+    return _mm512_maskz_mov_ps(kept, _mm512_insertf32x8(_mm512_castps256_ps512(low), high, 1));
+}
+
+// dens at sixteen points, as conditional_density8_avx2.
+TRIALSIM_AVX512 void conditional_density16(const ConditionalDensityTerms& t, const float* y, float* out)
+{
+    const __m512 yv = _mm512_loadu_ps(y);
+    const __m512 sd = _mm512_set1_ps(t.sd);
+    __m512 sum = _mm512_setzero_ps();
+    __mmask16 unusual = 0;
+    for (int l = 0; l < nodes; ++l) {
+        const __m512 plus = density16(_mm512_div_ps(_mm512_sub_ps(_mm512_set1_ps(t.positive[l]), yv), sd), unusual);
+        const __m512 minus = density16(_mm512_div_ps(_mm512_sub_ps(_mm512_set1_ps(t.negative[l]), yv), sd), unusual);
+        sum = _mm512_add_ps(sum, _mm512_mul_ps(_mm512_set1_ps(t.weighted[l]), _mm512_add_ps(plus, minus)));
+    }
+    _mm512_storeu_ps(out, _mm512_mul_ps(_mm512_set1_ps(t.scale), sum));
+    if (unusual != 0)
+        for (int i = 0; i < 16; ++i) out[i] = scalar_conditional_density(t, y[i]);
+}
+
+TRIALSIM_AVX512 void exp_avx512(const float* x, float* out, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_ps(out + i, exp8_avx512(_mm256_loadu_ps(x + i)));
+    for (; i < n; ++i) out[i] = _mm256_cvtss_f32(exp8_avx512(_mm256_set1_ps(x[i])));
+}
+
+TRIALSIM_AVX512 void conditional_densities_avx512(const ConditionalDensityTerms& terms, const float* y, float* out,
+                                                  int n)
+{
+    int i = 0;
+    for (; i + 16 <= n; i += 16) conditional_density16(terms, y + i, out + i);
+    if (i == n) return;
+    // The last points in a full vector whose spare lanes repeat the last point.
+    float padded_y[16];
+    float padded_out[16];
+    for (int j = 0; j < 16; ++j) padded_y[j] = y[i + j < n ? i + j : n - 1];
+    if (n - i <= 8)
+        conditional_density8_avx2(terms, padded_y, padded_out);
+    else
+        conditional_density16(terms, padded_y, padded_out);
+    for (int j = 0; i + j < n; ++j) out[i + j] = padded_out[j];
+}
+
+#pragma GCC diagnostic pop
+
+bool library_exp_is_fused()
+{
     volatile float argument = probe_argument;  // evaluated by the library at run time
     return std::bit_cast<std::uint32_t>(std::exp(static_cast<float>(argument))) ==
            std::bit_cast<std::uint32_t>(probe_fused);
 }
 
-__attribute__((target("avx2,fma"))) void vector_exp(const float* x, float* out, int n)
+} // namespace
+
+bool density_kernel_runs(DensityKernel kernel)
 {
-    int i = 0;
-    for (; i + 8 <= n; i += 8) _mm256_storeu_ps(out + i, exp8(_mm256_loadu_ps(x + i)));
-    for (; i < n; ++i) out[i] = _mm_cvtss_f32(exp4(_mm_set1_ps(x[i])));
+    switch (kernel) {
+    case DensityKernel::avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case DensityKernel::avx512:
+        return density_kernel_runs(DensityKernel::avx2) && __builtin_cpu_supports("avx512f") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+    default: return true;
+    }
 }
 
-__attribute__((target("avx2,fma"))) void vector_conditional_density(const ConditionalDensityTerms& terms,
-                                                                      const float* y, float* out, int n)
+DensityKernel usable_density_kernel()
 {
-    for (int i = 0; i < n; ++i) out[i] = conditional_density(terms, y[i]);
+    // glibc runs its fused build exactly where AVX2 and FMA are usable, which
+    // the probe confirms.
+    if (!density_kernel_runs(DensityKernel::avx2) || !library_exp_is_fused()) return DensityKernel::scalar;
+    return density_kernel_runs(DensityKernel::avx512) ? DensityKernel::avx512 : DensityKernel::avx2;
+}
+
+void vector_exp(DensityKernel kernel, const float* x, float* out, int n)
+{
+    switch (kernel) {
+    case DensityKernel::avx512: exp_avx512(x, out, n); return;
+    case DensityKernel::avx2: exp_avx2(x, out, n); return;
+    default:
+        for (int i = 0; i < n; ++i) out[i] = std::exp(x[i]);
+    }
+}
+
+ConditionalDensityTerms conditional_density_terms(const float* node, const float* weight, const float* previous,
+                                                  float w_prev, float sd)
+{
+    ConditionalDensityTerms t{};
+    for (int l = 0; l < nodes; ++l) {
+        const float x = w_prev * node[l];
+        t.positive[l] = x;
+        t.negative[l] = -x;
+        t.weighted[l] = weight[l] * previous[l];
+    }
+    t.sd = sd;
+    t.scale = w_prev / sd;
+    return t;
+}
+
+void vector_conditional_density(DensityKernel kernel, const ConditionalDensityTerms& terms, const float* y,
+                                float* out, int n)
+{
+    switch (kernel) {
+    case DensityKernel::avx512: conditional_densities_avx512(terms, y, out, n); return;
+    case DensityKernel::avx2: conditional_densities_avx2(terms, y, out, n); return;
+    default:
+        for (int i = 0; i < n; ++i) out[i] = scalar_conditional_density(terms, y[i]);
+    }
 }
 
 } // namespace trialsim

@@ -37,28 +37,20 @@ constexpr float equal_spacing_information = 1.0e-4f;
 constexpr float smallest_first_fraction = 1.0e-8f;
 constexpr float smallest_increment = 1.0e-5f;
 
-// Densities are evaluated this many search steps ahead; the search needs
-// hundreds of steps, so the few evaluated past the end cost little.
-constexpr int batch = 8;
+// Densities are evaluated this many search steps ahead, one step per lane of
+// the widest kernel; the search needs hundreds of steps, so the few evaluated
+// past the end cost little.
+constexpr int batch = 16;
 
 ConditionalDensityTerms terms_of(const NodeArray& previous, float w_prev, float sd)
 {
-    ConditionalDensityTerms t{};
-    for (int l = 1; l <= num_nodes; ++l) {
-        const float x = w_prev * nodes[l];
-        t.positive[l - 1] = x;
-        t.negative[l - 1] = -x;
-        t.weighted[l - 1] = weights[l] * previous[l];
-    }
-    t.sd = sd;
-    t.scale = w_prev / sd;
-    return t;
+    return conditional_density_terms(nodes.data() + 1, weights.data() + 1, previous.data() + 1, w_prev, sd);
 }
 
 float density_at(const ConditionalDensityTerms& t, float y)
 {
     float out = 0.0f;
-    vector_conditional_density(t, &y, &out, 1);
+    vector_conditional_density(DensityKernel::scalar, t, &y, &out, 1);
     return out;
 }
 
@@ -87,7 +79,7 @@ int first_kept_analysis(int k, const AnalysisArray& f)
 
 // The trapezoid search of search_boundary, with the densities of the next
 // `batch` steps computed together.
-bool solve_for_boundary(const ConditionalDensityTerms& dens, float target, float& boundary)
+bool solve_for_boundary(DensityKernel kernel, const ConditionalDensityTerms& dens, float target, float& boundary)
 {
     float f_prev = density_at(dens, 0.0f);
     float probability = 0.0f;
@@ -98,7 +90,7 @@ bool solve_for_boundary(const ConditionalDensityTerms& dens, float target, float
     for (;;) {
         ys[0] = y;
         for (int i = 1; i < batch; ++i) ys[i] = ys[i - 1] + search_step;
-        vector_conditional_density(dens, ys, fs, batch);
+        vector_conditional_density(kernel, dens, ys, fs, batch);
         for (int i = 0; i < batch; ++i) {
             f_y = fs[i];
             probability = probability + (f_y + f_prev) * half_search_step;
@@ -121,8 +113,8 @@ bool solve_for_boundary(const ConditionalDensityTerms& dens, float target, float
 
 } // namespace
 
-void vector_search_boundary(int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides,
-                            int& failed, AnalysisArray& c)
+void vector_search_boundary(DensityKernel kernel, int k, const AnalysisArray& info, const AnalysisArray& alpha_cum,
+                            int sides, int& failed, AnalysisArray& c)
 {
     failed = 0;
     if (k == 1) {
@@ -152,20 +144,40 @@ void vector_search_boundary(int k, const AnalysisArray& info, const AnalysisArra
         const float w_i = c[i] * std::sqrt(f[i]);
         float grid[num_nodes];
         for (int n = 1; n <= num_nodes; ++n) grid[n - 1] = w_i * nodes[n];
-        vector_conditional_density(dens, grid, density.data() + 1, num_nodes);
+        vector_conditional_density(kernel, dens, grid, density.data() + 1, num_nodes);
         previous_fraction = f[i];
         w_prev = w_i;
     }
 
     const ConditionalDensityTerms final_density = terms_of(density, w_prev, std::sqrt(1.0f - previous_fraction));
     float boundary = no_stop_boundary;
-    if (!solve_for_boundary(final_density, target, boundary)) failed = 1;
+    if (!solve_for_boundary(kernel, final_density, target, boundary)) failed = 1;
     c[k] = boundary;
 }
 
+namespace {
+
+void search_avx2(int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides, int& failed,
+                 AnalysisArray& c)
+{
+    vector_search_boundary(DensityKernel::avx2, k, info, alpha_cum, sides, failed, c);
+}
+
+void search_avx512(int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides, int& failed,
+                   AnalysisArray& c)
+{
+    vector_search_boundary(DensityKernel::avx512, k, info, alpha_cum, sides, failed, c);
+}
+
+} // namespace
+
 BoundarySearch fastest_boundary_search()
 {
-    return vector_density_usable() ? vector_search_boundary : search_boundary;
+    switch (usable_density_kernel()) {
+    case DensityKernel::avx512: return search_avx512;
+    case DensityKernel::avx2: return search_avx2;
+    default: return search_boundary;
+    }
 }
 
 } // namespace trialsim

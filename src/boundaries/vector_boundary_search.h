@@ -5,16 +5,18 @@
 // bit, several times sooner.
 
 #include "boundaries/boundary_search.h"
+#include "boundaries/normal_density_kernel.h"
 #include "design/trial_design.h"
 
 namespace trialsim {
 
-/// search_boundary, bit for bit; only where vector_density_usable() holds.
-void vector_search_boundary(int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides,
-                            int& failed, AnalysisArray& c);
+/// search_boundary, bit for bit, with the densities from `kernel`; only where
+/// the kernel is usable (usable_density_kernel()).
+void vector_search_boundary(DensityKernel kernel, int k, const AnalysisArray& info, const AnalysisArray& alpha_cum,
+                            int sides, int& failed, AnalysisArray& c);
 
-/// vector_search_boundary where the vectorised kernel can be used, otherwise
-/// search_boundary.
+/// vector_search_boundary with the fastest usable kernel, or search_boundary
+/// where none is usable.
 BoundarySearch fastest_boundary_search();
 
 } // namespace trialsim

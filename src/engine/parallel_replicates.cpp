@@ -10,6 +10,7 @@
 
 #include "engine/diagnostic_buffer.h"
 #include "engine/fast_replicate.h"
+#include "engine/fast_trial_generator.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
 
@@ -47,6 +48,7 @@ public:
     ParallelLoop(const ReplicateLoop& loop, int num_simulations, int threads)
         : loop_(loop),
           fast_(make_fast_replicate_rule(*loop.rule)),
+          fast_model_(*loop.model),
           num_simulations_(num_simulations),
           threads_(threads),
           carried_(*loop.tables),
@@ -145,8 +147,8 @@ private:
     void generate(Slot& slot)
     {
         slot.diagnostics.clear();
-        generate_trial(loop_.rule->sample_size, slot.sample, loop_.design->seed, *loop_.generator, *loop_.model,
-                       slot.diagnostics);
+        generate_trial_fast(loop_.rule->sample_size, slot.sample, loop_.design->seed, *loop_.generator, fast_model_,
+                            slot.diagnostics);
         slot.generation_lines = slot.diagnostics.line_count();
     }
 
@@ -198,6 +200,7 @@ private:
 
     const ReplicateLoop& loop_;
     const FastReplicateRule fast_;
+    const FastTrialModel fast_model_;
     const int num_simulations_;
     const int threads_;
     BoundaryTables carried_;  // the tables as the replicates combined so far leave them

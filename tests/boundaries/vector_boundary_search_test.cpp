@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "boundaries/boundary_search.h"
@@ -15,12 +17,32 @@ namespace {
 
 std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
+// The vectorised kernels that run on this processor, when the library's
+// std::exp is the build they reproduce.
+std::vector<DensityKernel> kernels_to_test()
+{
+    std::vector<DensityKernel> kernels;
+    if (usable_density_kernel() == DensityKernel::scalar) return kernels;
+    for (const DensityKernel k : {DensityKernel::avx2, DensityKernel::avx512})
+        if (density_kernel_runs(k)) kernels.push_back(k);
+    return kernels;
+}
+
+class VectorKernel : public ::testing::TestWithParam<DensityKernel> {
+protected:
+    void SetUp() override
+    {
+        const std::vector<DensityKernel> kernels = kernels_to_test();
+        if (std::find(kernels.begin(), kernels.end(), GetParam()) == kernels.end())
+            GTEST_SKIP() << "this processor or library does not take this kernel";
+    }
+};
+
 // The vectorised exponential against std::exp at every float the normal
 // density passes to it: the exponents -(x/2) x - 0.9189385 above the cut at
 // -87, that is every float of (-87, -0.9189385] (about 55 million).
-TEST(VectorExp, GivesTheBitsOfStdExpAtEveryArgumentOfTheDensity)
+TEST_P(VectorKernel, ExpGivesTheBitsOfStdExpAtEveryArgumentOfTheDensity)
 {
-    if (!vector_density_usable()) GTEST_SKIP() << "this processor or library takes the scalar density";
     const std::uint32_t first = bits(-0.9189385f);
     const std::uint32_t last = bits(-87.0f);  // negative floats: larger bits, larger magnitude
     constexpr int chunk = 4096;
@@ -31,7 +53,7 @@ TEST(VectorExp, GivesTheBitsOfStdExpAtEveryArgumentOfTheDensity)
     for (std::uint32_t b = first; b <= last;) {
         int n = 0;
         for (; n < chunk && b <= last; ++n, ++b) x[static_cast<std::size_t>(n)] = std::bit_cast<float>(b);
-        vector_exp(x.data(), out.data(), n);
+        vector_exp(GetParam(), x.data(), out.data(), n);
         for (int i = 0; i < n; ++i) {
             const float expected = std::exp(x[static_cast<std::size_t>(i)]);
             if (bits(out[static_cast<std::size_t>(i)]) != bits(expected)) {
@@ -46,9 +68,8 @@ TEST(VectorExp, GivesTheBitsOfStdExpAtEveryArgumentOfTheDensity)
 // rises, stalls or falls (skipped looks), equal spacing below 1.0E-4,
 // boundaries that make the search fail, one and two sides, and the sides = 3
 // quirk. Every c[k] and failure flag must agree bit for bit.
-TEST(VectorSearchBoundary, GivesTheBitsOfSearchBoundary)
+TEST_P(VectorKernel, SearchGivesTheBitsOfSearchBoundary)
 {
-    if (!vector_density_usable()) GTEST_SKIP() << "this processor or library takes the scalar search";
     std::mt19937 rng(1234);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     int failures = 0;
@@ -72,13 +93,19 @@ TEST(VectorSearchBoundary, GivesTheBitsOfSearchBoundary)
         int failed_reference = -1;
         int failed_vector = -1;
         search_boundary(k, info, alpha, sides, failed_reference, c_reference);
-        vector_search_boundary(k, info, alpha, sides, failed_vector, c_vector);
+        vector_search_boundary(GetParam(), k, info, alpha, sides, failed_vector, c_vector);
         ASSERT_EQ(failed_vector, failed_reference) << "trial " << trial;
         for (int i = 1; i <= max_analyses; ++i) ASSERT_EQ(bits(c_vector[i]), bits(c_reference[i])) << "trial " << trial;
         failures += failed_reference;
     }
     EXPECT_GT(failures, 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, VectorKernel, ::testing::Values(DensityKernel::avx2, DensityKernel::avx512),
+                         [](const ::testing::TestParamInfo<DensityKernel>& param_info) {
+                             return param_info.param == DensityKernel::avx2 ? std::string("avx2")
+                                                                            : std::string("avx512");
+                         });
 
 } // namespace
 } // namespace trialsim

@@ -15,11 +15,14 @@
 #include "engine/diagnostic_buffer.h"
 #include "engine/event_order.h"
 #include "engine/exchange_sort_ties.h"
+#include "engine/fast_trial_generator.h"
 #include "engine/logrank_statistics.h"
 #include "engine/ordered_logrank.h"
 #include "engine/run_services.h"
 #include "engine/simulation_run.h"
 #include "engine/subtractive_generator.h"
+#include "engine/survival_curve.h"
+#include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
 #include "report/diagnostics.h"
 #include "report/report_test_support.h"
@@ -244,6 +247,96 @@ TEST(OrderedLogrank, EvaluatesEachDistinctPowerOnce)
     int general = 0;
     for (int p = 0; p < plan.count; ++p) general += plan.powers[static_cast<std::size_t>(p)].kind == PowerPlan::Kind::general;
     EXPECT_EQ(general, 4);
+}
+
+// ---------------------------------------------------------------------------
+// Trial generation with hazards computed once per run.
+
+// Curves with and without intervals that are never chosen, inverted at a
+// dense grid of floats in [0, 1] (every 997th float, about a million per
+// curve, every binade of the generator's draws) and at 1.
+TEST(CurveInverse, GivesTheTimesOfTimeForSurvival)
+{
+    TrialDesign d = confirmed_default_design();
+    d.baseline_intervals = 3;  // an interval with a drop below 1.0E-6 is never chosen
+    set_values(d.baseline_cutpoints, 0, {0.0f, 2.0f, 3.0f, 8.0f});
+    set_values(d.baseline_survival, 0, {1.0f, 0.6f, 0.5999995f, 1.0e-5f});
+    const std::vector<SurvivalCurve> curves = {baseline_curve(d), alternative_curve(d), control_censoring_curve(d),
+                                               treatment_censoring_curve(d)};
+    const std::uint32_t one = bits(1.0f);
+    for (const SurvivalCurve& curve : curves) {
+        const CurveInverse inverse = make_curve_inverse(curve);
+        for (std::uint32_t b = 0; b <= one + 997; b += 997) {
+            const float u = std::bit_cast<float>(b > one ? one : b);
+            ASSERT_EQ(bits(time_for_survival(inverse, u)), bits(time_for_survival(curve, u))) << u;
+        }
+    }
+}
+
+struct GeneratedTrial {
+    std::unique_ptr<TrialSample> sample = std::make_unique<TrialSample>();
+    SubtractiveGenerator generator;
+    int seed = 0;
+    CollectedDiagnostics diagnostics;
+};
+
+// Three trials in a row from one generator, by both generators; the first
+// draw seeds the generator (from a negative seed in one case).
+TEST(FastTrialGenerator, DrawsTheSameTrialsAsGenerateTrial)
+{
+    struct Case {
+        const char* name;
+        void (*adjust)(TrialDesign&);
+    };
+    const Case cases[] = {
+        {"crossover", [](TrialDesign&) {}},
+        {"no_crossover_negative_seed",
+         [](TrialDesign& d) {
+             d.dropin_points = 0;
+             d.dropout_points = 0;
+             d.seed = -99;
+         }},
+        {"hazard_ratios_with_curve_lines",
+         [](TrialDesign& d) {
+             d.alt_method = 2.0f;
+             d.alt_intervals = 2;
+             set_values(d.alt_cutpoints, 1, {9.0f, 12.0f});
+             set_values(d.hazard_ratios, 1, {0.01f, 0.5f});
+         }},
+        {"crossing_at_every_point",
+         [](TrialDesign& d) { set_values(d.dropout_rates, 1, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}); }},
+    };
+    for (const Case& c : cases) {
+        TrialDesign d = confirmed_default_design();
+        c.adjust(d);
+        const TrialModel model(d);
+        const FastTrialModel fast(model);
+        GeneratedTrial reference;
+        GeneratedTrial quick;
+        reference.seed = quick.seed = d.seed;
+        for (const int n : {301, 1, 7000}) {
+            generate_trial(n, *reference.sample, reference.seed, reference.generator, model, reference.diagnostics);
+            generate_trial_fast(n, *quick.sample, quick.seed, quick.generator, fast, quick.diagnostics);
+            for (int i = 1; i <= n; ++i) {
+                ASSERT_EQ(bits(quick.sample->entry_times[i]), bits(reference.sample->entry_times[i])) << c.name << i;
+                ASSERT_EQ(bits(quick.sample->event_times[i]), bits(reference.sample->event_times[i])) << c.name << i;
+                ASSERT_EQ(bits(quick.sample->censoring_times[i]), bits(reference.sample->censoring_times[i]))
+                    << c.name << i;
+                ASSERT_EQ(bits(quick.sample->groups[i]), bits(reference.sample->groups[i])) << c.name << i;
+            }
+            EXPECT_EQ(quick.seed, reference.seed) << c.name;
+            EXPECT_EQ(quick.generator.next, reference.generator.next) << c.name;
+            EXPECT_EQ(quick.generator.next_prime, reference.generator.next_prime) << c.name;
+            for (std::size_t k = 0; k < reference.generator.table.size(); ++k)
+                ASSERT_EQ(bits(quick.generator.table[k]), bits(reference.generator.table[k])) << c.name;
+        }
+        if (d.alt_method > 1.5f) {
+            EXPECT_FALSE(reference.diagnostics.lines.empty());
+        }
+        ASSERT_EQ(quick.diagnostics.lines.size(), reference.diagnostics.lines.size()) << c.name;
+        for (std::size_t k = 0; k < reference.diagnostics.lines.size(); ++k)
+            EXPECT_EQ(quick.diagnostics.lines[k].text, reference.diagnostics.lines[k].text) << c.name;
+    }
 }
 
 // ---------------------------------------------------------------------------
