@@ -3,9 +3,12 @@
 // templates (platform/dialog_templates.h), a value per control, routines
 // attached to controls, and system message boxes.
 //
-// Threads: a dialog runs on the thread that calls run_modal, and every routine
-// attached to it is called on that thread, from inside run_modal. A routine may
-// open another dialog from within; that dialog is owned by the running one.
+// Threads: run_modal blocks its caller until the dialog ends, and every routine
+// attached to the dialog is called from inside that run, on the thread the
+// layer runs dialogs on (the caller's own thread headless; the GUI thread on
+// Qt, while the calling program thread waits). Either way no two threads touch
+// the design at once. A routine may open another dialog from within; that
+// dialog is owned by the running one.
 
 #include <functional>
 #include <span>
