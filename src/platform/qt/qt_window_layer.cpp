@@ -37,6 +37,7 @@ QString text(std::string_view value)
 
 constexpr QSize default_canvas_size{640, 480};
 constexpr int largest_canvas_side = 32000;
+constexpr int child_window_inset = 30;
 
 // Child windows stay for the program's life: the user cannot close them.
 class KeepOpen final : public QObject {
@@ -166,7 +167,13 @@ void QtWindowLayer::open_window(int unit, std::string_view title)
         window->installEventFilter(new KeepOpen(window));
         window->setWindowTitle(text(title));
         window->setWindowIcon(blank_icon());  // not the toolkit's logo
-        window->setGeometry(QRect(QPoint(0, 0), frame_->area().viewport()->size()));
+        // Child windows stand a little in from the frame's corner, so that one
+        // brought to the front leaves a strip of the one behind to click on.
+        // They can be neither closed nor minimised: they live as long as the program.
+        window->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        const QSize area = frame_->area().viewport()->size();
+        window->setGeometry(child_window_inset, child_window_inset, area.width() - child_window_inset,
+                            area.height() - child_window_inset);
         {
             std::scoped_lock lock(units_mutex_);
             units_[unit] = Unit{std::move(canvas), window, scroll, view, {}};

@@ -1,0 +1,290 @@
+// The windowing layer on Qt (offscreen): pixel-exact canvas drawing, labels
+// centred with the real fonts, keys and mouse events as the program sees
+// them, the progress line, canvas sizes, and the settings store.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+#include "app/desktop_units.h"
+#include "app/title_buttons.h"
+#include "app/title_drawing.h"
+#include "app/title_input.h"
+#include "app/window_settings.h"
+#include "platform/qt/qt_font_matching.h"
+#include "platform/qt/qt_frame_window.h"
+#include "platform/qt/qt_settings_store.h"
+#include "platform/qt/qt_unit_view.h"
+#include "platform/qt/qt_window_layer.h"
+#include "platform/window_palette.h"
+
+namespace trialsim {
+namespace {
+
+// One QApplication for all tests, ended when they are over rather than in an
+// exit handler, where Qt's own globals may already be gone.
+class ApplicationEnvironment final : public ::testing::Environment {
+public:
+    QApplication& application()
+    {
+        if (!instance_) instance_ = std::make_unique<QApplication>(argc_, argv_);
+        return *instance_;
+    }
+    void TearDown() override { instance_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[22] = "qt_window_layer_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> instance_;
+};
+
+ApplicationEnvironment* const environment =
+    static_cast<ApplicationEnvironment*>(::testing::AddGlobalTestEnvironment(new ApplicationEnvironment));
+
+QApplication& application()
+{
+    return environment->application();
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+QRgb palette_rgb(int colour)
+{
+    const PaletteColour c = palette_colour(colour);
+    return qRgb(c.red, c.green, c.blue);
+}
+
+class QtWindows : public ::testing::Test {
+protected:
+    QApplication& app = application();
+    qt::QtWindowLayer windows;
+
+    void SetUp() override
+    {
+        windows.show_frame();
+        windows.open_window(title_unit, "title");
+    }
+
+    QImage canvas() const { return windows.canvas_image(title_unit); }
+};
+
+// Rectangles include both corners; lines include both ends, and nothing more.
+TEST_F(QtWindows, RectanglesAndLinesArePixelExact)
+{
+    windows.set_colour(title_unit, 12);
+    windows.fill_rectangle(title_unit, 12, 11, 10, 10);  // corners in either order
+    windows.move_to(title_unit, 20, 30);
+    windows.line_to(title_unit, 25, 30);
+    windows.move_to(title_unit, 40, 40);
+    windows.line_to(title_unit, 43, 43);
+    const QImage image = canvas();
+    const QRgb red = palette_rgb(12);
+    struct Pixel {
+        int x, y;
+        bool set;
+    };
+    const Pixel pixels[] = {{10, 10, true},  {12, 11, true},  {13, 10, false}, {10, 12, false}, {9, 10, false},
+                            {20, 30, true},  {25, 30, true},  {26, 30, false}, {19, 30, false}, {20, 31, false},
+                            {40, 40, true},  {42, 42, true},  {43, 43, true},  {44, 44, false}, {41, 40, false}};
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(image.pixel(p.x, p.y) == red, p.set) << p.x << "," << p.y;
+}
+
+// The ink of every label that fits its face lies inside the face and is
+// centred on it within a pixel or two (the glyphs' own side bearings).
+TEST_F(QtWindows, LabelsAreCentredOnTheirFacesWithTheRealFonts)
+{
+    windows.set_background_colour(title_unit, colour_gray);
+    windows.clear(title_unit);
+    for (int k = 1; k <= title_button_count; ++k) {
+        const TitleButton& button = title_button(k);
+        const ButtonRect& f = button.face;
+        draw_button(windows, button);
+        windows.select_font(title_unit, label_font);
+        if (windows.text_width(title_unit, button.label) > f.width) continue;  // spills onto the bevel
+
+        const QImage image = canvas();
+        int left = f.x + f.width, right = f.x, top = f.y + f.height, bottom = f.y;
+        for (int y = f.y; y <= f.y + f.height; ++y)
+            for (int x = f.x; x <= f.x + f.width; ++x)
+                if (qGray(image.pixel(x, y)) < 96) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_LE(left, right) << "no ink on button " << k;
+        const double ink_centre = (left + right) / 2.0;
+        EXPECT_NEAR(ink_centre, f.x + f.width / 2.0, 2.0) << "button " << k;
+        EXPECT_GE(top, f.y + 1) << "button " << k;
+        EXPECT_LE(bottom, f.y + f.height) << "button " << k;
+    }
+}
+
+// A font request's height is the character cell: ascent plus descent fit it.
+TEST_F(QtWindows, FontHeightIsTheCellHeight)
+{
+    for (const std::string_view request : {title_font, credit_font, prompt_font, label_font}) {
+        const FontRequest font = *parse_font_request(request);
+        const QFontMetrics metrics(qt::match_font(font));
+        EXPECT_LE(metrics.height(), font.height) << request;
+        EXPECT_GE(metrics.height(), font.height - 3) << request;
+    }
+}
+
+TEST_F(QtWindows, KeysOfTheTitleWindowBecomeClicksOnItsButtons)
+{
+    struct Event {
+        MouseEvent event;
+        int x, y;
+    };
+    std::vector<Event> events;
+    windows.set_mouse_handler(title_unit, title_mouse_events,
+                              [&](int, MouseEvent event, int, int x, int y) { events.push_back({event, x, y}); });
+    windows.set_key_filter(title_unit, on_title_key);
+    qt::UnitView& view = *windows.view(title_unit);
+
+    QKeyEvent press3(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, "3");
+    QKeyEvent release3(QEvent::KeyRelease, Qt::Key_3, Qt::NoModifier, "3");
+    QKeyEvent repeat3(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, "3", true);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    for (QKeyEvent* key : {&press3, &release3, &repeat3, &enter})
+        QApplication::sendEvent(&view, key);
+
+    const ButtonRect& b3 = title_button(3).face;
+    const ButtonRect& b7 = title_button(simulation_command).face;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].event, MouseEvent::left_down);
+    EXPECT_EQ(events[0].x, b3.x + b3.width / 2);
+    EXPECT_EQ(events[0].y, b3.y + b3.height / 2);
+    EXPECT_EQ(events[1].event, MouseEvent::left_up);
+    EXPECT_EQ(events[2].event, MouseEvent::left_down);
+    EXPECT_EQ(events[2].x, b7.x + b7.width / 2);
+}
+
+TEST_F(QtWindows, MouseEventsArriveInCanvasPixels)
+{
+    std::vector<std::pair<MouseEvent, QPoint>> events;
+    windows.set_mouse_handler(title_unit, title_mouse_events,
+                              [&](int unit, MouseEvent event, int, int x, int y) {
+                                  EXPECT_EQ(unit, title_unit);
+                                  events.emplace_back(event, QPoint(x, y));
+                              });
+    qt::UnitView& view = *windows.view(title_unit);
+    const QPoint at(57, 241);
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button) {
+        QMouseEvent event(type, at, view.mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton);
+    send(QEvent::MouseButtonPress, Qt::RightButton);
+    send(QEvent::MouseButtonDblClick, Qt::RightButton);
+    const std::vector<std::pair<MouseEvent, QPoint>> expected{{MouseEvent::left_down, at},
+                                                              {MouseEvent::left_up, at},
+                                                              {MouseEvent::right_down, at},
+                                                              {MouseEvent::right_double_click, at}};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(QtWindows, ProgressLineShowsDuringARunOnly)
+{
+    QStatusBar* status = windows.frame().statusBar();
+    EXPECT_FALSE(status->isVisible());
+    windows.show_progress(3, 10);
+    windows.show_progress(4, 10);  // the later figures win
+    settle();
+    EXPECT_TRUE(status->isVisible());
+    const auto labels = status->findChildren<QLabel*>();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.front()->text(), "Simulating: 4 of 10 replicates");
+    windows.end_progress();
+    settle();
+    EXPECT_FALSE(status->isVisible());
+}
+
+// Text columns and rows size the canvas; records beyond the rows grow it;
+// a canvas too large to hold is refused.
+TEST_F(QtWindows, CanvasFollowsTheTextGridAndGrowsForRecords)
+{
+    windows.open_window(output_unit, "output");
+    WindowConfig config;
+    config.text_columns = 120;
+    config.text_rows = 20;
+    ASSERT_TRUE(windows.configure(output_unit, config));
+    const QFontMetrics metrics(qt::record_font());
+    const QSize grid = windows.canvas_image(output_unit).size();
+    EXPECT_EQ(grid.height(), 20 * metrics.height());
+    EXPECT_GE(grid.width(), 120 * metrics.horizontalAdvance('M'));
+
+    for (int i = 0; i < 30; ++i)
+        windows.write_record(output_unit, " line");
+    EXPECT_EQ(windows.canvas_image(output_unit).height(), 30 * metrics.height());
+
+    config.text_rows = 100000;
+    EXPECT_FALSE(windows.configure(output_unit, config));
+}
+
+class QtSettings : public ::testing::Test {
+protected:
+    QApplication& app = application();
+    QTemporaryDir directory;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(directory.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, directory.path());
+    }
+
+    QString file() const { return directory.path() + "/trialsim/windowing-layer.conf"; }
+};
+
+TEST_F(QtSettings, ClosingTwiceLeavesTheSameContent)
+{
+    qt::QtSettingsStore store;
+    store_window_settings(store);
+    QFile first(file());
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray once = first.readAll();
+    first.close();
+    store_window_settings(store);
+    QFile second(file());
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), once);
+
+    QSettings settings(QSettings::UserScope, "trialsim", "windowing-layer");
+    EXPECT_EQ(settings.value("Messages").toUInt(), 0u);
+    EXPECT_EQ(settings.childGroups(), QStringList{"TrialSim"});
+    settings.beginGroup("TrialSim");
+    EXPECT_EQ(settings.childKeys(), QStringList{"Class"});
+}
+
+// A store that cannot be written refuses quietly; closing goes on.
+TEST_F(QtSettings, UnwritableStoreIsRefusedQuietly)
+{
+    ASSERT_TRUE(QDir().mkpath(file()));  // a folder where the file should be
+    qt::QtSettingsStore store;
+    EXPECT_FALSE(store.create_group("", settings_class_text));
+    store_window_settings(store);
+    EXPECT_TRUE(QFileInfo(file()).isDir());
+}
+
+} // namespace
+} // namespace trialsim
