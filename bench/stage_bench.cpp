@@ -68,11 +68,24 @@ void cut_and_exchange_sort(benchmark::State& state)
     }
 }
 
-void cut_and_radix_order(benchmark::State& state)
+// Per trial once, then per analysis; the large design looks at about nine
+// analyses per replicate on average.
+void trial_order(benchmark::State& state)
+{
+    LargeTrial trial;
+    auto scratch = std::make_unique<EventOrderScratch>();
+    for (auto _ : state) {
+        prepare_event_order(*trial.sample, large_sample, *scratch);
+        benchmark::DoNotOptimize(scratch->by_entry[0]);
+    }
+}
+
+void cut_and_merged_order(benchmark::State& state)
 {
     LargeTrial trial;
     auto scratch = std::make_unique<EventOrderScratch>();
     auto order = std::make_unique<EventOrder>();
+    prepare_event_order(*trial.sample, large_sample, *scratch);
     for (auto _ : state) {
         order_events(*trial.sample, large_sample, mid_analysis, *scratch, *order);
         benchmark::DoNotOptimize(order->codes[0]);
@@ -97,6 +110,7 @@ void statistics_ordered(benchmark::State& state)
     LargeTrial trial;
     auto scratch = std::make_unique<EventOrderScratch>();
     auto order = std::make_unique<EventOrder>();
+    prepare_event_order(*trial.sample, large_sample, *scratch);
     order_events(*trial.sample, large_sample, mid_analysis, *scratch, *order);
     const PowerPlan plan = make_power_plan(trial.design.num_statistics, trial.design.rho, trial.design.tau);
     LogrankResult result;
@@ -157,7 +171,8 @@ void search_vectorised_avx512(benchmark::State& state)
 BENCHMARK(generation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(generation_fast)->Unit(benchmark::kMicrosecond);
 BENCHMARK(cut_and_exchange_sort)->Unit(benchmark::kMicrosecond);
-BENCHMARK(cut_and_radix_order)->Unit(benchmark::kMicrosecond);
+BENCHMARK(trial_order)->Unit(benchmark::kMicrosecond);
+BENCHMARK(cut_and_merged_order)->Unit(benchmark::kMicrosecond);
 BENCHMARK(statistics_reference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(statistics_ordered)->Unit(benchmark::kMicrosecond);
 BENCHMARK(search_reference)->Unit(benchmark::kMicrosecond);

@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <limits>
 
 namespace trialsim {
 
 namespace {
 
 constexpr int digit_bits = 11;
-constexpr int digits = 3;  // 33 bits cover the 32 of the time key
+constexpr int digits = 3;  // 33 bits cover the 32 of a time key
 constexpr std::uint32_t digit_mask = (1u << digit_bits) - 1;
 constexpr int key_shift = 32;
-constexpr int code_shift = 16;
-constexpr std::uint64_t place_mask = 0xffff;
+constexpr float beyond = std::numeric_limits<float>::infinity();
+
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
 // An unsigned key in the order of the floats; equal floats (0 and -0
 // included) get equal keys.
@@ -27,43 +30,18 @@ std::uint32_t digit(std::uint64_t key, int d)
     return static_cast<std::uint32_t>(key >> (key_shift + digit_bits * d)) & digit_mask;
 }
 
-// The analysis set in set order as keys; false when the exchange sort would
-// meet a time that is not a number, or a group is not 0 or 1.
-bool cut(const TrialSample& sample, int n, float t, EventOrderScratch& s, int& count)
-{
-    count = 0;
-    bool usual = true;
-    for (int i = 1; i <= n; ++i) {
-        float on_study = t - sample.entry_times[i];
-        if (on_study > sample.censoring_times[i]) on_study = sample.censoring_times[i];
-        if (on_study <= 0.0f) continue;
-        const float group = sample.groups[i];
-        const bool event = on_study >= sample.event_times[i];
-        const float time = event ? sample.event_times[i] : on_study;
-        usual = usual && time == time && (group == 0.0f || group == 1.0f);
-        const std::uint64_t code = (event ? event_code_flag : 0u) | (group == 1.0f ? event_code_treatment : 0u);
-        const auto place = static_cast<std::size_t>(count);
-        s.times[place] = time;
-        s.keys[place] = (static_cast<std::uint64_t>(time_key(time)) << key_shift) | (code << code_shift) |
-                        static_cast<std::uint64_t>(count);
-        ++count;
-    }
-    return usual;
-}
-
-// Stable least-significant-digit radix sort of keys[0..count-1] by their
-// time key; a digit shared by all keys costs no pass.
+// Least-significant-digit radix sort of keys[0..count-1] by their upper 32
+// bits; a digit shared by all keys costs no pass.
 void radix_sort(EventOrderScratch& s, int count)
 {
-    auto& histogram = s.histogram;
-    for (auto& h : histogram) h.fill(0);
+    for (auto& h : s.histogram) h.fill(0);
     for (int i = 0; i < count; ++i)
-        for (int d = 0; d < digits; ++d) ++histogram[static_cast<std::size_t>(d)][digit(s.keys[static_cast<std::size_t>(i)], d)];
+        for (int d = 0; d < digits; ++d) ++s.histogram[at(d)][digit(s.keys[at(i)], d)];
     std::uint64_t* from = s.keys.data();
     std::uint64_t* to = s.spare.data();
     for (int d = 0; d < digits; ++d) {
-        auto& h = histogram[static_cast<std::size_t>(d)];
-        if (h[digit(from[0], d)] == static_cast<std::uint32_t>(count)) continue;
+        auto& h = s.histogram[at(d)];
+        if (count == 0 || h[digit(from[0], d)] == static_cast<std::uint32_t>(count)) continue;
         std::uint32_t sum = 0;
         for (std::uint32_t& bucket : h) {
             const std::uint32_t here = bucket;
@@ -74,56 +52,166 @@ void radix_sort(EventOrderScratch& s, int count)
         std::swap(from, to);
     }
     if (from != s.keys.data())
-        for (int i = 0; i < count; ++i) s.keys[static_cast<std::size_t>(i)] = from[i];
+        for (int i = 0; i < count; ++i) s.keys[at(i)] = from[i];
 }
 
-std::uint8_t code_of(std::uint64_t key) { return static_cast<std::uint8_t>((key >> code_shift) & 3u); }
-int place_of(std::uint64_t key) { return static_cast<int>(key & place_mask); }
-std::uint32_t time_of(std::uint64_t key) { return static_cast<std::uint32_t>(key >> key_shift); }
+// The subjects with keys[i] = key << 32 | subject, sorted by key.
+void sorted_subjects(EventOrderScratch& s, int count, std::uint16_t* out)
+{
+    radix_sort(s, count);
+    for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint16_t>(s.keys[at(i)] & 0xffffu);
+}
 
-// Entries first..last-1 of the sorted keys share a time and not all of them
-// share group and flag: their codes in the order of the exchange sort. The
-// radix sort is stable, so they are in set order, as the reconstruction needs.
+// Whether each subject is in the set at t, and whether final (its observed
+// time no longer depends on t); the steps of build_analysis_set.
+void classify(const TrialSample& sample, int n, float t, EventOrderScratch& s)
+{
+    const float* entry = sample.entry_times.data();
+    const float* event = sample.event_times.data();
+    const float* censoring = sample.censoring_times.data();
+    float* on_study = s.on_study.data();
+    std::uint8_t* status = s.status.data();
+    for (int i = 1; i <= n; ++i) {
+        const float d = t - entry[i];
+        const float a = d > censoring[i] ? censoring[i] : d;
+        const int in_set = a > 0.0f;
+        const int final = (d > censoring[i]) | (d >= event[i]);
+        on_study[i] = d;
+        status[i] = static_cast<std::uint8_t>(in_set + (in_set & final));
+    }
+}
+
+// The subjects of `order` whose status is `wanted`, with their times and
+// codes, closed by +infinity; returns their number.
+int pick(const std::uint16_t* order, int candidates, const std::uint8_t* status, std::uint8_t wanted,
+         const float* times, const std::uint8_t* codes, float* out_times, std::uint8_t* out_codes,
+         std::uint16_t* out_subjects)
+{
+    int k = 0;
+    for (int i = 0; i < candidates; ++i) {
+        const std::uint16_t subject = order[i];
+        out_times[k] = times[subject];
+        out_codes[k] = codes[subject];
+        out_subjects[k] = subject;
+        k += status[subject] == wanted ? 1 : 0;
+    }
+    out_times[k] = beyond;
+    return k;
+}
+
+// Merges the final subjects (finite or infinite times) and those at risk
+// (finite times); on equal times the final one comes first. Each list ends in
+// +infinity, which no time at risk reaches, so count steps take every entry.
+void merge(EventOrderScratch& s, int count, EventOrder& order)
+{
+    int f = 0;
+    int r = 0;
+    for (int o = 0; o < count; ++o) {
+        const bool take_final = s.final_list[at(f)] <= s.risk_list[at(r)];
+        s.merged_times[at(o)] = take_final ? s.final_list[at(f)] : s.risk_list[at(r)];
+        order.codes[at(o)] = take_final ? s.final_list_codes[at(f)] : s.risk_list_codes[at(r)];
+        s.merged_subjects[at(o)] = take_final ? s.final_list_subjects[at(f)] : s.risk_list_subjects[at(r)];
+        f += take_final ? 1 : 0;
+        r += take_final ? 0 : 1;
+    }
+}
+
+// The observed times in the order of build_analysis_set, and each subject's
+// place in it.
+void set_order(int n, EventOrderScratch& s)
+{
+    int place = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (s.status[at(i)] == 0) continue;
+        s.set_places[at(i)] = place;
+        s.set_times[at(place)] = s.status[at(i)] == 2 ? s.final_times[at(i)] : s.on_study[at(i)];
+        ++place;
+    }
+}
+
+// Entries first..last-1 of the merged order share a time and not all of them
+// share group and flag: their codes in the order of the exchange sort.
 void order_tie(EventOrderScratch& s, int count, int first, int last, EventOrder& order)
 {
     const int m = last - first;
-    for (int a = 0; a < m; ++a) s.tied[static_cast<std::size_t>(a)] = place_of(s.keys[static_cast<std::size_t>(first + a)]);
-    const float tie = s.times[static_cast<std::size_t>(s.tied[0])];
-    exchange_sort_tie_order(s.times.data(), count, tie, s.tied.data(), m, s.ties);
-    // A tied entry's code is in its key; the keys of the tie are in place order.
-    const std::uint64_t* begin = s.keys.data() + first;
-    const std::uint64_t* end = s.keys.data() + last;
+    // Place in set order and code of each tied entry, sorted by place.
+    std::uint64_t* entries = s.keys.data();
+    for (int a = 0; a < m; ++a)
+        entries[a] = (static_cast<std::uint64_t>(s.set_places[s.merged_subjects[at(first + a)]]) << 8) |
+                     order.codes[at(first + a)];
+    std::sort(entries, entries + m);
+    for (int a = 0; a < m; ++a) s.tied[at(a)] = static_cast<int>(entries[a] >> 8);
+    exchange_sort_tie_order(s.set_times.data(), count, s.merged_times[at(first)], s.tied.data(), m, s.ties);
     for (int a = 0; a < m; ++a) {
-        const int place = s.tied[static_cast<std::size_t>(a)];
-        const std::uint64_t* key =
-            std::lower_bound(begin, end, place, [](std::uint64_t k, int p) { return place_of(k) < p; });
-        order.codes[static_cast<std::size_t>(first + a)] = code_of(*key);
+        const std::uint64_t place = static_cast<std::uint64_t>(s.tied[at(a)]) << 8;
+        order.codes[at(first + a)] = static_cast<std::uint8_t>(*std::lower_bound(entries, entries + m, place) & 0xffu);
     }
 }
 
 } // namespace
 
-bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& scratch, EventOrder& order)
+void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s)
 {
-    int count = 0;
-    if (!cut(sample, n, t, scratch, count)) return false;
+    s.usual = true;
+    int k = 0;
+    for (int i = 1; i <= n; ++i) {
+        const float entry = sample.entry_times[at(i)];
+        const float event = sample.event_times[at(i)];
+        const float censoring = sample.censoring_times[at(i)];
+        const float group = sample.groups[at(i)];
+        s.usual = s.usual && std::isfinite(entry) && event == event && censoring == censoring &&
+                  (group == 0.0f || group == 1.0f);
+        const std::uint8_t treatment = group == 1.0f ? event_code_treatment : 0;
+        const bool event_first = event <= censoring;
+        s.final_times[at(i)] = event_first ? event : censoring;
+        s.final_codes[at(i)] = static_cast<std::uint8_t>(treatment | (event_first ? event_code_flag : 0));
+        s.group_codes[at(i)] = treatment;
+        if (!(censoring > 0.0f)) continue;  // never in a set
+        s.keys[at(k++)] = static_cast<std::uint64_t>(i);
+    }
+    s.candidates = k;
+    if (!s.usual) return;
+    for (int j = 0; j < k; ++j) {
+        const auto subject = static_cast<int>(s.keys[at(j)] & 0xffffu);
+        s.keys[at(j)] = (static_cast<std::uint64_t>(time_key(s.final_times[at(subject)])) << key_shift) |
+                        static_cast<std::uint64_t>(subject);
+    }
+    sorted_subjects(s, k, s.by_final_time.data());
+    for (int j = 0; j < k; ++j) {
+        const int subject = s.by_final_time[at(j)];
+        s.keys[at(j)] = (static_cast<std::uint64_t>(~time_key(sample.entry_times[at(subject)])) << key_shift) |
+                        static_cast<std::uint64_t>(subject);
+    }
+    sorted_subjects(s, k, s.by_entry.data());
+}
+
+bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& s, EventOrder& order)
+{
+    if (!s.usual || !std::isfinite(t)) return false;
+    classify(sample, n, t, s);
+    const int finals = pick(s.by_final_time.data(), s.candidates, s.status.data(), 2, s.final_times.data(),
+                            s.final_codes.data(), s.final_list.data(), s.final_list_codes.data(),
+                            s.final_list_subjects.data());
+    const int at_risk = pick(s.by_entry.data(), s.candidates, s.status.data(), 1, s.on_study.data(),
+                             s.group_codes.data(), s.risk_list.data(), s.risk_list_codes.data(),
+                             s.risk_list_subjects.data());
+    // Times at risk are finite unless t - entry overflows; the merge needs them finite.
+    if (at_risk > 0 && !std::isfinite(s.risk_list[at(at_risk - 1)])) return false;
+    const int count = finals + at_risk;
     order.count = count;
-    if (count == 0) return true;
-    radix_sort(scratch, count);
-    const std::uint64_t* keys = scratch.keys.data();
-    int first = 0;
-    bool mixed = false;
-    order.codes[0] = code_of(keys[0]);
-    for (int i = 1; i <= count; ++i) {
-        if (i < count && time_of(keys[i]) == time_of(keys[first])) {
-            order.codes[static_cast<std::size_t>(i)] = code_of(keys[i]);
-            mixed = mixed || code_of(keys[i]) != code_of(keys[first]);
-            continue;
-        }
-        if (mixed) order_tie(scratch, count, first, i, order);
-        if (i < count) order.codes[static_cast<std::size_t>(i)] = code_of(keys[i]);
-        first = i;
-        mixed = false;
+    merge(s, count, order);
+
+    bool placed = false;  // set_order done for this analysis
+    const float* times = s.merged_times.data();
+    for (int i = 1; i < count; ++i) {
+        if (times[i] != times[i - 1]) continue;
+        const int first = i - 1;
+        bool mixed = false;
+        for (; i < count && times[i] == times[first]; ++i) mixed = mixed || order.codes[at(i)] != order.codes[at(first)];
+        if (!mixed) continue;
+        if (!placed) set_order(n, s);
+        placed = true;
+        order_tie(s, count, first, i, order);
     }
     return true;
 }

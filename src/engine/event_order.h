@@ -1,12 +1,21 @@
 #pragma once
 // The analysis set of one analysis as the statistics read it: the group and
-// event flag of every entry in the order that sort_analysis_set leaves them,
-// found by a stable radix sort of the observed times. Only entries of equal
-// time can be ordered differently by the two sorts. The statistics read the
-// groups and flags in sorted order and nothing else, so entries of equal time
-// that also share group and flag can stand in any order: the statistics see
-// the same sequence. Where equal times carry different groups or flags, the
-// order of the exchange sort is reconstructed (exchange_sort_ties.h).
+// event flag of every entry in the order that sort_analysis_set leaves them.
+//
+// At time t a subject in the set is either final, when its event or its
+// censoring came before t (its observed time is then its event time or its
+// censoring time, whatever t is), or still at risk, with the observed time
+// t - entry. The final subjects are sorted by their final time once per trial;
+// the subjects at risk are in the order of their entry times, latest entry
+// first, at every analysis (t - entry falls as entry rises, also after
+// rounding). Each analysis merges the two orders in one pass.
+//
+// Only entries of equal time can be ordered differently by the merge and by
+// the exchange sort. The statistics read the groups and flags in sorted order
+// and nothing else, so entries of equal time that also share group and flag
+// can stand in any order: the statistics see the same sequence. Where equal
+// times carry different groups or flags, the order of the exchange sort is
+// reconstructed (exchange_sort_ties.h).
 
 #include <array>
 #include <cstdint>
@@ -25,20 +34,53 @@ struct EventOrder {
     std::array<std::uint8_t, sample_capacity> codes{};  // [0..count-1] in sorted order
 };
 
-/// Working storage of order_events, allocated once per worker.
+/// Working storage of order_events, allocated once per worker (about half a
+/// megabyte). Subjects are numbered 1..n as in the sample.
 struct EventOrderScratch {
-    std::array<std::uint64_t, sample_capacity> keys{};   // time key, code, place
-    std::array<std::uint64_t, sample_capacity> spare{};  // the other buffer of each radix pass
-    std::array<float, sample_capacity> times{};          // observed times in set order
-    std::array<int, sample_capacity> tied{};
-    std::array<std::array<std::uint32_t, 2048>, 3> histogram{};  // per 11-bit digit of the time key
+    template <typename T>
+    using PerSubject = std::array<T, sample_capacity + 1>;
+
+    // Of the trial, from prepare_event_order.
+    bool usual = false;       // no time that is not a number, every group 0 or 1
+    int candidates = 0;       // subjects with a positive censoring time, the only ones ever in a set
+    PerSubject<float> final_times{};  // event time if at most the censoring time, else censoring time
+    PerSubject<std::uint8_t> final_codes{};
+    PerSubject<std::uint8_t> group_codes{};
+    PerSubject<std::uint16_t> by_final_time{};  // [0..candidates-1]
+    PerSubject<std::uint16_t> by_entry{};       // [0..candidates-1], latest entry first
+
+    // Of one analysis.
+    PerSubject<float> on_study{};          // t - entry
+    PerSubject<std::uint8_t> status{};     // 0 not in the set, 1 at risk, 2 final
+    PerSubject<float> final_list{};        // final subjects in order, then +infinity
+    PerSubject<std::uint8_t> final_list_codes{};
+    PerSubject<std::uint16_t> final_list_subjects{};
+    PerSubject<float> risk_list{};         // subjects at risk in order, then +infinity
+    PerSubject<std::uint8_t> risk_list_codes{};
+    PerSubject<std::uint16_t> risk_list_subjects{};
+    PerSubject<float> merged_times{};
+    PerSubject<std::uint16_t> merged_subjects{};
+
+    // For ties of mixed group or flag.
+    PerSubject<float> set_times{};     // observed times in the order of build_analysis_set
+    PerSubject<int> set_places{};      // per subject: its place in that order
+    PerSubject<int> tied{};
     TieOrderScratch ties;
+
+    // For the sorts of the trial.
+    PerSubject<std::uint64_t> keys{};
+    PerSubject<std::uint64_t> spare{};
+    std::array<std::array<std::uint32_t, 2048>, 3> histogram{};
 };
 
+/// Sorts the subjects 1..n of `sample` for order_events. Once per trial.
+void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& scratch);
+
 /// The entries of the set that build_analysis_set(sample, n, t) would build,
-/// as codes in the order that sort_analysis_set would leave them. Returns
-/// false when an observed time is not a number or a group is neither 0 nor 1:
-/// the exchange sort then is no sort in the usual sense, and only the
+/// as codes in the order that sort_analysis_set would leave them; `scratch`
+/// prepared for this sample. Returns false when an observed time could be
+/// something other than a number or t is not finite, or a group is neither 0
+/// nor 1: the exchange sort then is no sort in the usual sense, and only the
 /// straightforward computation gives its order. Allocates nothing.
 bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& scratch, EventOrder& order);
 

@@ -6,13 +6,14 @@ namespace trialsim {
 
 namespace {
 
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
+
 // Per chain of the gap (chain r: places r, r + gap, ...), the entries below
-// the tie. The places are laid out as rows of `gap` places, so the chains are
-// the columns and the count is a sum of rows.
-void count_below_per_chain(int count, int gap, TieOrderScratch& s)
+// the tie, from `below` laid out place by place. The places are read as rows
+// of `gap` places, so the chains are the columns and the count is a sum of
+// rows (which vectorises for wide rows).
+void count_below(const std::uint8_t* below, int count, int gap, std::uint16_t* chain)
 {
-    std::uint16_t* chain = s.chain_below.data();
-    const std::uint8_t* below = s.below.data();
     for (int r = 0; r < gap; ++r) chain[r] = 0;
     for (int base = 0; base < count; base += gap) {
         const int width = count - base < gap ? count - base : gap;
@@ -21,12 +22,10 @@ void count_below_per_chain(int count, int gap, TieOrderScratch& s)
     }
 }
 
-// The chains sorted: the first chain_below[r] places of chain r hold the
-// entries below the tie.
-void sort_chains(int count, int gap, TieOrderScratch& s)
+// `below` place by place once the chains of `gap` are sorted: the first
+// chain[r] places of chain r hold the entries below the tie.
+void lay_out(std::uint8_t* below, int count, int gap, const std::uint16_t* chain)
 {
-    const std::uint16_t* chain = s.chain_below.data();
-    std::uint8_t* below = s.below.data();
     int row_index = 0;
     for (int base = 0; base < count; base += gap, ++row_index) {
         const int width = count - base < gap ? count - base : gap;
@@ -35,16 +34,42 @@ void sort_chains(int count, int gap, TieOrderScratch& s)
     }
 }
 
+// The counts per chain of `gap` straight from those of the previous gap,
+// where place p is below the tie exactly when p < r + previous_gap *
+// previous[r], r = p % previous_gap. Every place before `low` (the smallest
+// such bound) is below and none from `high` (the largest) on, so only the
+// places in between are looked at one by one.
+void count_below_from_bounds(int count, int previous_gap, const std::uint16_t* previous, int low, int high,
+                             int gap, std::uint16_t* chain)
+{
+    low = std::min(low, count);
+    high = std::min(high, count);
+    const int whole_rows = low / gap;
+    const int remainder = low % gap;
+    for (int r = 0; r < gap; ++r) chain[r] = static_cast<std::uint16_t>(whole_rows + (r < remainder ? 1 : 0));
+    int r_previous = low % previous_gap;
+    int row_previous = low / previous_gap;
+    int r = remainder;
+    for (int p = low; p < high; ++p) {
+        if (row_previous < previous[r_previous]) ++chain[r];
+        if (++r_previous == previous_gap) {
+            r_previous = 0;
+            ++row_previous;
+        }
+        if (++r == gap) r = 0;
+    }
+}
+
 // Tied entries of a chain follow its entries below the tie, in chain order.
 // `tied` is in ascending place order, which is chain order within a chain,
 // and is left so.
-void move_tied(int gap, TieOrderScratch& s, int m)
+void move_tied(int gap, const std::uint16_t* chain, TieOrderScratch& s, int m)
 {
-    for (int a = 0; a < m; ++a) s.chain_tied[static_cast<std::size_t>(s.tied[static_cast<std::size_t>(a)].place % gap)] = 0;
+    for (int a = 0; a < m; ++a) s.chain_tied[at(s.tied[at(a)].place % gap)] = 0;
     for (int a = 0; a < m; ++a) {
-        TieOrderScratch::Tied& t = s.tied[static_cast<std::size_t>(a)];
-        const auto r = static_cast<std::size_t>(t.place % gap);
-        t.place = static_cast<int>(r) + gap * (s.chain_below[r] + s.chain_tied[r]);
+        TieOrderScratch::Tied& t = s.tied[at(a)];
+        const auto r = at(t.place % gap);
+        t.place = static_cast<int>(r) + gap * (chain[r] + s.chain_tied[r]);
         ++s.chain_tied[r];
     }
     std::sort(s.tied.begin(), s.tied.begin() + m,
@@ -56,16 +81,37 @@ void move_tied(int gap, TieOrderScratch& s, int m)
 void exchange_sort_tie_order(const float* times, int count, float tie, int* entries, int m,
                              TieOrderScratch& scratch)
 {
-    for (int p = 0; p < count; ++p) scratch.below[static_cast<std::size_t>(p)] = times[p] < tie ? 1 : 0;
-    for (int a = 0; a < m; ++a) scratch.tied[static_cast<std::size_t>(a)] = {entries[a], entries[a]};
+    std::uint8_t* below = scratch.below.data();
+    for (int p = 0; p < count; ++p) below[p] = times[p] < tie ? 1 : 0;
+    for (int a = 0; a < m; ++a) scratch.tied[at(a)] = {entries[a], entries[a]};
+    std::uint16_t* chain = scratch.chain_below.data();
+    std::uint16_t* previous = scratch.chain_below_previous.data();
+    int previous_gap = 0;  // none yet: `below` holds the places before the sort
     int gap = count;
     while (gap > 1) {
         gap /= 2;
-        count_below_per_chain(count, gap, scratch);
-        move_tied(gap, scratch, m);
-        sort_chains(count, gap, scratch);
+        if (previous_gap == 0) {
+            count_below(below, count, gap, chain);
+        } else {
+            int low = count;
+            int high = 0;
+            for (int r = 0; r < previous_gap; ++r) {
+                const int bound = r + previous_gap * previous[r];
+                low = std::min(low, bound);
+                high = std::max(high, bound);
+            }
+            if (high - low < count / 4) {
+                count_below_from_bounds(count, previous_gap, previous, low, high, gap, chain);
+            } else {
+                lay_out(below, count, previous_gap, previous);
+                count_below(below, count, gap, chain);
+            }
+        }
+        move_tied(gap, chain, scratch, m);
+        std::swap(chain, previous);
+        previous_gap = gap;
     }
-    for (int a = 0; a < m; ++a) entries[a] = scratch.tied[static_cast<std::size_t>(a)].entry;
+    for (int a = 0; a < m; ++a) entries[a] = scratch.tied[at(a)].entry;
 }
 
 } // namespace trialsim

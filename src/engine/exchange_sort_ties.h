@@ -14,7 +14,10 @@
 // are sorted, a chain holds its entries below T in its first places, then its
 // tied entries in their chain order, then the rest. Counting, per chain, the
 // entries below T is all that each gap needs, so the tied entries are placed
-// in a few linear passes per gap instead of the quadratic exchange passes.
+// in a few linear passes per gap instead of the quadratic exchange passes; and
+// once the earlier gaps have brought nearly every entry below T before nearly
+// every other, the counts of a gap follow from those of the previous gap and
+// the few places where the two kinds still mix.
 
 #include <array>
 #include <cstdint>
@@ -31,6 +34,7 @@ struct TieOrderScratch {
     };
     std::array<std::uint8_t, sample_capacity> below{};         // per place: time below the tie
     std::array<std::uint16_t, sample_capacity> chain_below{};  // per chain: entries below the tie
+    std::array<std::uint16_t, sample_capacity> chain_below_previous{};  // the same at the previous gap
     std::array<std::uint16_t, sample_capacity> chain_tied{};   // per chain: tied entries placed
     std::array<Tied, sample_capacity> tied{};
 };

@@ -46,6 +46,7 @@ void evaluate_replicate_fast(const FastReplicateRule& fast, const TrialSample& s
     const TrialDesign& design = *rule.design;
     const BoundaryRule& boundaries = rule.boundaries;
     outcome = ReplicateOutcome{};
+    prepare_event_order(sample, rule.sample_size, workspace.scratch);
     workspace.visited.fill(false);
     workspace.read_earlier_replicate = false;
     for (int k = 1; k <= boundaries.num_analyses; ++k) {

@@ -82,6 +82,7 @@ TEST(EventOrder, GivesTheExchangeSortOrderOfGroupsAndFlags)
         const auto sample = tied_sample(rng, n, 0.25f);
         for (const float t : {0.5f, 1.75f, 3.0f, 100.0f}) {
             const std::vector<std::uint8_t> expected = reference_codes(*sample, n, t, *set);
+            prepare_event_order(*sample, n, *scratch);
             ASSERT_TRUE(order_events(*sample, n, t, *scratch, *order));
             ASSERT_EQ(order->count, static_cast<int>(expected.size())) << "n " << n << " t " << t;
             for (int i = 0; i < order->count; ++i)
@@ -152,6 +153,7 @@ TEST(EventOrder, TiesOfEqualGroupAndFlagNeedNoReconstruction)
     auto set = std::make_unique<AnalysisSet>();
     auto scratch = std::make_unique<EventOrderScratch>();
     auto order = std::make_unique<EventOrder>();
+    prepare_event_order(*sample, 7, *scratch);
     ASSERT_TRUE(order_events(*sample, 7, 2.0f, *scratch, *order));
     EXPECT_EQ(std::vector<std::uint8_t>(order->codes.begin(), order->codes.begin() + order->count),
               reference_codes(*sample, 7, 2.0f, *set));
@@ -180,11 +182,19 @@ TEST(EventOrder, HandsUnusualSetsBackToTheExchangeSort)
     }
     auto scratch = std::make_unique<EventOrderScratch>();
     auto order = std::make_unique<EventOrder>();
+    prepare_event_order(*sample, 3, *scratch);
     EXPECT_TRUE(order_events(*sample, 3, 5.0f, *scratch, *order));
+    EXPECT_FALSE(order_events(*sample, 3, std::numeric_limits<float>::infinity(), *scratch, *order));
     sample->entry_times[2] = std::numeric_limits<float>::quiet_NaN();  // in the set, at time NaN
+    prepare_event_order(*sample, 3, *scratch);
     EXPECT_FALSE(order_events(*sample, 3, 5.0f, *scratch, *order));
     sample->entry_times[2] = 0.0f;
+    sample->censoring_times[1] = std::numeric_limits<float>::quiet_NaN();  // in the set, censored at 5
+    prepare_event_order(*sample, 3, *scratch);
+    EXPECT_FALSE(order_events(*sample, 3, 5.0f, *scratch, *order));
+    sample->censoring_times[1] = 9.0f;
     sample->groups[3] = 0.5f;
+    prepare_event_order(*sample, 3, *scratch);
     EXPECT_FALSE(order_events(*sample, 3, 5.0f, *scratch, *order));
 }
 
@@ -224,6 +234,7 @@ TEST(OrderedLogrank, MatchesTheStatisticsOfTheSortedSetBitForBit)
         sort_analysis_set(*set);
         LogrankResult reference;
         weighted_logrank_statistics(*set, L, rho, tau, reference);
+        prepare_event_order(*sample, n, *scratch);
         ASSERT_TRUE(order_events(*sample, n, 4.5f, *scratch, *order));
         LogrankResult fast;
         ordered_logrank_statistics(*order, make_power_plan(L, rho, tau), fast);
