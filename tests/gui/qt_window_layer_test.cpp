@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QStatusBar>
@@ -19,6 +22,8 @@
 #include <vector>
 
 #include "app/desktop_units.h"
+#include "app/menus.h"
+#include "app/window_arrangement.h"
 #include "app/title_buttons.h"
 #include "app/title_drawing.h"
 #include "app/title_input.h"
@@ -84,6 +89,31 @@ protected:
 
     QImage canvas() const { return windows.canvas_image(title_unit); }
 };
+
+// The frame at its place and size, fixed, without a maximize box, with its
+// menu bar; the title window without decorations at (-1, -1), 600 x 500.
+TEST_F(QtWindows, FrameAndTitleWindowAreArranged)
+{
+    install_menus(windows, {[] {}, [] {}});
+    windows.open_window(output_unit, "output");
+    arrange_windows(windows);
+    settle();
+
+    QMainWindow& frame = windows.frame();
+    EXPECT_EQ(frame.size(), QSize(580, 450));
+    EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
+    EXPECT_FALSE(frame.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(frame.windowTitle().toStdString(), frame_caption);
+    QStringList menus;
+    for (QAction* menu : frame.menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"File", "&Help"}));
+    EXPECT_EQ(frame.menuBar()->actions().front()->menu()->actions().size(), 4);
+
+    const QMdiSubWindow* title = windows.child_window(title_unit);
+    EXPECT_EQ(title->geometry(), QRect(-1, -1, 600, 500));
+    EXPECT_TRUE(title->windowFlags() & Qt::FramelessWindowHint);
+}
 
 // Rectangles include both corners; lines include both ends, and nothing more.
 TEST_F(QtWindows, RectanglesAndLinesArePixelExact)

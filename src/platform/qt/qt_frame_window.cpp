@@ -31,9 +31,13 @@ void FrameWindow::set_fixed_size(bool fixed)
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
+// The window manager keeps its own buttons unless the hints are customised.
 void FrameWindow::set_maximize_box(bool shown)
 {
-    setWindowFlag(Qt::WindowMaximizeButtonHint, shown);
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (shown) flags |= Qt::WindowMaximizeButtonHint;
+    setWindowFlags(flags);
 }
 
 void FrameWindow::show_progress(int done, int total)
