@@ -7,15 +7,17 @@ namespace trialsim {
 
 namespace {
 
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
+
 int power_index(PowerPlan& plan, PowerPlan::Base base, float exponent)
 {
     // The same exponent gives the same power bit for bit: equal bits, one power.
     for (int i = 0; i < plan.count; ++i) {
-        const PowerPlan::Power& p = plan.powers[static_cast<std::size_t>(i)];
+        const PowerPlan::Power& p = plan.powers[at(i)];
         if (p.base == base && std::bit_cast<std::uint32_t>(p.exponent) == std::bit_cast<std::uint32_t>(exponent))
             return i;
     }
-    PowerPlan::Power& p = plan.powers[static_cast<std::size_t>(plan.count)];
+    PowerPlan::Power& p = plan.powers[at(plan.count)];
     p.base = base;
     p.exponent = exponent;
     p.kind = exponent == 0.0f ? PowerPlan::Kind::zero
@@ -24,13 +26,42 @@ int power_index(PowerPlan& plan, PowerPlan::Base base, float exponent)
     return plan.count++;
 }
 
-float power(const PowerPlan::Power& p, float survival, float complement)
+// Events are taken in blocks, so that the values of a block stay in the
+// first-level cache between the passes over it.
+constexpr int block = 256;
+
+struct EventBlock {
+    int size = 0;
+    float at_risk[block];
+    float treated_at_risk[block];
+    float x[block];
+    float survival[block];
+    float complement[block];
+    float score[block];
+    float variance[block];
+};
+
+// The values of every power of the plan at the events of the block.
+void powers_of(const PowerPlan& plan, const EventBlock& b, float (*values)[block], const float** of)
 {
-    const float x = p.base == PowerPlan::Base::survival ? survival : complement;
-    switch (p.kind) {
-    case PowerPlan::Kind::zero: return 1.0f;
-    case PowerPlan::Kind::one: return x;
-    default: return std::pow(x, p.exponent);
+    static constexpr float ones[block] = {
+#define TRIALSIM_ONE8 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f
+#define TRIALSIM_ONE64 TRIALSIM_ONE8, TRIALSIM_ONE8, TRIALSIM_ONE8, TRIALSIM_ONE8, TRIALSIM_ONE8, TRIALSIM_ONE8, \
+                       TRIALSIM_ONE8, TRIALSIM_ONE8
+        TRIALSIM_ONE64, TRIALSIM_ONE64, TRIALSIM_ONE64, TRIALSIM_ONE64,
+#undef TRIALSIM_ONE64
+#undef TRIALSIM_ONE8
+    };
+    for (int p = 0; p < plan.count; ++p) {
+        const PowerPlan::Power& power = plan.powers[at(p)];
+        const float* base = power.base == PowerPlan::Base::survival ? b.survival : b.complement;
+        switch (power.kind) {
+        case PowerPlan::Kind::zero: of[p] = ones; break;  // x^0 = 1
+        case PowerPlan::Kind::one: of[p] = base; break;   // x^1 = x
+        default:
+            vector_pow(plan.kernel, base, power.exponent, values[p], b.size);
+            of[p] = values[p];
+        }
     }
 }
 
@@ -40,8 +71,9 @@ PowerPlan make_power_plan(int L, const StatisticArray& rho, const StatisticArray
 {
     PowerPlan plan;
     plan.num_statistics = L;
+    plan.kernel = usable_power_kernel();
     for (int j = 1; j <= L; ++j) {
-        auto& of = plan.of[static_cast<std::size_t>(j)];
+        auto& of = plan.of[at(j)];
         of[0] = power_index(plan, PowerPlan::Base::survival, rho[j]);
         of[1] = power_index(plan, PowerPlan::Base::complement, tau[j]);
         of[2] = power_index(plan, PowerPlan::Base::survival, 2.0f * rho[j]);
@@ -54,39 +86,61 @@ void ordered_logrank_statistics(const EventOrder& order, const PowerPlan& plan, 
 {
     const int count = order.count;
     const int L = plan.num_statistics;
+    const std::uint8_t* codes = order.codes.data();
     int treated = 0;
-    for (int i = 0; i < count; ++i) treated += (order.codes[static_cast<std::size_t>(i)] & event_code_treatment) != 0;
+    for (int i = 0; i < count; ++i) treated += (codes[i] >> 1) & 1;
 
-    // At risk and treated at risk are whole numbers below 2^24, exact in
-    // single precision however they are reached.
-    float at_risk = static_cast<float>(count);
-    float treated_at_risk = static_cast<float>(treated);
+    // Before entry i (0-based) of the sorted set, i entries have left the
+    // risk set: g = count - i at risk, of whom e = treated - (treated among
+    // the first i). These are whole numbers below 2^24, exact in single
+    // precision however they are reached.
+    EventBlock b;
+    float values[PowerPlan::capacity][block];
+    const float* of[PowerPlan::capacity];
     float S = 1.0f;
     int events = 0;
+    int treated_before = 0;
     StatisticArray numerators{};
     StatisticArray variances{};
-    std::array<float, PowerPlan::capacity> powers{};
-    for (int i = 0; i < count; ++i) {
-        const std::uint8_t code = order.codes[static_cast<std::size_t>(i)];
-        const float x = (code & event_code_treatment) != 0 ? 1.0f : 0.0f;
-        if ((code & event_code_flag) != 0) {
-            ++events;
-            S = S * at_risk / (at_risk + 1.0f);
-            const float score = x - treated_at_risk / at_risk;
-            const float variance = (at_risk - treated_at_risk) * treated_at_risk / at_risk / at_risk;
-            const float complement = 1.0f - S;
-            for (int p = 0; p < plan.count; ++p)
-                powers[static_cast<std::size_t>(p)] = power(plan.powers[static_cast<std::size_t>(p)], S, complement);
-            for (int j = 1; j <= L; ++j) {
-                const auto& of = plan.of[static_cast<std::size_t>(j)];
-                numerators[j] = numerators[j] + powers[static_cast<std::size_t>(of[0])] *
-                                                    powers[static_cast<std::size_t>(of[1])] * score;
-                variances[j] = variances[j] + powers[static_cast<std::size_t>(of[2])] *
-                                                  powers[static_cast<std::size_t>(of[3])] * variance;
-            }
+    for (int i = 0; i < count;) {
+        b.size = 0;
+        for (; i < count && b.size < block; ++i) {
+            const int x = (codes[i] >> 1) & 1;
+            b.at_risk[b.size] = static_cast<float>(count - i);
+            b.treated_at_risk[b.size] = static_cast<float>(treated - treated_before);
+            b.x[b.size] = static_cast<float>(x);
+            b.size += codes[i] & 1;
+            treated_before += x;
         }
-        at_risk = at_risk - 1.0f;
-        treated_at_risk = treated_at_risk - x;
+        events += b.size;
+        // The product-limit factor with one added to the number at risk.
+        for (int k = 0; k < b.size; ++k) {
+            S = S * b.at_risk[k] / (b.at_risk[k] + 1.0f);
+            b.survival[k] = S;
+        }
+        for (int k = 0; k < b.size; ++k) {
+            const float g = b.at_risk[k];
+            const float e = b.treated_at_risk[k];
+            b.complement[k] = 1.0f - b.survival[k];
+            b.score[k] = b.x[k] - e / g;
+            b.variance[k] = (g - e) * e / g / g;
+        }
+        powers_of(plan, b, values, of);
+        for (int j = 1; j <= L; ++j) {
+            const auto& p = plan.of[at(j)];
+            const float* rho_power = of[p[0]];
+            const float* tau_power = of[p[1]];
+            const float* rho_power2 = of[p[2]];
+            const float* tau_power2 = of[p[3]];
+            float numerator = numerators[j];
+            float variance = variances[j];
+            for (int k = 0; k < b.size; ++k) {
+                numerator = numerator + rho_power[k] * tau_power[k] * b.score[k];
+                variance = variance + rho_power2[k] * tau_power2[k] * b.variance[k];
+            }
+            numerators[j] = numerator;
+            variances[j] = variance;
+        }
     }
 
     result.event_count = events;

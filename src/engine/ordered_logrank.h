@@ -2,8 +2,9 @@
 // The weighted logrank statistics of weighted_logrank_statistics, computed
 // from an EventOrder: the same operations on the same values in the same
 // order, with each power evaluated once per event however many statistics
-// share it, and the powers whose exponent is 0 or 1 taken without the power
-// function (x^0 = 1 and x^1 = x exactly, for every x).
+// share it, the powers whose exponent is 0 or 1 taken without the power
+// function (x^0 = 1 and x^1 = x exactly, for every x), and the others by the
+// vectorised power (power_kernel.h) where it gives std::pow's bits.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "design/trial_design.h"
 #include "engine/event_order.h"
 #include "engine/logrank_statistics.h"
+#include "engine/power_kernel.h"
 
 namespace trialsim {
 
@@ -26,13 +28,15 @@ struct PowerPlan {
     static constexpr int capacity = 4 * max_statistics;
 
     int num_statistics = 0;
+    PowerKernel kernel = PowerKernel::scalar;
     int count = 0;
     std::array<Power, capacity> powers{};
     // Per statistic: S^rho, (1 - S)^tau, S^(2 rho), (1 - S)^(2 tau) as indices into powers.
     std::array<std::array<int, 4>, max_statistics + 1> of{};
 };
 
-/// The plan for statistics 1..L with exponents rho, tau, 2 rho and 2 tau.
+/// The plan for statistics 1..L with exponents rho, tau, 2 rho and 2 tau,
+/// with the fastest usable power kernel.
 PowerPlan make_power_plan(int L, const StatisticArray& rho, const StatisticArray& tau);
 
 /// weighted_logrank_statistics for the set whose sorted groups and flags

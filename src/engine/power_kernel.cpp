@@ -1,0 +1,225 @@
+#include "engine/power_kernel.h"
+
+#include <immintrin.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#define TRIALSIM_AVX2 __attribute__((target("avx2,fma")))
+#define TRIALSIM_AVX512 __attribute__((target("avx512f,avx512vl,avx512dq,avx2,fma")))
+
+namespace trialsim {
+
+namespace {
+
+// glibc's __powf_log2_data: per interval of the mantissa 1/c and log2(c),
+// and the coefficients of log1p(r)/ln 2; the interval boundaries start at
+// 0x3f330000.
+alignas(64) constexpr std::uint64_t inverse_c[16] = {
+    0x3ff661ec79f8f3be, 0x3ff571ed4aaf883d, 0x3ff49539f0f010b0, 0x3ff3c995b0b80385,
+    0x3ff30d190c8864a5, 0x3ff25e227b0b8ea0, 0x3ff1bb4a4a1a343f, 0x3ff12358f08ae5ba,
+    0x3ff0953f419900a7, 0x3ff0000000000000, 0x3fee608cfd9a47ac, 0x3feca4b31f026aa0,
+    0x3feb2036576afce6, 0x3fe9c2d163a1aa2d, 0x3fe886e6037841ed, 0x3fe767dcf5534862,
+};
+alignas(64) constexpr std::uint64_t log2_c[16] = {
+    0xbfdefec65b963019, 0xbfdb0b6832d4fca4, 0xbfd7418b0a1fb77b, 0xbfd39de91a6dcf7b,
+    0xbfd01d9bf3f2b631, 0xbfc97c1d1b3b7af0, 0xbfc2f9e393af3c9f, 0xbfb960cbbf788d5c,
+    0xbfaa6f9db6475fce, 0x0000000000000000, 0x3fb338ca9f24f53d, 0x3fc476a9543891ba,
+    0x3fce840b4ac4e4d2, 0x3fd40645f0c6651c, 0x3fd88e9c2c1b9ff8, 0x3fdce0a44eb17bcc,
+};
+constexpr double a0 = std::bit_cast<double>(std::uint64_t{0x3fd27616c9496e0b});
+constexpr double a1 = std::bit_cast<double>(std::uint64_t{0xbfd71969a075c67a});
+constexpr double a2 = std::bit_cast<double>(std::uint64_t{0x3fdec70a6ca7badd});
+constexpr double a3 = std::bit_cast<double>(std::uint64_t{0xbfe7154748bef6c8});
+constexpr double a4 = std::bit_cast<double>(std::uint64_t{0x3ff71547652ab82b});
+constexpr std::uint32_t interval_offset = 0x3f330000;
+
+// glibc's __exp2f_data: 2^(i/32) with i << 47 taken off the bits, the shift
+// that rounds to a multiple of 1/32, and the unscaled cubic.
+alignas(64) constexpr std::uint64_t exp2_table[32] = {
+    0x3ff0000000000000, 0x3fefd9b0d3158574, 0x3fefb5586cf9890f, 0x3fef9301d0125b51, 0x3fef72b83c7d517b,
+    0x3fef54873168b9aa, 0x3fef387a6e756238, 0x3fef1e9df51fdee1, 0x3fef06fe0a31b715, 0x3feef1a7373aa9cb,
+    0x3feedea64c123422, 0x3feece086061892d, 0x3feebfdad5362a27, 0x3feeb42b569d4f82, 0x3feeab07dd485429,
+    0x3feea47eb03a5585, 0x3feea09e667f3bcd, 0x3fee9f75e8ec5f74, 0x3feea11473eb0187, 0x3feea589994cce13,
+    0x3feeace5422aa0db, 0x3feeb737b0cdc5e5, 0x3feec49182a3f090, 0x3feed503b23e255d, 0x3feee89f995ad3ad,
+    0x3feeff76f2fb5e47, 0x3fef199bdd85529c, 0x3fef3720dcef9069, 0x3fef5818dcfba487, 0x3fef7c97337b9b5f,
+    0x3fefa4afa2a490da, 0x3fefd0765b6e4540,
+};
+constexpr double shift_scaled = std::bit_cast<double>(std::uint64_t{0x42e8000000000000});
+constexpr double c0 = std::bit_cast<double>(std::uint64_t{0x3fac6af84b912394});
+constexpr double c1 = std::bit_cast<double>(std::uint64_t{0x3fcebfce50fac4f3});
+constexpr double c2 = std::bit_cast<double>(std::uint64_t{0x3fe62e42ff0c52d6});
+
+// Bits 47 to 62 of |y log2 x| from which the library leaves its ordinary path
+// (126 and more).
+constexpr std::uint64_t large_product = 0x80bf;
+
+bool ordinary_exponent(float y) { return y != 0.0f && std::isfinite(y); }
+
+// The intrinsics of GCC 12 start from an undefined vector wherever a lane
+// might be kept from it, which its flow warnings take for an uninitialised
+// variable; every lane of these vectors is computed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// ---- Four lanes (AVX2) ----------------------------------------------------
+
+// std::pow of four bases; `unusual` gets a bit for each lane the library
+// would take off its ordinary path.
+TRIALSIM_AVX2 __m128 pow4(__m128i ix, __m256d y, int& unusual)
+{
+    const __m128i off_path = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(ix, _mm_set1_epi32(0x00800000)),
+                                                           _mm_set1_epi32(static_cast<int>(0x80000000u))),
+                                             _mm_set1_epi32(static_cast<int>(0x7effffffu ^ 0x80000000u)));
+    const __m128i tmp = _mm_sub_epi32(ix, _mm_set1_epi32(static_cast<int>(interval_offset)));
+    const __m128i index = _mm_and_si128(_mm_srli_epi32(tmp, 19), _mm_set1_epi32(15));
+    const __m128i top = _mm_and_si128(tmp, _mm_set1_epi32(static_cast<int>(0xff800000u)));
+    const __m128i iz = _mm_sub_epi32(ix, top);
+    const __m128i k = _mm_srai_epi32(top, 23);
+    const __m256d z = _mm256_cvtps_pd(_mm_castsi128_ps(iz));
+    const __m256d invc = _mm256_i32gather_pd(reinterpret_cast<const double*>(inverse_c), index, 8);
+    const __m256d logc = _mm256_i32gather_pd(reinterpret_cast<const double*>(log2_c), index, 8);
+    const __m256d r = _mm256_fmadd_pd(z, invc, _mm256_set1_pd(-1.0));
+    const __m256d y0 = _mm256_add_pd(_mm256_cvtepi32_pd(k), logc);
+    const __m256d r2 = _mm256_mul_pd(r, r);
+    const __m256d poly_y = _mm256_fmadd_pd(r, _mm256_set1_pd(a0), _mm256_set1_pd(a1));
+    const __m256d p = _mm256_fmadd_pd(r, _mm256_set1_pd(a2), _mm256_set1_pd(a3));
+    const __m256d r4 = _mm256_mul_pd(r2, r2);
+    __m256d q = _mm256_fmadd_pd(r, _mm256_set1_pd(a4), y0);
+    q = _mm256_fmadd_pd(r2, p, q);
+    const __m256d log2x = _mm256_fmadd_pd(poly_y, r4, q);
+    const __m256d ylogx = _mm256_mul_pd(y, log2x);
+
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi64(_mm256_castpd_si256(ylogx), 47), _mm256_set1_epi64x(0xffff));
+    const __m256i large = _mm256_cmpgt_epi64(high, _mm256_set1_epi64x(static_cast<long long>(large_product - 1)));
+    unusual = _mm_movemask_ps(_mm_castsi128_ps(off_path)) | _mm256_movemask_pd(_mm256_castsi256_pd(large));
+
+    const __m256d shift = _mm256_set1_pd(shift_scaled);
+    __m256d kd = _mm256_add_pd(ylogx, shift);
+    const __m256i ki = _mm256_castpd_si256(kd);
+    kd = _mm256_sub_pd(kd, shift);
+    const __m256d rr = _mm256_sub_pd(ylogx, kd);
+    __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(exp2_table),
+                                       _mm256_and_si256(ki, _mm256_set1_epi64x(31)), 8);
+    t = _mm256_add_epi64(t, _mm256_slli_epi64(ki, 47));
+    const __m256d s = _mm256_castsi256_pd(t);
+    const __m256d zz = _mm256_fmadd_pd(rr, _mm256_set1_pd(c0), _mm256_set1_pd(c1));
+    const __m256d rr2 = _mm256_mul_pd(rr, rr);
+    __m256d e = _mm256_fmadd_pd(rr, _mm256_set1_pd(c2), _mm256_set1_pd(1.0));
+    e = _mm256_fmadd_pd(zz, rr2, e);
+    e = _mm256_mul_pd(e, s);
+    return _mm256_cvtpd_ps(e);
+}
+
+TRIALSIM_AVX2 void pow_avx2(const float* x, float y, float* out, int n)
+{
+    const __m256d yd = _mm256_set1_pd(static_cast<double>(y));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        int unusual = 0;
+        _mm_storeu_ps(out + i, pow4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)), yd, unusual));
+        for (int lane = 0; unusual != 0; ++lane, unusual >>= 1)
+            if ((unusual & 1) != 0) out[i + lane] = std::pow(x[i + lane], y);
+    }
+    for (; i < n; ++i) out[i] = std::pow(x[i], y);
+}
+
+// ---- Eight lanes (AVX-512) -------------------------------------------------
+
+TRIALSIM_AVX512 __m256 pow8(__m256i ix, __m512d y, unsigned& unusual)
+{
+    const __mmask8 off_path =
+        _mm256_cmpgt_epu32_mask(_mm256_sub_epi32(ix, _mm256_set1_epi32(0x00800000)), _mm256_set1_epi32(0x7effffff));
+    const __m256i tmp = _mm256_sub_epi32(ix, _mm256_set1_epi32(static_cast<int>(interval_offset)));
+    const __m512i index = _mm512_cvtepu32_epi64(_mm256_and_si256(_mm256_srli_epi32(tmp, 19), _mm256_set1_epi32(15)));
+    const __m256i top = _mm256_and_si256(tmp, _mm256_set1_epi32(static_cast<int>(0xff800000u)));
+    const __m256i iz = _mm256_sub_epi32(ix, top);
+    const __m256i k = _mm256_srai_epi32(top, 23);
+    const __m512d z = _mm512_cvtps_pd(_mm256_castsi256_ps(iz));
+    const __m512d invc = _mm512_permutex2var_pd(_mm512_load_pd(reinterpret_cast<const double*>(inverse_c)), index,
+                                                _mm512_load_pd(reinterpret_cast<const double*>(inverse_c + 8)));
+    const __m512d logc = _mm512_permutex2var_pd(_mm512_load_pd(reinterpret_cast<const double*>(log2_c)), index,
+                                                _mm512_load_pd(reinterpret_cast<const double*>(log2_c + 8)));
+    const __m512d r = _mm512_fmadd_pd(z, invc, _mm512_set1_pd(-1.0));
+    const __m512d y0 = _mm512_add_pd(_mm512_cvtepi32_pd(k), logc);
+    const __m512d r2 = _mm512_mul_pd(r, r);
+    const __m512d poly_y = _mm512_fmadd_pd(r, _mm512_set1_pd(a0), _mm512_set1_pd(a1));
+    const __m512d p = _mm512_fmadd_pd(r, _mm512_set1_pd(a2), _mm512_set1_pd(a3));
+    const __m512d r4 = _mm512_mul_pd(r2, r2);
+    __m512d q = _mm512_fmadd_pd(r, _mm512_set1_pd(a4), y0);
+    q = _mm512_fmadd_pd(r2, p, q);
+    const __m512d log2x = _mm512_fmadd_pd(poly_y, r4, q);
+    const __m512d ylogx = _mm512_mul_pd(y, log2x);
+
+    const __m512i high = _mm512_and_si512(_mm512_srli_epi64(_mm512_castpd_si512(ylogx), 47), _mm512_set1_epi64(0xffff));
+    const __mmask8 large = _mm512_cmpge_epu64_mask(high, _mm512_set1_epi64(static_cast<long long>(large_product)));
+    unusual = static_cast<unsigned>(off_path | large);
+
+    const __m512d shift = _mm512_set1_pd(shift_scaled);
+    __m512d kd = _mm512_add_pd(ylogx, shift);
+    const __m512i ki = _mm512_castpd_si512(kd);
+    kd = _mm512_sub_pd(kd, shift);
+    const __m512d rr = _mm512_sub_pd(ylogx, kd);
+    const __m512i low_entries = _mm512_permutex2var_epi64(_mm512_load_si512(exp2_table), ki, _mm512_load_si512(exp2_table + 8));
+    const __m512i high_entries =
+        _mm512_permutex2var_epi64(_mm512_load_si512(exp2_table + 16), ki, _mm512_load_si512(exp2_table + 24));
+    __m512i t = _mm512_mask_blend_epi64(_mm512_test_epi64_mask(ki, _mm512_set1_epi64(16)), low_entries, high_entries);
+    t = _mm512_add_epi64(t, _mm512_slli_epi64(ki, 47));
+    const __m512d s = _mm512_castsi512_pd(t);
+    const __m512d zz = _mm512_fmadd_pd(rr, _mm512_set1_pd(c0), _mm512_set1_pd(c1));
+    const __m512d rr2 = _mm512_mul_pd(rr, rr);
+    __m512d e = _mm512_fmadd_pd(rr, _mm512_set1_pd(c2), _mm512_set1_pd(1.0));
+    e = _mm512_fmadd_pd(zz, rr2, e);
+    e = _mm512_mul_pd(e, s);
+    return _mm512_cvtpd_ps(e);
+}
+
+TRIALSIM_AVX512 void pow_avx512(const float* x, float y, float* out, int n)
+{
+    const __m512d yd = _mm512_set1_pd(static_cast<double>(y));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        unsigned unusual = 0;
+        _mm256_storeu_ps(out + i, pow8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i)), yd, unusual));
+        for (int lane = 0; unusual != 0; ++lane, unusual >>= 1)
+            if ((unusual & 1) != 0) out[i + lane] = std::pow(x[i + lane], y);
+    }
+    if (i < n) pow_avx2(x + i, y, out + i, n - i);
+}
+
+#pragma GCC diagnostic pop
+
+} // namespace
+
+bool power_kernel_runs(PowerKernel kernel)
+{
+    switch (kernel) {
+    case PowerKernel::avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case PowerKernel::avx512:
+        return power_kernel_runs(PowerKernel::avx2) && __builtin_cpu_supports("avx512f") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+    default: return true;
+    }
+}
+
+PowerKernel usable_power_kernel()
+{
+    if (!power_kernel_runs(PowerKernel::avx2)) return PowerKernel::scalar;
+    return power_kernel_runs(PowerKernel::avx512) ? PowerKernel::avx512 : PowerKernel::avx2;
+}
+
+void vector_pow(PowerKernel kernel, const float* x, float y, float* out, int n)
+{
+    if (kernel == PowerKernel::scalar || !ordinary_exponent(y)) {
+        for (int i = 0; i < n; ++i) out[i] = std::pow(x[i], y);
+        return;
+    }
+    if (kernel == PowerKernel::avx512)
+        pow_avx512(x, y, out, n);
+    else
+        pow_avx2(x, y, out, n);
+}
+
+} // namespace trialsim
