@@ -111,8 +111,9 @@ protected:
     {
         start_desktop_program(program);
         started = true;
-        // The loop is ready once it has drawn the last button and focused the title.
-        ASSERT_TRUE(eventually([&] { return windows.front_unit() == title_unit && windows.drawing().size() > 100; }));
+        // The loop takes input once it has given the title window the focus, after
+        // opening the output window and the title window.
+        ASSERT_TRUE(eventually([&] { return windows.focus_history() == std::vector{output_unit, title_unit, title_unit}; }));
     }
 
     void TearDown() override
