@@ -99,6 +99,14 @@ TEST_F(ReportSaving, SaveAfterTwoRunsHoldsTheSecondReportOnly)
     EXPECT_EQ(contents(file), "second\r\n");
 }
 
+TEST_F(ReportSaving, ReportWithoutLinesGivesAnEmptyFile)
+{
+    write(file, "earlier\r\n");
+    lines({});
+    EXPECT_EQ(save(), SaveOutcome::saved);
+    EXPECT_EQ(contents(file), "");
+}
+
 TEST_F(ReportSaving, BeforeAnyRunANewFileStaysEmpty)
 {
     EXPECT_EQ(save(), SaveOutcome::no_results);
