@@ -162,6 +162,25 @@ TEST_F(DesktopProgram, StartUpOpensAndArrangesTheWindows)
     EXPECT_EQ(windows.menus().size(), 2u);
 }
 
+// Through the mouse handler: a right press wakes the loop with nothing to do;
+// a right double-click on a button records it and fronts the output window,
+// and the next right press anywhere runs that button's command.
+TEST_F(DesktopProgram, RightButtonWakesAndRunsWhatADoubleClickRecorded)
+{
+    start();
+    windows.inject_mouse(title_unit, MouseEvent::right_down, 5, 5);
+    ASSERT_TRUE(eventually([&] { return control.wakeups == 1; }));
+    EXPECT_EQ(control.commands_done, 0);
+
+    const ButtonRect& face = title_button(default_input_command).face;
+    windows.inject_mouse(title_unit, MouseEvent::right_double_click, face.x, face.y);
+    EXPECT_EQ(windows.front_unit(), output_unit);
+    EXPECT_EQ(control.wakeups, 1);
+    windows.inject_mouse(title_unit, MouseEvent::right_down, 5, 5);
+    ASSERT_TRUE(eventually([&] { return control.commands_done == 1; }));
+    EXPECT_EQ(design.accrual_rate_text.text(), "300");  // the default design was loaded
+}
+
 // The user's whole way: default input, every category confirmed, a run, its
 // report in the output window and in a saved file, then exit.
 TEST_F(DesktopProgram, DefaultInputEveryCategorySimulationSaveAndExit)
