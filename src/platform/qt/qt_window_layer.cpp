@@ -446,6 +446,7 @@ std::optional<std::string> QtWindowLayer::choose_file(const FileChoice& choice)
     return path;
 }
 
+// Qt's beep has neither pitch nor length: the system's own sound stands in.
 void QtWindowLayer::beep(int, int)
 {
     QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
