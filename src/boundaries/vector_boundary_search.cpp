@@ -81,22 +81,23 @@ int first_kept_analysis(int k, const AnalysisArray& f)
 // `batch` steps computed together.
 bool solve_for_boundary(DensityKernel kernel, const ConditionalDensityTerms& dens, float target, float& boundary)
 {
-    float f_prev = density_at(dens, 0.0f);
-    float probability = 0.0f;
-    float y = search_step;
-    float f_y = 0.0f;
     float ys[batch];
     float fs[batch];
+    // The first batch starts with the density at 0, the others with the
+    // next step.
+    ys[0] = 0.0f;
+    ys[1] = search_step;
+    int first = 1;
+    for (int i = 2; i < batch; ++i) ys[i] = ys[i - 1] + search_step;
+    vector_conditional_density(kernel, dens, ys, fs, batch);
+    float f_prev = fs[0];
+    float probability = 0.0f;
     for (;;) {
-        ys[0] = y;
-        for (int i = 1; i < batch; ++i) ys[i] = ys[i - 1] + search_step;
-        vector_conditional_density(kernel, dens, ys, fs, batch);
-        for (int i = 0; i < batch; ++i) {
-            f_y = fs[i];
+        for (int i = first; i < batch; ++i) {
+            const float f_y = fs[i];
             probability = probability + (f_y + f_prev) * half_search_step;
             if (probability > target) {
-                y = ys[i];
-                const float y0 = y - search_step;
+                const float y0 = ys[i] - search_step;
                 const float probability_before = probability - (f_y + f_prev) * half_search_step;
                 const float remainder = target - probability_before;
                 const float y_star = y0 + search_step * remainder / (probability - probability_before);
@@ -104,10 +105,13 @@ bool solve_for_boundary(DensityKernel kernel, const ConditionalDensityTerms& den
                 boundary = y0 + 2.0f * remainder / (f_prev + f_star);
                 return true;
             }
-            y = ys[i] + search_step;
-            if (y > search_limit) return false;
+            if (ys[i] + search_step > search_limit) return false;
             f_prev = f_y;
         }
+        ys[0] = ys[batch - 1] + search_step;
+        for (int i = 1; i < batch; ++i) ys[i] = ys[i - 1] + search_step;
+        vector_conditional_density(kernel, dens, ys, fs, batch);
+        first = 0;
     }
 }
 

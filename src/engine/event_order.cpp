@@ -9,9 +9,6 @@ namespace trialsim {
 
 namespace {
 
-constexpr int digit_bits = 11;
-constexpr int digits = 3;  // 33 bits cover the 32 of a time key
-constexpr std::uint32_t digit_mask = (1u << digit_bits) - 1;
 constexpr int key_shift = 32;
 constexpr float beyond = std::numeric_limits<float>::infinity();
 
@@ -25,27 +22,31 @@ std::uint32_t time_key(float time)
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
-std::uint32_t digit(std::uint64_t key, int d)
-{
-    return static_cast<std::uint32_t>(key >> (key_shift + digit_bits * d)) & digit_mask;
-}
-
 // Least-significant-digit radix sort of keys[0..count-1] by their upper 32
-// bits; a digit shared by all keys costs no pass.
+// bits: three digits of 11 bits, or for small counts (where clearing 2048
+// buckets would cost more than the keys) four of 8 bits; a digit shared by
+// all keys costs no pass.
 void radix_sort(EventOrderScratch& s, int count)
 {
-    for (auto& h : s.histogram) h.fill(0);
+    const int bits = count > 2048 ? 11 : 8;
+    const int digits = (32 + bits - 1) / bits;
+    const std::uint32_t mask = (1u << bits) - 1;
+    const std::size_t buckets = std::size_t{1} << bits;
+    const auto digit = [&](std::uint64_t key, int d) {
+        return static_cast<std::uint32_t>(key >> (key_shift + bits * d)) & mask;
+    };
+    for (int d = 0; d < digits; ++d) std::fill_n(s.histogram[at(d)].begin(), buckets, 0u);
     for (int i = 0; i < count; ++i)
         for (int d = 0; d < digits; ++d) ++s.histogram[at(d)][digit(s.keys[at(i)], d)];
     std::uint64_t* from = s.keys.data();
     std::uint64_t* to = s.spare.data();
     for (int d = 0; d < digits; ++d) {
-        auto& h = s.histogram[at(d)];
+        std::uint32_t* h = s.histogram[at(d)].data();
         if (count == 0 || h[digit(from[0], d)] == static_cast<std::uint32_t>(count)) continue;
         std::uint32_t sum = 0;
-        for (std::uint32_t& bucket : h) {
-            const std::uint32_t here = bucket;
-            bucket = sum;
+        for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+            const std::uint32_t here = h[bucket];
+            h[bucket] = sum;
             sum += here;
         }
         for (int i = 0; i < count; ++i) to[h[digit(from[i], d)]++] = from[i];

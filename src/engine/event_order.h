@@ -70,7 +70,7 @@ struct EventOrderScratch {
     // For the sorts of the trial.
     PerSubject<std::uint64_t> keys{};
     PerSubject<std::uint64_t> spare{};
-    std::array<std::array<std::uint32_t, 2048>, 3> histogram{};
+    std::array<std::array<std::uint32_t, 2048>, 4> histogram{};  // per radix digit
 };
 
 /// Sorts the subjects 1..n of `sample` for order_events. Once per trial.

@@ -71,8 +71,9 @@ std::vector<std::uint8_t> reference_codes(const TrialSample& sample, int n, floa
 }
 
 // Sets of every size from 1 to 400 (the gaps of the exchange sort go through
-// odd and even halvings), each with many ties of mixed group and flag: the
-// groups and flags come out in the exchange sort's order.
+// odd and even halvings) and a few of thousands (the trial's sorts take wider
+// digits above 2048 subjects), each with many ties of mixed group and flag:
+// the groups and flags come out in the exchange sort's order.
 TEST(EventOrder, GivesTheExchangeSortOrderOfGroupsAndFlags)
 {
     std::mt19937 rng(20240611);
@@ -80,7 +81,10 @@ TEST(EventOrder, GivesTheExchangeSortOrderOfGroupsAndFlags)
     auto scratch = std::make_unique<EventOrderScratch>();
     auto order = std::make_unique<EventOrder>();
     int mixed_ties = 0;
-    for (int n = 1; n <= 400; ++n) {
+    std::vector<int> sizes;
+    for (int n = 1; n <= 400; ++n) sizes.push_back(n);
+    for (const int n : {2049, 4000, 7000}) sizes.push_back(n);
+    for (const int n : sizes) {
         const auto sample = tied_sample(rng, n, 0.25f);
         for (const float t : {0.5f, 1.75f, 3.0f, 100.0f}) {
             const std::vector<std::uint8_t> expected = reference_codes(*sample, n, t, *set);
