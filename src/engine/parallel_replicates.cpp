@@ -66,14 +66,25 @@ public:
     void run(const OutcomeReceiver& receive)
     {
         std::vector<std::thread> workers;
-        for (int w = 1; w < threads_; ++w) workers.emplace_back([this, w] { work(*workspaces_[static_cast<std::size_t>(w)]); });
+        // The workers are stopped and joined however the calling thread leaves
+        // (a receiver may throw).
+        struct Stop {
+            ParallelLoop& loop;
+            std::vector<std::thread>& workers;
+            ~Stop()
+            {
+                {
+                    const std::lock_guard<std::mutex> lock(loop.mutex_);
+                    loop.stop_ = true;
+                }
+                loop.work_ready_.notify_all();
+                for (std::thread& worker : workers) worker.join();
+            }
+        } stop{*this, workers};
+        workers.reserve(static_cast<std::size_t>(threads_));
+        for (int w = 1; w < threads_; ++w)
+            workers.emplace_back([this, w] { work(*workspaces_[static_cast<std::size_t>(w)]); });
         drive(receive);
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        work_ready_.notify_all();
-        for (std::thread& worker : workers) worker.join();
     }
 
 private:
