@@ -609,6 +609,8 @@ const DesignCase design_cases[] = {
          d.num_analyses = 1;
          d.analysis_times[1] = 4.0f;
      }},
+    {"fewer_replicates_than_threads", [](TrialDesign& d) { d.num_simulations = 3; }},
+    {"no_replicates", [](TrialDesign& d) { d.num_simulations = 0; }},
     {"negative_seed_too_little_information",
      [](TrialDesign& d) {
          d.seed = -4711;
