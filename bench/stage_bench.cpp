@@ -76,7 +76,7 @@ void trial_order(benchmark::State& state)
     auto scratch = std::make_unique<EventOrderScratch>();
     for (auto _ : state) {
         prepare_event_order(*trial.sample, large_sample, *scratch);
-        benchmark::DoNotOptimize(scratch->by_entry[0]);
+        benchmark::DoNotOptimize(scratch->by_entry.subject[0]);
     }
 }
 

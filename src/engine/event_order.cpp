@@ -1,5 +1,7 @@
 #include "engine/event_order.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -63,70 +65,105 @@ void sorted_subjects(EventOrderScratch& s, int count, std::uint16_t* out)
     for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint16_t>(s.keys[at(i)] & 0xffffu);
 }
 
-// Whether each subject is in the set at t, and whether final (its observed
-// time no longer depends on t); the steps of build_analysis_set.
-void classify(const TrialSample& sample, int n, float t, EventOrderScratch& s)
-{
-    const float* entry = sample.entry_times.data();
-    const float* event = sample.event_times.data();
-    const float* censoring = sample.censoring_times.data();
-    float* on_study = s.on_study.data();
-    std::uint8_t* status = s.status.data();
-    for (int i = 1; i <= n; ++i) {
-        const float d = t - entry[i];
-        const float a = d > censoring[i] ? censoring[i] : d;
-        const int in_set = a > 0.0f;
-        const int final = (d > censoring[i]) | (d >= event[i]);
-        on_study[i] = d;
-        status[i] = static_cast<std::uint8_t>(in_set + (in_set & final));
-    }
-}
+struct PickedList {
+    float* times;
+    std::uint8_t* codes;
+    std::uint16_t* subjects;
+};
 
-// The subjects of `order` whose status is `wanted`, with their times and
-// codes, closed by +infinity; returns their number.
-int pick(const std::uint16_t* order, int candidates, const std::uint8_t* status, std::uint8_t wanted,
-         const float* times, const std::uint8_t* codes, float* out_times, std::uint8_t* out_codes,
-         std::uint16_t* out_subjects)
+// The candidates of `columns` that are in the set at t and final (`final`
+// set) or at risk, with their times (the final time, or t - entry) and
+// codes; returns their number.
+int pick(const EventOrderScratch::Columns& c, int candidates, float t, bool final, PickedList out)
 {
     int k = 0;
     for (int i = 0; i < candidates; ++i) {
-        const std::uint16_t subject = order[i];
-        out_times[k] = times[subject];
-        out_codes[k] = codes[subject];
-        out_subjects[k] = subject;
-        k += status[subject] == wanted ? 1 : 0;
+        const float d = t - c.entry[at(i)];
+        const float a = d > c.censoring[at(i)] ? c.censoring[at(i)] : d;
+        const bool in_set = a > 0.0f;
+        const bool is_final = (d > c.censoring[at(i)]) | (d >= c.event[at(i)]);
+        out.times[k] = final ? c.final_time[at(i)] : d;
+        out.codes[k] = c.code[at(i)];
+        out.subjects[k] = c.subject[at(i)];
+        k += (in_set && is_final == final) ? 1 : 0;
     }
-    out_times[k] = beyond;
+    return k;
+}
+
+// pick, sixteen candidates at a time.
+__attribute__((target("avx512f,avx512vl,avx512bw,avx512vbmi2"))) int
+pick_avx512(const EventOrderScratch::Columns& c, int candidates, float t, bool final, PickedList out)
+{
+    const __m512 tv = _mm512_set1_ps(t);
+    int k = 0;
+    int i = 0;
+    for (; i + 16 <= candidates; i += 16) {
+        const __m512 censoring = _mm512_loadu_ps(c.censoring.data() + i);
+        const __m512 d = _mm512_sub_ps(tv, _mm512_loadu_ps(c.entry.data() + i));
+        const __mmask16 past_censoring = _mm512_cmp_ps_mask(d, censoring, _CMP_GT_OQ);
+        const __m512 a = _mm512_mask_blend_ps(past_censoring, d, censoring);
+        const __mmask16 in_set = _mm512_cmp_ps_mask(a, _mm512_setzero_ps(), _CMP_GT_OQ);
+        const __mmask16 is_final = static_cast<__mmask16>(
+            past_censoring | _mm512_cmp_ps_mask(d, _mm512_loadu_ps(c.event.data() + i), _CMP_GE_OQ));
+        const __mmask16 keep = static_cast<__mmask16>(in_set & (final ? is_final : static_cast<__mmask16>(~is_final)));
+        _mm512_mask_compressstoreu_ps(out.times + k, keep, final ? _mm512_loadu_ps(c.final_time.data() + i) : d);
+        _mm_mask_compressstoreu_epi8(out.codes + k, keep, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.code.data() + i)));
+        _mm256_mask_compressstoreu_epi16(out.subjects + k, keep,
+                                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.subject.data() + i)));
+        k += __builtin_popcount(keep);
+    }
+    for (; i < candidates; ++i) {
+        const float d = t - c.entry[at(i)];
+        const float a = d > c.censoring[at(i)] ? c.censoring[at(i)] : d;
+        const bool is_final = (d > c.censoring[at(i)]) | (d >= c.event[at(i)]);
+        if (!(a > 0.0f) || is_final != final) continue;
+        out.times[k] = final ? c.final_time[at(i)] : d;
+        out.codes[k] = c.code[at(i)];
+        out.subjects[k] = c.subject[at(i)];
+        ++k;
+    }
     return k;
 }
 
 // Merges the final subjects (finite or infinite times) and those at risk
 // (finite times); on equal times the final one comes first. Each list ends in
 // +infinity, which no time at risk reaches, so count steps take every entry.
-void merge(EventOrderScratch& s, int count, EventOrder& order)
+// Returns whether two neighbours of the merged order share a time.
+bool merge(EventOrderScratch& s, int count, EventOrder& order)
 {
     int f = 0;
     int r = 0;
+    bool equal = false;
+    float previous = -beyond;
     for (int o = 0; o < count; ++o) {
         const bool take_final = s.final_list[at(f)] <= s.risk_list[at(r)];
-        s.merged_times[at(o)] = take_final ? s.final_list[at(f)] : s.risk_list[at(r)];
+        const float time = take_final ? s.final_list[at(f)] : s.risk_list[at(r)];
+        s.merged_times[at(o)] = time;
         order.codes[at(o)] = take_final ? s.final_list_codes[at(f)] : s.risk_list_codes[at(r)];
         s.merged_subjects[at(o)] = take_final ? s.final_list_subjects[at(f)] : s.risk_list_subjects[at(r)];
+        equal = equal || time == previous;
+        previous = time;
         f += take_final ? 1 : 0;
         r += take_final ? 0 : 1;
     }
+    return equal;
 }
 
 // The observed times in the order of build_analysis_set, and each subject's
-// place in it.
-void set_order(int n, EventOrderScratch& s)
+// place in it (the steps of build_analysis_set, without a branch).
+void set_order(const TrialSample& sample, int n, float t, EventOrderScratch& s)
 {
+    const float* entry = sample.entry_times.data();
+    const float* event = sample.event_times.data();
+    const float* censoring = sample.censoring_times.data();
     int place = 0;
     for (int i = 1; i <= n; ++i) {
-        if (s.status[at(i)] == 0) continue;
+        const float d = t - entry[i];
+        const float a = d > censoring[i] ? censoring[i] : d;
+        const bool final = (d > censoring[i]) | (d >= event[i]);
         s.set_places[at(i)] = place;
-        s.set_times[at(place)] = s.status[at(i)] == 2 ? s.final_times[at(i)] : s.on_study[at(i)];
-        ++place;
+        s.set_times[at(place)] = final ? s.final_times[at(i)] : d;
+        place += a > 0.0f ? 1 : 0;
     }
 }
 
@@ -146,6 +183,20 @@ void order_tie(EventOrderScratch& s, int count, int first, int last, EventOrder&
     for (int a = 0; a < m; ++a) {
         const std::uint64_t place = static_cast<std::uint64_t>(s.tied[at(a)]) << 8;
         order.codes[at(first + a)] = static_cast<std::uint8_t>(*std::lower_bound(entries, entries + m, place) & 0xffu);
+    }
+}
+
+// The columns of the candidates in the order of columns.subject.
+void fill_columns(const TrialSample& sample, int candidates, const float* final_times, const std::uint8_t* codes,
+                  EventOrderScratch::Columns& columns)
+{
+    for (int j = 0; j < candidates; ++j) {
+        const std::size_t subject = columns.subject[at(j)];
+        columns.entry[at(j)] = sample.entry_times[subject];
+        columns.event[at(j)] = sample.event_times[subject];
+        columns.censoring[at(j)] = sample.censoring_times[subject];
+        columns.final_time[at(j)] = final_times[subject];
+        columns.code[at(j)] = codes[subject];
     }
 }
 
@@ -177,30 +228,34 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s)
         s.keys[at(j)] = (static_cast<std::uint64_t>(time_key(s.final_times[at(subject)])) << key_shift) |
                         static_cast<std::uint64_t>(subject);
     }
-    sorted_subjects(s, k, s.by_final_time.data());
+    sorted_subjects(s, k, s.by_final_time.subject.data());
     for (int j = 0; j < k; ++j) {
-        const int subject = s.by_final_time[at(j)];
+        const int subject = s.by_final_time.subject[at(j)];
         s.keys[at(j)] = (static_cast<std::uint64_t>(~time_key(sample.entry_times[at(subject)])) << key_shift) |
                         static_cast<std::uint64_t>(subject);
     }
-    sorted_subjects(s, k, s.by_entry.data());
+    sorted_subjects(s, k, s.by_entry.subject.data());
+    fill_columns(sample, k, s.final_times.data(), s.final_codes.data(), s.by_final_time);
+    fill_columns(sample, k, s.final_times.data(), s.group_codes.data(), s.by_entry);
+    s.vectorised = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                   __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
 }
 
 bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& s, EventOrder& order)
 {
     if (!s.usual || !std::isfinite(t)) return false;
-    classify(sample, n, t, s);
-    const int finals = pick(s.by_final_time.data(), s.candidates, s.status.data(), 2, s.final_times.data(),
-                            s.final_codes.data(), s.final_list.data(), s.final_list_codes.data(),
-                            s.final_list_subjects.data());
-    const int at_risk = pick(s.by_entry.data(), s.candidates, s.status.data(), 1, s.on_study.data(),
-                             s.group_codes.data(), s.risk_list.data(), s.risk_list_codes.data(),
-                             s.risk_list_subjects.data());
+    const auto picker = s.vectorised ? pick_avx512 : pick;
+    const int finals = picker(s.by_final_time, s.candidates, t, true,
+                              {s.final_list.data(), s.final_list_codes.data(), s.final_list_subjects.data()});
+    const int at_risk = picker(s.by_entry, s.candidates, t, false,
+                               {s.risk_list.data(), s.risk_list_codes.data(), s.risk_list_subjects.data()});
+    s.final_list[at(finals)] = beyond;
+    s.risk_list[at(at_risk)] = beyond;
     // Times at risk are finite unless t - entry overflows; the merge needs them finite.
     if (at_risk > 0 && !std::isfinite(s.risk_list[at(at_risk - 1)])) return false;
     const int count = finals + at_risk;
     order.count = count;
-    merge(s, count, order);
+    if (!merge(s, count, order)) return true;
 
     bool placed = false;  // set_order done for this analysis
     const float* times = s.merged_times.data();
@@ -210,7 +265,7 @@ bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& 
         bool mixed = false;
         for (; i < count && times[i] == times[first]; ++i) mixed = mixed || order.codes[at(i)] != order.codes[at(first)];
         if (!mixed) continue;
-        if (!placed) set_order(n, s);
+        if (!placed) set_order(sample, n, t, s);
         placed = true;
         order_tie(s, count, first, i, order);
     }

@@ -40,18 +40,28 @@ struct EventOrderScratch {
     template <typename T>
     using PerSubject = std::array<T, sample_capacity + 1>;
 
+    // The candidates (subjects with a positive censoring time, the only ones
+    // ever in a set) in one order, with what an analysis reads of them.
+    struct Columns {
+        PerSubject<float> entry{};
+        PerSubject<float> event{};
+        PerSubject<float> censoring{};
+        PerSubject<float> final_time{};    // event time if at most the censoring time, else censoring time
+        PerSubject<std::uint8_t> code{};   // as final (by final time) or as at risk (by entry)
+        PerSubject<std::uint16_t> subject{};
+    };
+
     // Of the trial, from prepare_event_order.
-    bool usual = false;       // no time that is not a number, every group 0 or 1
-    int candidates = 0;       // subjects with a positive censoring time, the only ones ever in a set
-    PerSubject<float> final_times{};  // event time if at most the censoring time, else censoring time
+    bool usual = false;  // no time that is not a number, every group 0 or 1
+    bool vectorised = false;  // the processor has the AVX-512 compress instructions
+    int candidates = 0;
+    PerSubject<float> final_times{};  // per subject
     PerSubject<std::uint8_t> final_codes{};
     PerSubject<std::uint8_t> group_codes{};
-    PerSubject<std::uint16_t> by_final_time{};  // [0..candidates-1]
-    PerSubject<std::uint16_t> by_entry{};       // [0..candidates-1], latest entry first
+    Columns by_final_time;  // [0..candidates-1]
+    Columns by_entry;       // [0..candidates-1], latest entry first
 
     // Of one analysis.
-    PerSubject<float> on_study{};          // t - entry
-    PerSubject<std::uint8_t> status{};     // 0 not in the set, 1 at risk, 2 final
     PerSubject<float> final_list{};        // final subjects in order, then +infinity
     PerSubject<std::uint8_t> final_list_codes{};
     PerSubject<std::uint16_t> final_list_subjects{};
