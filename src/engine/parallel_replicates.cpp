@@ -19,10 +19,12 @@ namespace trialsim {
 namespace {
 
 // A replicate's copies of cumulative_error and upper_boundary start filled
-// with a signalling NaN. Arithmetic never produces a signalling NaN, and the
-// boundary update reads only entries it has written in the same replicate, so
-// the entries that still hold it afterwards are exactly those the replicate
-// left alone, and the others are what it leaves in the design.
+// with a signalling NaN (except the user's cumulative errors under method 1,
+// which the update reads and never writes). Arithmetic never produces a
+// signalling NaN, and the boundary update reads no other entry before it has
+// written it in the same replicate, so the entries that still hold it
+// afterwards are exactly those the replicate left alone, and the others are
+// what it leaves in the design.
 constexpr std::uint32_t unwritten_bits = 0x7fa5a5a5;
 
 bool written(float value) { return std::bit_cast<std::uint32_t>(value) != unwritten_bits; }
