@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #define TRIALSIM_AVX2 __attribute__((target("avx2,fma")))
 #define TRIALSIM_AVX512 __attribute__((target("avx512f,avx512vl,avx512dq,avx2,fma")))
@@ -204,10 +205,46 @@ bool power_kernel_runs(PowerKernel kernel)
     }
 }
 
+namespace {
+
+// The kernels follow one particular libm's powf. Another libm (or another
+// build of it) would make the fast path's reports differ from the reference,
+// so before a kernel is trusted it must give the library's bits on a probe of
+// bases across (0, 1], the neighbourhood of 1 included, for exponents that
+// weights of the beta family double into.
+bool agrees_with_library(PowerKernel kernel)
+{
+    constexpr int probes = 4096;
+    constexpr float exponents[] = {0.5f, 1.5f, 2.0f, 3.0f, 0.25f, 4.0f, 0.7f, 2.6f, 1.0e-3f, 17.0f};
+    std::vector<float> bases(probes);
+    for (int i = 0; i < probes / 2; ++i) bases[static_cast<std::size_t>(i)] = static_cast<float>(i + 1) / (probes / 2);
+    for (int i = probes / 2; i < probes; ++i)
+        bases[static_cast<std::size_t>(i)] = std::nextafter(1.0f, 0.0f) - static_cast<float>(i - probes / 2) * 0x1p-24f;
+    std::vector<float> vector_results(probes);
+    for (const float y : exponents) {
+        vector_pow(kernel, bases.data(), y, vector_results.data(), probes);
+        for (int i = 0; i < probes; ++i) {
+            const float expected = std::pow(bases[static_cast<std::size_t>(i)], y);
+            if (std::bit_cast<std::uint32_t>(expected) != std::bit_cast<std::uint32_t>(vector_results[static_cast<std::size_t>(i)]))
+                return false;
+        }
+    }
+    return true;
+}
+
+PowerKernel checked_power_kernel()
+{
+    for (const PowerKernel kernel : {PowerKernel::avx512, PowerKernel::avx2})
+        if (power_kernel_runs(kernel) && agrees_with_library(kernel)) return kernel;
+    return PowerKernel::scalar;
+}
+
+} // namespace
+
 PowerKernel usable_power_kernel()
 {
-    if (!power_kernel_runs(PowerKernel::avx2)) return PowerKernel::scalar;
-    return power_kernel_runs(PowerKernel::avx512) ? PowerKernel::avx512 : PowerKernel::avx2;
+    static const PowerKernel kernel = checked_power_kernel();
+    return kernel;
 }
 
 void vector_pow(PowerKernel kernel, const float* x, float y, float* out, int n)

@@ -24,8 +24,9 @@ enum class PowerKernel {
 };
 
 /// The fastest kernel that gives std::pow's bits on this processor (the
-/// library's fused build runs exactly where AVX2 and FMA are usable); scalar
-/// when no vectorised one does.
+/// library's fused build runs exactly where AVX2 and FMA are usable) and that
+/// agrees with this process's std::pow on a probe of bases and exponents,
+/// checked once; scalar when no vectorised one does.
 PowerKernel usable_power_kernel();
 
 /// Whether `kernel` runs on this processor (the scalar one always does).
