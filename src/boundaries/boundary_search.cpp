@@ -4,36 +4,13 @@
 #include <cmath>
 
 #include "boundaries/normal_distribution.h"
+#include "boundaries/search_rule.h"
 
 namespace trialsim {
 
 namespace {
 
-constexpr int num_nodes = 12;
-using NodeArray = std::array<float, num_nodes + 1>;  // [1..12]
-
-// The positive half of the 24-point Gauss-Legendre rule on (-1, 1):
-// Abramowitz and Stegun, Handbook of Mathematical Functions (1964), Table
-// 25.4, n = 24, given to 15 digits and rounded here to single precision.
-constexpr NodeArray nodes = {
-    0.0f,
-    0.064056892862606f, 0.191118867473616f, 0.315042679696163f, 0.433793507626045f,
-    0.545421471388839f, 0.648093651936975f, 0.740124191578554f, 0.820001985973902f,
-    0.886415527004401f, 0.938274552002732f, 0.974728555971309f, 0.995187219997021f,
-};
-constexpr NodeArray weights = {
-    0.0f,
-    0.127938195346752f, 0.125837456346828f, 0.121670472927803f, 0.115505668053725f,
-    0.107444270115965f, 0.097618652104113f, 0.086190161531953f, 0.073346481411080f,
-    0.059298584915436f, 0.044277438817419f, 0.028531388628933f, 0.012341229799987f,
-};
-
-constexpr float search_step = 0.005f;
-constexpr float half_search_step = 0.0025f;
-constexpr float search_limit = 5.0f;
-constexpr float equal_spacing_information = 1.0e-4f;
-constexpr float smallest_first_fraction = 1.0e-8f;
-constexpr float smallest_increment = 1.0e-5f;
+using namespace search_rule;
 
 // The sub-density, at the next look, of a Brownian motion that was inside
 // (-w_prev, w_prev) at the previous look with sub-density F on the grid

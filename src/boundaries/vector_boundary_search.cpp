@@ -6,6 +6,7 @@
 #include "boundaries/boundary_search.h"
 #include "boundaries/normal_density_kernel.h"
 #include "boundaries/normal_distribution.h"
+#include "boundaries/search_rule.h"
 
 namespace trialsim {
 
@@ -14,28 +15,7 @@ namespace {
 // The steps below are those of search_boundary (boundary_search.cpp), with
 // every density of the recursion and of the trapezoid search evaluated by
 // vector_conditional_density; the rule and the constants are the same.
-constexpr int num_nodes = 12;
-using NodeArray = std::array<float, num_nodes + 1>;  // [1..12]
-
-constexpr NodeArray nodes = {
-    0.0f,
-    0.064056892862606f, 0.191118867473616f, 0.315042679696163f, 0.433793507626045f,
-    0.545421471388839f, 0.648093651936975f, 0.740124191578554f, 0.820001985973902f,
-    0.886415527004401f, 0.938274552002732f, 0.974728555971309f, 0.995187219997021f,
-};
-constexpr NodeArray weights = {
-    0.0f,
-    0.127938195346752f, 0.125837456346828f, 0.121670472927803f, 0.115505668053725f,
-    0.107444270115965f, 0.097618652104113f, 0.086190161531953f, 0.073346481411080f,
-    0.059298584915436f, 0.044277438817419f, 0.028531388628933f, 0.012341229799987f,
-};
-
-constexpr float search_step = 0.005f;
-constexpr float half_search_step = 0.0025f;
-constexpr float search_limit = 5.0f;
-constexpr float equal_spacing_information = 1.0e-4f;
-constexpr float smallest_first_fraction = 1.0e-8f;
-constexpr float smallest_increment = 1.0e-5f;
+using namespace search_rule;
 
 // Densities are evaluated this many search steps ahead, one step per lane of
 // the widest kernel; the search needs hundreds of steps, so the few evaluated
