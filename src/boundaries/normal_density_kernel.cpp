@@ -1,5 +1,7 @@
 #include "boundaries/normal_density_kernel.h"
 
+#include "boundaries/libm_exp2_table.h"
+
 #include <immintrin.h>
 
 #include <bit>
@@ -15,18 +17,8 @@ namespace trialsim {
 
 namespace {
 
-// glibc's __exp2f_data as expf reads it: 2^(i/32) with i << 47 taken off the
-// bits, so that adding k << 47 gives 2^(k/32); N / ln 2; the shift that rounds
-// to an integer; the cubic's coefficients scaled by N.
-alignas(64) constexpr std::uint64_t exp_table[32] = {
-    0x3ff0000000000000, 0x3fefd9b0d3158574, 0x3fefb5586cf9890f, 0x3fef9301d0125b51, 0x3fef72b83c7d517b,
-    0x3fef54873168b9aa, 0x3fef387a6e756238, 0x3fef1e9df51fdee1, 0x3fef06fe0a31b715, 0x3feef1a7373aa9cb,
-    0x3feedea64c123422, 0x3feece086061892d, 0x3feebfdad5362a27, 0x3feeb42b569d4f82, 0x3feeab07dd485429,
-    0x3feea47eb03a5585, 0x3feea09e667f3bcd, 0x3fee9f75e8ec5f74, 0x3feea11473eb0187, 0x3feea589994cce13,
-    0x3feeace5422aa0db, 0x3feeb737b0cdc5e5, 0x3feec49182a3f090, 0x3feed503b23e255d, 0x3feee89f995ad3ad,
-    0x3feeff76f2fb5e47, 0x3fef199bdd85529c, 0x3fef3720dcef9069, 0x3fef5818dcfba487, 0x3fef7c97337b9b5f,
-    0x3fefa4afa2a490da, 0x3fefd0765b6e4540,
-};
+// expf's constants beside the shared table of 2^(i/32): N / ln 2; the shift
+// that rounds to an integer; the cubic's coefficients scaled by N.
 constexpr double inv_ln2_n = std::bit_cast<double>(std::uint64_t{0x40471547652b82fe});
 constexpr double round_shift = std::bit_cast<double>(std::uint64_t{0x4338000000000000});
 constexpr double c0 = std::bit_cast<double>(std::uint64_t{0x3ebc6af84b912394});
@@ -66,7 +58,7 @@ TRIALSIM_AVX2 __m128 exp4(__m128 x)
     kd = _mm256_sub_pd(kd, shift);
     const __m256d r = _mm256_fmsub_pd(inv, xd, kd);
     const __m256i index = _mm256_and_si256(ki, _mm256_set1_epi64x(31));
-    __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(exp_table), index, 8);
+    __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(libm_exp2_table), index, 8);
     t = _mm256_add_epi64(t, _mm256_slli_epi64(ki, 47));
     const __m256d s = _mm256_castsi256_pd(t);
     const __m256d z = _mm256_fmadd_pd(r, _mm256_set1_pd(c0), _mm256_set1_pd(c1));
@@ -159,9 +151,9 @@ TRIALSIM_AVX512 __m256 exp8_avx512(__m256 x)
     kd = _mm512_sub_pd(kd, shift);
     const __m512d r = _mm512_fmsub_pd(inv, xd, kd);
     // The table entry ki % 32: two 16-entry lookups on bits 0-3, bit 4 chooses.
-    const __m512i low = _mm512_permutex2var_epi64(_mm512_load_si512(exp_table), ki, _mm512_load_si512(exp_table + 8));
+    const __m512i low = _mm512_permutex2var_epi64(_mm512_load_si512(libm_exp2_table), ki, _mm512_load_si512(libm_exp2_table + 8));
     const __m512i high =
-        _mm512_permutex2var_epi64(_mm512_load_si512(exp_table + 16), ki, _mm512_load_si512(exp_table + 24));
+        _mm512_permutex2var_epi64(_mm512_load_si512(libm_exp2_table + 16), ki, _mm512_load_si512(libm_exp2_table + 24));
     __m512i t = _mm512_mask_blend_epi64(_mm512_test_epi64_mask(ki, _mm512_set1_epi64(16)), low, high);
     t = _mm512_add_epi64(t, _mm512_slli_epi64(ki, 47));
     const __m512d s = _mm512_castsi512_pd(t);

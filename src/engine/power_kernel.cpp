@@ -1,5 +1,7 @@
 #include "engine/power_kernel.h"
 
+#include "boundaries/libm_exp2_table.h"
+
 #include <immintrin.h>
 
 #include <bit>
@@ -36,17 +38,8 @@ constexpr double a3 = std::bit_cast<double>(std::uint64_t{0xbfe7154748bef6c8});
 constexpr double a4 = std::bit_cast<double>(std::uint64_t{0x3ff71547652ab82b});
 constexpr std::uint32_t interval_offset = 0x3f330000;
 
-// glibc's __exp2f_data: 2^(i/32) with i << 47 taken off the bits, the shift
-// that rounds to a multiple of 1/32, and the unscaled cubic.
-alignas(64) constexpr std::uint64_t exp2_table[32] = {
-    0x3ff0000000000000, 0x3fefd9b0d3158574, 0x3fefb5586cf9890f, 0x3fef9301d0125b51, 0x3fef72b83c7d517b,
-    0x3fef54873168b9aa, 0x3fef387a6e756238, 0x3fef1e9df51fdee1, 0x3fef06fe0a31b715, 0x3feef1a7373aa9cb,
-    0x3feedea64c123422, 0x3feece086061892d, 0x3feebfdad5362a27, 0x3feeb42b569d4f82, 0x3feeab07dd485429,
-    0x3feea47eb03a5585, 0x3feea09e667f3bcd, 0x3fee9f75e8ec5f74, 0x3feea11473eb0187, 0x3feea589994cce13,
-    0x3feeace5422aa0db, 0x3feeb737b0cdc5e5, 0x3feec49182a3f090, 0x3feed503b23e255d, 0x3feee89f995ad3ad,
-    0x3feeff76f2fb5e47, 0x3fef199bdd85529c, 0x3fef3720dcef9069, 0x3fef5818dcfba487, 0x3fef7c97337b9b5f,
-    0x3fefa4afa2a490da, 0x3fefd0765b6e4540,
-};
+// powf's constants beside the shared table of 2^(i/32): the shift that
+// rounds to a multiple of 1/32, and the unscaled cubic.
 constexpr double shift_scaled = std::bit_cast<double>(std::uint64_t{0x42e8000000000000});
 constexpr double c0 = std::bit_cast<double>(std::uint64_t{0x3fac6af84b912394});
 constexpr double c1 = std::bit_cast<double>(std::uint64_t{0x3fcebfce50fac4f3});
@@ -102,7 +95,7 @@ TRIALSIM_AVX2 __m128 pow4(__m128i ix, __m256d y, int& unusual)
     const __m256i ki = _mm256_castpd_si256(kd);
     kd = _mm256_sub_pd(kd, shift);
     const __m256d rr = _mm256_sub_pd(ylogx, kd);
-    __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(exp2_table),
+    __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(libm_exp2_table),
                                        _mm256_and_si256(ki, _mm256_set1_epi64x(31)), 8);
     t = _mm256_add_epi64(t, _mm256_slli_epi64(ki, 47));
     const __m256d s = _mm256_castsi256_pd(t);
@@ -163,9 +156,9 @@ TRIALSIM_AVX512 __m256 pow8(__m256i ix, __m512d y, unsigned& unusual)
     const __m512i ki = _mm512_castpd_si512(kd);
     kd = _mm512_sub_pd(kd, shift);
     const __m512d rr = _mm512_sub_pd(ylogx, kd);
-    const __m512i low_entries = _mm512_permutex2var_epi64(_mm512_load_si512(exp2_table), ki, _mm512_load_si512(exp2_table + 8));
+    const __m512i low_entries = _mm512_permutex2var_epi64(_mm512_load_si512(libm_exp2_table), ki, _mm512_load_si512(libm_exp2_table + 8));
     const __m512i high_entries =
-        _mm512_permutex2var_epi64(_mm512_load_si512(exp2_table + 16), ki, _mm512_load_si512(exp2_table + 24));
+        _mm512_permutex2var_epi64(_mm512_load_si512(libm_exp2_table + 16), ki, _mm512_load_si512(libm_exp2_table + 24));
     __m512i t = _mm512_mask_blend_epi64(_mm512_test_epi64_mask(ki, _mm512_set1_epi64(16)), low_entries, high_entries);
     t = _mm512_add_epi64(t, _mm512_slli_epi64(ki, 47));
     const __m512d s = _mm512_castsi512_pd(t);
