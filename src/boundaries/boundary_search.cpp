@@ -33,33 +33,6 @@ struct ConditionalDensity {
     }
 };
 
-float fixed_sample_boundary(float alpha, int sides)
-{
-    int ifault = 0;
-    const float z = normal_quantile(1.0f - alpha / static_cast<float>(sides), ifault);
-    return ifault == 1 ? no_stop_boundary : z;
-}
-
-// Information fractions f(1..k); f(k) = 1.
-void information_fractions(int k, const AnalysisArray& info, AnalysisArray& f)
-{
-    const bool equal_spacing = info[k] <= equal_spacing_information;
-    for (int i = 1; i <= k; ++i)
-        f[i] = equal_spacing ? static_cast<float>(i) / static_cast<float>(k) : info[i] / info[k];
-}
-
-// A look can carry the density forward only if it lies strictly before the
-// final look: one at or beyond the final information holds no data that the
-// final look lacks, and would leave the final step without spread.
-bool before_final(float fraction) { return fraction < 1.0f; }
-
-int first_kept_analysis(int k, const AnalysisArray& f)
-{
-    for (int m = 1; m < k; ++m)
-        if (f[m] >= smallest_first_fraction && before_final(f[m])) return m;
-    return 0;
-}
-
 // Trapezoid search for the y at which the integral of dens from 0 first
 // exceeds target, then one refinement inside the last step. Returns false
 // when 5.0 is passed first.

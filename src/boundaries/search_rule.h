@@ -1,8 +1,12 @@
 #pragma once
 // The numerical rule of the boundary search, shared by its scalar and its
-// vectorised form so that both compute with the same constants.
+// vectorised form so that both compute with the same constants and steps.
 
 #include <array>
+
+#include "boundaries/boundary_search.h"
+#include "boundaries/normal_distribution.h"
+#include "design/trial_design.h"
 
 namespace trialsim::search_rule {
 
@@ -31,5 +35,35 @@ inline constexpr float search_limit = 5.0f;
 inline constexpr float equal_spacing_information = 1.0e-4f;
 inline constexpr float smallest_first_fraction = 1.0e-8f;
 inline constexpr float smallest_increment = 1.0e-5f;
+
+/// z(1 - alpha / sides), the boundary of a single look; 5.0 when the quantile fails.
+inline float fixed_sample_boundary(float alpha, int sides)
+{
+    int ifault = 0;
+    const float z = normal_quantile(1.0f - alpha / static_cast<float>(sides), ifault);
+    return ifault == 1 ? no_stop_boundary : z;
+}
+
+/// Information fractions f(1..k), f(k) = 1; equally spaced when the final
+/// information is 1.0E-4 or less.
+inline void information_fractions(int k, const AnalysisArray& info, AnalysisArray& f)
+{
+    const bool equal_spacing = info[k] <= equal_spacing_information;
+    for (int i = 1; i <= k; ++i)
+        f[i] = equal_spacing ? static_cast<float>(i) / static_cast<float>(k) : info[i] / info[k];
+}
+
+/// A look can carry the density forward only if it lies strictly before the
+/// final look: one at or beyond the final information holds no data that the
+/// final look lacks, and would leave the final step without spread.
+inline bool before_final(float fraction) { return fraction < 1.0f; }
+
+/// The first look before k with a fraction of at least 1.0E-8; 0 for none.
+inline int first_kept_analysis(int k, const AnalysisArray& f)
+{
+    for (int m = 1; m < k; ++m)
+        if (f[m] >= smallest_first_fraction && before_final(f[m])) return m;
+    return 0;
+}
 
 } // namespace trialsim::search_rule

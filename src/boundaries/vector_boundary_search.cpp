@@ -34,29 +34,6 @@ float density_at(const ConditionalDensityTerms& t, float y)
     return out;
 }
 
-float fixed_sample_boundary(float alpha, int sides)
-{
-    int ifault = 0;
-    const float z = normal_quantile(1.0f - alpha / static_cast<float>(sides), ifault);
-    return ifault == 1 ? no_stop_boundary : z;
-}
-
-void information_fractions(int k, const AnalysisArray& info, AnalysisArray& f)
-{
-    const bool equal_spacing = info[k] <= equal_spacing_information;
-    for (int i = 1; i <= k; ++i)
-        f[i] = equal_spacing ? static_cast<float>(i) / static_cast<float>(k) : info[i] / info[k];
-}
-
-bool before_final(float fraction) { return fraction < 1.0f; }
-
-int first_kept_analysis(int k, const AnalysisArray& f)
-{
-    for (int m = 1; m < k; ++m)
-        if (f[m] >= smallest_first_fraction && before_final(f[m])) return m;
-    return 0;
-}
-
 // The trapezoid search of search_boundary, with the densities of the next
 // `batch` steps computed together.
 bool solve_for_boundary(DensityKernel kernel, const ConditionalDensityTerms& dens, float target, float& boundary)
