@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "design/default_design.h"
 #include "dialog_fixture.h"
 #include "dialogs/interim_analysis_dialog.h"
@@ -25,6 +27,21 @@ protected:
         design.num_sides = 2;
         design.num_sides_text.assign("2");
         design.interim_complete = 1;
+    }
+
+    /// Confirms the interim analysis dialog with k analyses at `times`, two-sided.
+    void confirm_interim_dialog(const std::string& k, const std::string& times)
+    {
+        layer.type_all({{r::interim_num_analyses, k},
+                        {r::interim_analysis_times, times},
+                        {r::interim_accrual_period, "1"},
+                        {r::interim_accrual_rate, "100"},
+                        {r::interim_type1_error, "0.05"},
+                        {r::interim_num_sides, "2"},
+                        {r::interim_seed, "1"},
+                        {r::interim_num_simulations, "10"}});
+        layer.press(r::interim_ok);
+        edit_interim_analysis(design, layer);
     }
 
     /// Queues choosing `method_button` and "Next".
@@ -271,16 +288,7 @@ TEST_F(BoundaryDialogs, InterimConfirmationAfterFutilityRestoresTwoSides)
     edit_stop_boundaries(design, layer);
     ASSERT_EQ(design.num_sides, 1);
 
-    layer.type_all({{r::interim_num_analyses, "2"},
-                    {r::interim_analysis_times, "1 2"},
-                    {r::interim_accrual_period, "1"},
-                    {r::interim_accrual_rate, "100"},
-                    {r::interim_type1_error, "0.05"},
-                    {r::interim_num_sides, "2"},
-                    {r::interim_seed, "1"},
-                    {r::interim_num_simulations, "10"}});
-    layer.press(r::interim_ok);
-    edit_interim_analysis(design, layer);
+    confirm_interim_dialog("2", "1 2");
     EXPECT_EQ(design.num_sides, 2);
     EXPECT_EQ(design.boundary_complete, 1);
 }
@@ -319,16 +327,7 @@ TEST_F(BoundaryDialogs, ChangingTheNumberOfAnalysesLeavesConfirmedBoundariesAlon
     ASSERT_EQ(design.boundary_complete, 1);
     const auto sums = design.cumulative_error;
 
-    layer.type_all({{r::interim_num_analyses, "3"},
-                    {r::interim_analysis_times, "1 2 3"},
-                    {r::interim_accrual_period, "1"},
-                    {r::interim_accrual_rate, "100"},
-                    {r::interim_type1_error, "0.05"},
-                    {r::interim_num_sides, "2"},
-                    {r::interim_seed, "1"},
-                    {r::interim_num_simulations, "10"}});
-    layer.press(r::interim_ok);
-    edit_interim_analysis(design, layer);
+    confirm_interim_dialog("3", "1 2 3");
     EXPECT_EQ(design.num_analyses, 3);
     EXPECT_EQ(design.boundary_complete, 1);
     EXPECT_EQ(design.cumulative_error, sums);
