@@ -2,6 +2,7 @@
 
 #include "boundaries/boundary_search.h"
 #include "boundaries/normal_distribution.h"
+#include "boundaries/sound_boundary.h"
 #include "boundaries/use_functions.h"
 #include "report/free_format.h"
 
@@ -31,6 +32,7 @@ float searched(int k, const AnalysisArray& v, const AnalysisArray& cumulative_er
 {
     int failed = 0;  // a failed search already leaves c(k) = 5.0
     search(k, v, cumulative_error, rule.num_sides, failed, c);
+    keep_boundary_sound(k, v, cumulative_error, rule.num_sides, failed, c);
     return c[k];
 }
 

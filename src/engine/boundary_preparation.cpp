@@ -4,6 +4,7 @@
 
 #include "boundaries/boundary_search.h"
 #include "boundaries/boundary_update.h"
+#include "boundaries/sound_boundary.h"
 #include "boundaries/normal_distribution.h"
 #include "design/trial_design.h"
 #include "engine/asymptotic_variance.h"
@@ -29,6 +30,8 @@ void search_haybittle_boundary(TrialDesign& design, int num_analyses, const Anal
         int failed = 0;
         search_boundary(num_analyses, null_variances, design.cumulative_error, design.num_sides, failed,
                         design.upper_boundary);
+        keep_boundary_sound(num_analyses, null_variances, design.cumulative_error, design.num_sides, failed,
+                            design.upper_boundary);
         if (failed == 0) return;
         if (design.boundary_b + 0.1f > largest_haybittle_b) {
             messages.write(free_line({"b is not raised beyond", largest_haybittle_b,

@@ -7,6 +7,7 @@
 
 #include "boundaries/boundary_search.h"
 #include "boundaries/boundary_update.h"
+#include "boundaries/sound_boundary.h"
 #include "boundaries/reference_boundary.h"
 #include "boundaries/use_functions.h"
 
@@ -118,6 +119,7 @@ TEST_F(BoundaryUpdate, FallingInformationIsLiftedBeforeTheSearch)
     AnalysisArray c = array_of({c1, c2});
     int failed = 0;
     search_boundary(3, array_of({2.0f, 2.0001f, 3.0f}), alpha_cum, 2, failed, c);
+    keep_boundary_sound(3, array_of({2.0f, 2.0001f, 3.0f}), alpha_cum, 2, failed, c);
     EXPECT_EQ(c3, c[3]);
     c = array_of({c1, c2});
     search_boundary(3, array_of({2.0f, 1.5f, 3.0f}), alpha_cum, 2, failed, c);

@@ -1,0 +1,145 @@
+// Type I error under the null hypothesis: with the same survival in both
+// groups every statistic must reject at most alpha plus three standard errors
+// of the simulated rate, whatever the boundary method, the number of looks,
+// the sides, the weights, and however little the information grows.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/trial_design.h"
+#include "engine/run_services.h"
+#include "engine/simulation_run.h"
+#include "engine/subtractive_generator.h"
+#include "report/diagnostics.h"
+#include "report/report_test_support.h"
+#include "report/simulation_report.h"
+
+namespace trialsim {
+namespace {
+
+using testing::confirmed_default_design;
+using testing::set_values;
+
+constexpr int replicates = 2000;
+
+// The sample design with the treatment curve equal to the control curve, 200
+// subjects and four statistics: the logrank, and G(1, 0), G(0, 1), G(1, 1)
+// whose weights let the information saturate or start late.
+TrialDesign null_design()
+{
+    TrialDesign d = confirmed_default_design();
+    d.alt_method = 1.0f;
+    d.alt_intervals = 2;
+    set_values(d.alt_cutpoints, 1, {5.0f, 8.0f});
+    set_values(d.alt_survival, 0, {1.0f, 0.5f, 1.0e-5f});
+    d.accrual_rate = 200.0f / 3.0f;
+    d.num_simulations = replicates;
+    d.num_statistics = 4;
+    set_values(d.rho, 1, {0.0f, 1.0f, 0.0f, 1.0f});
+    set_values(d.tau, 1, {0.0f, 0.0f, 1.0f, 1.0f});
+    for (int j = 1; j <= max_statistics; ++j) {
+        d.variance_min[j] = 0.0f;
+        d.variance_max[j] = 0.0f;
+    }
+    return d;
+}
+
+void set_times(TrialDesign& d, std::initializer_list<float> times)
+{
+    d.num_analyses = static_cast<int>(times.size());
+    set_values(d.analysis_times, 1, times);
+}
+
+void nine_looks(TrialDesign& d) { set_times(d, {1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5}); }
+void twelve_half_years(TrialDesign& d) { set_times(d, {0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6}); }
+// Follow-up ends by year 11: the last looks add no information.
+void twelve_years(TrialDesign& d) { set_times(d, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); }
+
+struct NullCase {
+    std::string name;
+    void (*times)(TrialDesign&);
+    int method;
+    int use_function;
+    int sides;
+};
+
+std::vector<NullCase> null_cases()
+{
+    std::vector<NullCase> cases;
+    const char* use_names[] = {"", "obrien_fleming", "pocock", "linear", "siegmund"};
+    for (int use = 1; use <= 4; ++use) {
+        cases.push_back({std::string("nine_looks_") + use_names[use], nine_looks, 2, use, 2});
+        cases.push_back({std::string("twelve_half_years_") + use_names[use], twelve_half_years, 2, use, 2});
+    }
+    cases.push_back({"twelve_years_obrien_fleming", twelve_years, 2, 1, 2});
+    cases.push_back({"twelve_years_pocock_one_sided", twelve_years, 2, 2, 1});
+    cases.push_back({"three_looks_at_one_time", [](TrialDesign& d) { set_times(d, {3, 3, 3}); }, 2, 1, 2});
+    cases.push_back({"one_look", [](TrialDesign& d) { set_times(d, {4}); }, 2, 1, 2});
+    cases.push_back({"one_look_one_sided", [](TrialDesign& d) { set_times(d, {4}); }, 2, 4, 1});
+    cases.push_back({"nine_looks_linear_one_sided", nine_looks, 2, 3, 1});
+    cases.push_back({"error_spending_equal_times",
+                     [](TrialDesign& d) {
+                         set_times(d, {2, 2, 4, 6});
+                         set_values(d.cumulative_error, 0, {0.0f, 0.01f, 0.02f, 0.035f, 0.05f});
+                     },
+                     1, 1, 2});
+    cases.push_back({"error_spending_twelve_years",
+                     [](TrialDesign& d) {
+                         twelve_years(d);
+                         for (int k = 1; k <= 12; ++k) d.cumulative_error[k] = 0.05f * static_cast<float>(k) / 12.0f;
+                     },
+                     1, 1, 2});
+    cases.push_back({"haybittle_twelve_years", twelve_years, 3, 1, 2});
+    cases.push_back({"haybittle_one_sided", nine_looks, 3, 1, 1});
+    return cases;
+}
+
+// The power the report gives for each statistic, in order.
+std::vector<double> reported_powers(const SimulationReport& report)
+{
+    std::vector<double> powers;
+    for (const std::string& line : testing::written_lines(report)) {
+        const auto at = line.find("power =");
+        if (at != std::string::npos) powers.push_back(std::stod(line.substr(at + 7)));
+    }
+    return powers;
+}
+
+class NullHypothesis : public ::testing::TestWithParam<NullCase> {};
+
+TEST_P(NullHypothesis, RejectsAtMostAlphaPlusThreeStandardErrors)
+{
+    const NullCase& c = GetParam();
+    TrialDesign d = null_design();
+    c.times(d);
+    d.boundary_method = c.method;
+    d.use_function = c.use_function;
+    d.num_sides = c.sides;
+    d.boundary_b = 3.0f;
+
+    auto report = testing::blank_report();
+    SubtractiveGenerator generator;
+    CollectedDiagnostics diagnostics;
+    RunServices services{diagnostics, {}, {}};
+    run_simulation(d, *report, generator, services);
+
+    const std::vector<double> powers = reported_powers(*report);
+    ASSERT_EQ(powers.size(), 4u) << "the run was not simulated";
+    const double alpha = 0.05;
+    const double limit = alpha + 3.0 * std::sqrt(alpha * (1.0 - alpha) / replicates);
+    for (std::size_t i = 0; i < powers.size(); ++i)
+        EXPECT_LE(powers[i], limit) << "statistic " << i + 1 << " (rho " << d.rho[i + 1] << ", tau "
+                                    << d.tau[i + 1] << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, NullHypothesis, ::testing::ValuesIn(null_cases()),
+                         [](const ::testing::TestParamInfo<NullCase>& param_info) { return param_info.param.name; });
+
+} // namespace
+} // namespace trialsim
