@@ -1,19 +1,70 @@
 #include <CLI/CLI.hpp>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "batch/command.h"
 
 namespace trialsim::batch {
 
+namespace {
+
+std::string subcommand_names(CLI::App& app)
+{
+    std::string names;
+    const auto subcommands = app.get_subcommands([](const CLI::App*) { return true; });
+    for (std::size_t i = 0; i < subcommands.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == subcommands.size() ? " or " : ", ") + subcommands[i]->get_name();
+    return names;
+}
+
+// The tool takes no value before its command, so the first word that is no
+// option is the command. CLI11 would only say that a command is required.
+std::optional<std::string> unknown_command(CLI::App& app, int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word.starts_with('-')) continue;
+        const auto named =
+            app.get_subcommands([word](const CLI::App* command) { return command->get_name() == word; });
+        if (named.empty()) return std::string(word);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// One line, naming the command that was being read.
+std::string one_line_failure(const CLI::App* app, const CLI::Error& error)
+{
+    std::string line = app->get_name();
+    for (const CLI::App* command : app->get_subcommands())
+        line += " " + command->get_name();
+    return line + ": " + error.what() + "; see --help\n";
+}
+
+} // namespace
+
 int run_batch(int argc, const char* const* argv, CommandStreams streams, bool show_progress)
 {
-    CLI::App app{"trialsim-batch: group sequential survival trial designs without the desktop program"};
+    CLI::App app{"trialsim-batch: group sequential survival trial designs without the desktop program",
+                 "trialsim-batch"};
     app.require_subcommand(1);
+    app.failure_message(one_line_failure);
+    app.footer(
+        "Exit status: 0 done, 1 the output could not be written, 2 bad input. Errors are one line each on "
+        "standard error.");
 
     int status = exit_ok;
     add_bounds_command(app, streams, status);
     add_run_command(app, streams, show_progress, status);
     add_default_command(app, streams, status);
 
+    if (const auto command = unknown_command(app, argc, argv)) {
+        streams.err << "trialsim-batch: unknown command '" << *command << "' (" << subcommand_names(app)
+                    << "; see --help)\n";
+        return exit_bad_input;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // Each trialsim-batch subcommand registers itself on the CLI11 application and
-// reports its outcome through an exit status: 0 success, 2 bad input.
+// reports its outcome through an exit status: 0 success, 1 output that could
+// not be written, 2 bad input.
 
 #include <iosfwd>
 
@@ -8,9 +9,14 @@ namespace CLI {
 class App;
 }
 
+namespace trialsim {
+class DescriptorStream;
+}
+
 namespace trialsim::batch {
 
 inline constexpr int exit_ok = 0;
+inline constexpr int exit_write_failed = 1;
 inline constexpr int exit_bad_input = 2;
 
 struct CommandStreams {
@@ -21,6 +27,11 @@ struct CommandStreams {
 /// Parses the command line (argv[0] the program name) and runs the chosen
 /// subcommand; returns the exit status.
 int run_batch(int argc, const char* const* argv, CommandStreams streams, bool show_progress);
+
+/// Closes the tool's standard output. When it has not taken all of the
+/// output (a full disk, a closed descriptor, a failed close), says so in one
+/// line on `err` and returns exit_write_failed; otherwise returns `status`.
+int close_standard_output(DescriptorStream& out, std::ostream& err, int status);
 
 /// Adds "bounds": the boundary calculator over the boundary-update routines.
 void add_bounds_command(CLI::App& app, CommandStreams streams, int& status);

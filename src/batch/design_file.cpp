@@ -2,14 +2,19 @@
 
 #include <toml++/toml.h>
 
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include "design/trial_design.h"
+#include "files/bounded_file_reading.h"
 
 namespace trialsim {
 
 namespace {
+
+// A design file is a few kilobytes; the limit keeps a wrong path (a log, a
+// disk image, /dev/zero) from being read whole into memory.
+constexpr std::size_t largest_design_file = 1024 * 1024;
 
 struct ChoiceKey {
     DesignCategory category;
@@ -96,6 +101,18 @@ DesignFileReading read_tables(const toml::table& root)
     return reading;
 }
 
+std::string reading_failure(const FileReading& file)
+{
+    switch (file.failure) {
+    case FileReadFailure::none: break;
+    case FileReadFailure::cannot_open: return std::string("cannot open the file: ") + std::strerror(file.error);
+    case FileReadFailure::directory: return "is a directory";
+    case FileReadFailure::cannot_read: return std::string("cannot read the file: ") + std::strerror(file.error);
+    case FileReadFailure::too_large: return "is larger than 1 MiB, too large for a design file";
+    }
+    return {};
+}
+
 std::string quoted(std::string_view text)
 {
     std::ostringstream out;
@@ -140,15 +157,11 @@ DesignFileReading parse_design_file(const std::string& text)
 
 DesignFileReading read_design_file(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        DesignFileReading reading;
-        reading.problem = DesignFileProblem{"", "", "cannot open the file"};
-        return reading;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_design_file(text.str());
+    const FileReading file = read_bounded_file(path, largest_design_file);
+    if (file.failure == FileReadFailure::none) return parse_design_file(file.text);
+    DesignFileReading reading;
+    reading.problem = DesignFileProblem{"", "", reading_failure(file)};
+    return reading;
 }
 
 std::string write_design_file(const TrialDesign& design)

@@ -57,7 +57,8 @@ struct DesignFileReading {
 /// Parses design-file text; checks sections, keys and value types.
 DesignFileReading parse_design_file(const std::string& text);
 
-/// Reads and parses the file at `path`.
+/// Reads and parses the file at `path`; refuses a directory and, before
+/// reading it, a file of more than 1 MiB.
 DesignFileReading read_design_file(const std::string& path);
 
 /// The design's entry texts and radio choices as a design file.

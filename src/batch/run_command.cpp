@@ -1,14 +1,20 @@
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "batch/command.h"
 #include "batch/design_confirmation.h"
 #include "batch/design_file.h"
+#include "batch/output_files.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
+#include "engine/run_options.h"
 #include "engine/run_services.h"
 #include "engine/simulation_run.h"
 #include "engine/subtractive_generator.h"
@@ -24,20 +30,52 @@ namespace {
 struct RunOptions {
     std::string design_path;
     std::string output_path;
-    int threads = 0;  // 0: one per processor core
+    std::string threads = "0";  // checked by hand: CLI11's range message is unreadable
+    CLI::Option* output_option = nullptr;
 };
+
+// The dialog preselects Slud and Wei, so a file without a method would be
+// refused for a missing Slud and Wei field that its writer never meant to
+// give; the method decides which boundary fields are read.
+std::optional<DesignFileProblem> missing_method(const DesignFileContents& contents)
+{
+    if (contents.choices.method) return std::nullopt;
+    return DesignFileProblem{"stop_boundaries", "method",
+                             "missing: give 1 (Slud and Wei), 2 (use function), 3 (Haybittle type) or 4 (your own "
+                             "boundaries)"};
+}
 
 // The design as the dialogs leave it, or a problem naming the file's field.
 std::optional<DesignFileProblem> load_design(const std::string& path, TrialDesign& design)
 {
     const DesignFileReading reading = read_design_file(path);
     if (reading.problem) return reading.problem;
+    if (auto problem = missing_method(reading.contents)) return problem;
     HeadlessDialogLayer layer;
     if (auto problem = confirm_design_file(reading.contents, design, layer)) return problem;
     if (!(design.accrual_rate * design.accrual_period < static_cast<float>(largest_sample_size + 1)))
         return DesignFileProblem{"interim_analysis", "accrual_rate",
                                  "the sample size (accrual period times accrual rate) is above 7000"};
     return std::nullopt;
+}
+
+// A whole number of threads; 0 for one per processor core. Numbers above the
+// engine's cap are taken as the cap, however many digits they have.
+std::string parse_threads(const std::string& text, int& threads)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, threads);
+    if (text.empty() || stop != end || (error != std::errc{} && error != std::errc::result_out_of_range))
+        return "--threads: \"" + text + "\" is not a whole number";
+    if (error == std::errc::result_out_of_range) threads = text.front() == '-' ? -1 : max_run_threads;
+    if (threads < 0) return "--threads: " + text + " is negative (0 takes one per processor core)";
+    return {};
+}
+
+std::vector<OutputFile> output_files(const RunOptions& options)
+{
+    if (options.output_option->count() == 0) return {};
+    return {{"--output", options.output_path}};
 }
 
 std::function<void(int, int)> progress_printer(std::ostream& err)
@@ -48,8 +86,20 @@ std::function<void(int, int)> progress_printer(std::ostream& err)
     };
 }
 
+// Everything the user gave is checked before the simulation, which may take
+// long: the options, the output files and the design.
 int run(const RunOptions& options, CommandStreams streams, bool show_progress)
 {
+    int threads = 0;
+    if (const std::string problem = parse_threads(options.threads, threads); !problem.empty()) {
+        streams.err << "trialsim-batch run: " << problem << '\n';
+        return exit_bad_input;
+    }
+    const std::vector<OutputFile> outputs = output_files(options);
+    if (const std::string problem = check_output_files(outputs, options.design_path); !problem.empty()) {
+        streams.err << "trialsim-batch run: " << problem << '\n';
+        return exit_bad_input;
+    }
     TrialDesign design;
     if (auto problem = load_design(options.design_path, design)) {
         streams.err << describe(options.design_path, *problem) << '\n';
@@ -59,16 +109,18 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     SubtractiveGenerator generator;
     StreamDiagnostics diagnostics(streams.err);
     RunServices services{diagnostics, {}, show_progress ? progress_printer(streams.err) : nullptr};
-    services.options.threads = options.threads;
+    services.options.threads = threads;
     run_simulation(design, *report, generator, services);
 
-    if (options.output_path.empty()) {
+    if (outputs.empty()) {
         streams.out << report_text(*report, "\n") << std::flush;
         return exit_ok;
     }
-    if (const std::string error = save_report_text(*report, options.output_path); !error.empty()) {
-        streams.err << error << '\n';
-        return exit_bad_input;
+    // CR LF records: the file that the desktop program saves.
+    if (const std::string problem = write_output_file(outputs.front(), report_text(*report, "\r\n"));
+        !problem.empty()) {
+        streams.err << "trialsim-batch run: " << problem << '\n';
+        return exit_write_failed;
     }
     return exit_ok;
 }
@@ -80,14 +132,22 @@ void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, 
     auto options = std::make_shared<RunOptions>();
     CLI::App* command = app.add_subcommand(
         "run", "Simulate a design file and print its report (the report the desktop program shows)");
-    command->add_option("design", options->design_path, "Design file (TOML), as written by 'trialsim-batch default'")
+    command
+        ->add_option("design", options->design_path,
+                     "Design file (TOML), as written by 'trialsim-batch default'; [stop_boundaries] method is required")
         ->required();
-    command->add_option("--output,-o", options->output_path,
-                        "Save the report to this file instead, as the desktop program saves it (CR LF line ends)");
+    options->output_option = command->add_option(
+        "--output,-o", options->output_path,
+        "Save the report to this file instead, as the desktop program saves it (CR LF line ends). The file is "
+        "replaced whole or not at all, keeps its permissions, and a symbolic link is written through; a device "
+        "or pipe is written directly; the design file itself is refused");
     command
         ->add_option("--threads", options->threads,
-                     "Threads that evaluate replicates (default: one per processor core); the report is the same")
-        ->check(CLI::NonNegativeNumber);
+                     "Threads that evaluate replicates (default 0: one per processor core); at most " +
+                         std::to_string(max_run_threads) +
+                         " and the number of replicates are used, larger numbers are taken as that. The report "
+                         "is the same")
+        ->type_name("N");
     command->callback([options, streams, show_progress, &status] { status = run(*options, streams, show_progress); });
 }
 

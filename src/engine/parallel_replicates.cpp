@@ -1,5 +1,6 @@
 #include "engine/parallel_replicates.h"
 
+#include <algorithm>
 #include <bit>
 #include <condition_variable>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "engine/diagnostic_buffer.h"
 #include "engine/fast_replicate.h"
 #include "engine/fast_trial_generator.h"
+#include "engine/run_options.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
 
@@ -232,13 +234,18 @@ private:
 
 bool parallel_replicates_cover(int method) { return method >= method_error_spending && method <= method_user; }
 
+int replicate_thread_count(int requested, int num_simulations)
+{
+    int threads = requested >= 1 ? requested : static_cast<int>(std::thread::hardware_concurrency());
+    threads = std::min({threads, max_run_threads, num_simulations});
+    return std::max(threads, 1);
+}
+
 void run_parallel_replicates(const ReplicateLoop& loop, int num_simulations, int threads,
                              const OutcomeReceiver& receive)
 {
     if (num_simulations <= 0) return;
-    if (threads < 1) threads = static_cast<int>(std::thread::hardware_concurrency());
-    if (threads < 1) threads = 1;
-    if (threads > num_simulations) threads = num_simulations;
+    threads = replicate_thread_count(threads, num_simulations);
     auto parallel = std::make_unique<ParallelLoop>(loop, num_simulations, threads);
     parallel->run(receive);
 }

@@ -45,8 +45,13 @@ using OutcomeReceiver = std::function<void(const ReplicateOutcome& outcome, int 
 /// Whether run_parallel_replicates takes the boundary method: 1 to 4.
 bool parallel_replicates_cover(int method);
 
-/// Generates and evaluates replicates 1..num_simulations on `threads`
-/// threads (the calling thread included; 0 or less: one per processor core). Equivalent, for every
+/// The threads that run_parallel_replicates starts for `requested` (0 or
+/// less: one per processor core): at least 1, at most max_run_threads and
+/// `num_simulations`.
+int replicate_thread_count(int requested, int num_simulations);
+
+/// Generates and evaluates replicates 1..num_simulations on
+/// replicate_thread_count(threads, num_simulations) threads, the calling thread included. Equivalent, for every
 /// receiver call, diagnostic line, design field and generator state, to
 ///   for r = 1..num_simulations:
 ///     generate_trial(sample_size, sample, design.seed, generator, model, diagnostics);

@@ -1,11 +1,6 @@
 #include "report/report_text.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-
+#include "files/atomic_file_writer.h"
 #include "report/simulation_report.h"
 
 namespace trialsim {
@@ -22,24 +17,8 @@ std::string report_text(const SimulationReport& report, std::string_view line_en
 
 std::string save_report_text(const SimulationReport& report, const std::string& path)
 {
-    const std::string temporary = path + ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return "cannot create " + temporary + ": " + std::strerror(errno);
-        out << report_text(report, "\r\n");
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return "cannot write " + temporary;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        return "cannot replace " + path + ": " + error.message();
-    }
-    return {};
+    const std::string problem = write_file_atomically(path, report_text(report, "\r\n"));
+    return problem.empty() ? problem : path + ": " + problem;
 }
 
 } // namespace trialsim

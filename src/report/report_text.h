@@ -12,10 +12,9 @@ struct SimulationReport;
 /// Every report line followed by `line_end`.
 std::string report_text(const SimulationReport& report, std::string_view line_end);
 
-/// Saves the report as a text file of CR LF records. The text goes to a
-/// temporary file beside `path` that then replaces it, so an existing file is
-/// never left half-written. Returns an empty string on success, otherwise
-/// what went wrong.
+/// Saves the report as a text file of CR LF records, through the atomic file
+/// writer: an existing file is never left half-written. Returns an empty
+/// string on success, otherwise "PATH: what went wrong".
 std::string save_report_text(const SimulationReport& report, const std::string& path);
 
 } // namespace trialsim

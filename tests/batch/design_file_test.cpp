@@ -87,7 +87,8 @@ TEST(DesignFile, MissingFileIsAProblemNotACrash)
 {
     const auto reading = read_design_file("/nonexistent/design.toml");
     ASSERT_TRUE(reading.problem);
-    EXPECT_EQ(describe("/nonexistent/design.toml", *reading.problem), "/nonexistent/design.toml: cannot open the file");
+    EXPECT_EQ(describe("/nonexistent/design.toml", *reading.problem),
+              "/nonexistent/design.toml: cannot open the file: No such file or directory");
 }
 
 } // namespace

@@ -95,7 +95,7 @@ TEST_F(RunCommand, OutputFileHoldsTheSameLinesAsCrLfRecords)
     std::string expected;
     for (char c : printed) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(read_file(saved_path), expected);
-    EXPECT_FALSE(std::filesystem::exists(saved_path + ".partial"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_), {}), 2);  // no temporary file left
 }
 
 // The number of threads changes nothing in the report; a negative number is
@@ -166,7 +166,7 @@ TEST_F(RunCommand, MissingDesignFileIsRefused)
 {
     const Outcome outcome = batch({"run", "/nonexistent/d.toml"});
     EXPECT_EQ(outcome.status, exit_bad_input);
-    EXPECT_EQ(outcome.err, "/nonexistent/d.toml: cannot open the file\n");
+    EXPECT_EQ(outcome.err, "/nonexistent/d.toml: cannot open the file: No such file or directory\n");
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#include "batch/output_files.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "files/atomic_file_writer.h"
+#include "files/link_target.h"
+
+namespace trialsim::batch {
+
+namespace {
+
+std::string refusal(const OutputFile& file, const std::string& problem)
+{
+    return file.option + " " + file.path + ": " + problem;
+}
+
+// One spelling for every name of a file that may not exist yet: "r.txt",
+// "./r.txt" and a link to it come out the same.
+std::filesystem::path comparable(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path target = follow_links(path).path;
+    std::filesystem::path absolute = std::filesystem::absolute(target, error);
+    if (error) return target;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal() : canonical;
+}
+
+bool same_file(const std::string& first, const std::string& second)
+{
+    return same_existing_file(first, second) || comparable(first) == comparable(second);
+}
+
+} // namespace
+
+std::string check_output_files(const std::vector<OutputFile>& files, const std::string& design_path)
+{
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const OutputFile& file = files[i];
+        if (same_file(file.path, design_path)) return refusal(file, "is the design file");
+        for (std::size_t j = 0; j < i; ++j)
+            if (same_file(file.path, files[j].path))
+                return refusal(file, "is also the file of " + files[j].option);
+        if (const std::string problem = check_output_file(file.path); !problem.empty())
+            return refusal(file, problem);
+    }
+    return {};
+}
+
+std::string write_output_file(const OutputFile& file, std::string_view contents)
+{
+    const std::string problem = write_file_atomically(file.path, contents);
+    return problem.empty() ? problem : refusal(file, problem);
+}
+
+} // namespace trialsim::batch

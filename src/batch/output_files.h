@@ -1,0 +1,27 @@
+#pragma once
+// The files that a command writes besides standard output, each named by one
+// of its options (--output, ...). All of them are checked before the work
+// that fills them, so that a bad name is refused at once and not after a
+// long simulation, and all are written by the atomic file writer.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trialsim::batch {
+
+struct OutputFile {
+    std::string option; // as the user gives it, e.g. "--output"
+    std::string path;
+};
+
+/// The line that refuses the first file that is the design file itself, is
+/// named twice, or cannot be written (see check_output_file); empty when
+/// every file can be written.
+std::string check_output_files(const std::vector<OutputFile>& files, const std::string& design_path);
+
+/// Writes `contents` as the whole file; returns the line of a failure, or an
+/// empty string.
+std::string write_output_file(const OutputFile& file, std::string_view contents);
+
+} // namespace trialsim::batch

@@ -1,0 +1,65 @@
+// Mistakes on the command line: each is one short line on standard error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "batch/batch_runner.h"
+
+namespace trialsim::batch {
+namespace {
+
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* expected; // the whole line, without its line end
+};
+
+class CommandLineErrors : public ::testing::TestWithParam<CommandLineCase>
+{
+};
+
+TEST_P(CommandLineErrors, AreOneShortLine)
+{
+    const BatchOutcome outcome = run_batch_on(GetParam().args);
+    EXPECT_EQ(outcome.status, exit_bad_input);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, std::string(GetParam().expected) + "\n");
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+    EXPECT_LE(outcome.err.size(), 120u);
+}
+
+// The design file need not exist: the options are checked first.
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineErrors,
+    ::testing::Values(
+        CommandLineCase{"UnknownCommand",
+                        {"bogus"},
+                        "trialsim-batch: unknown command 'bogus' (bounds, run or default; see --help)"},
+        CommandLineCase{"UnknownCommandWithOptions",
+                        {"bogus", "--threads", "2"},
+                        "trialsim-batch: unknown command 'bogus' (bounds, run or default; see --help)"},
+        CommandLineCase{"NoCommand", {}, "trialsim-batch: A subcommand is required; see --help"},
+        CommandLineCase{"ThreadsNotANumber",
+                        {"run", "d.toml", "--threads", "x"},
+                        "trialsim-batch run: --threads: \"x\" is not a whole number"},
+        CommandLineCase{"ThreadsFraction",
+                        {"run", "d.toml", "--threads", "1.5"},
+                        "trialsim-batch run: --threads: \"1.5\" is not a whole number"},
+        CommandLineCase{"ThreadsNegative",
+                        {"run", "d.toml", "--threads", "-1"},
+                        "trialsim-batch run: --threads: -1 is negative (0 takes one per processor core)"},
+        CommandLineCase{"NoDesign", {"run"}, "trialsim-batch run: design is required; see --help"},
+        CommandLineCase{
+            "UnknownOption",
+            {"run", "d.toml", "--outptu", "r.txt"},
+            "trialsim-batch run: The following arguments were not expected: r.txt --outptu; see --help"},
+        CommandLineCase{
+            "ExtraArgument",
+            {"default", "extra"},
+            "trialsim-batch default: The following argument was not expected: extra; see --help"}),
+    [](const auto& test) { return test.param.name; });
+
+} // namespace
+} // namespace trialsim::batch
