@@ -103,6 +103,32 @@ INSTANTIATE_TEST_SUITE_P(ObfAndPocock, RpactReference, ::testing::Values(
     RpactCase{"obf", {4.3826, 3.0997, 2.5534, 2.2538, 2.0635}},
     RpactCase{"pocock", {2.4380, 2.4268, 2.4102, 2.3966, 2.3860}}));
 
+// Information that stops growing before the last look. The first reference
+// is rpact 3.3.4 (typeOfDesign = "asUser" with the O'Brien-Fleming use
+// function at these fractions, looks 10 and 11, where the boundary is 5.0,
+// left out): 2.0685, to the 0.01 of the test above. The second has one
+// information throughout: the whole error at one look, z(0.975) = 1.959964.
+TEST(BoundsCommand, LastBoundaryHoldsTheErrorWhenInformationStopsGrowing)
+{
+    struct Case {
+        const char* info;
+        double last_boundary;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"0.9,3.4,7.3,12.5,18.7,25.8,32.7,38.8,44,55.2,55.24,55.25", 2.0685, 0.01},
+        {"3,3,3", 1.959964, 1e-3},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = run({"--alpha", "0.05", "--sides", "2", "--info", c.info, "--use-function", "obf"});
+        ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+        const std::vector<Row> rows = rows_of(outcome.out);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_NEAR(rows.back().boundary, c.last_boundary, c.tolerance) << c.info;
+        for (const Row& row : rows) EXPECT_GE(row.boundary, 1.959) << c.info << ", analysis " << row.k;
+    }
+}
+
 TEST(BoundsCommand, PrintsWhatTheBoundaryUpdateComputes)
 {
     const Outcome outcome =
