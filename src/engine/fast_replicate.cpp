@@ -6,25 +6,26 @@ namespace trialsim {
 
 namespace {
 
-// The statistics at time t; false when no subject is in the set.
-bool statistics_at(const FastReplicateRule& fast, const TrialSample& sample, float t,
-                   FastReplicateWorkspace& workspace)
+// The statistics at time t; the number of subjects in the set, 0 when
+// there are none (and no statistics).
+int statistics_at(const FastReplicateRule& fast, const TrialSample& sample, float t,
+                  FastReplicateWorkspace& workspace)
 {
     const ReplicateRule& rule = *fast.rule;
     const TrialDesign& design = *rule.design;
     if (order_events(sample, rule.sample_size, t, workspace.scratch, workspace.order)) {
-        if (workspace.order.count == 0) return false;
+        if (workspace.order.count == 0) return 0;
         ordered_logrank_statistics(workspace.order, fast.powers, workspace.statistics);
-        return true;
+        return workspace.order.count;
     }
     // A time that is not a number (or a group other than 0 and 1): only the
     // exchange sort itself knows where such entries go.
     build_analysis_set(sample, rule.sample_size, t, workspace.set);
-    if (workspace.set.count == 0) return false;
+    if (workspace.set.count == 0) return 0;
     sort_analysis_set(workspace.set);
     weighted_logrank_statistics(workspace.set, rule.boundaries.num_statistics, design.rho, design.tau,
                                 workspace.statistics);
-    return true;
+    return workspace.set.count;
 }
 
 } // namespace
@@ -52,10 +53,13 @@ void evaluate_replicate_fast(const FastReplicateRule& fast, const TrialSample& s
     for (int k = 1; k <= boundaries.num_analyses; ++k) {
         if (all_stopped(outcome, boundaries.num_statistics)) return;
         const float t = design.analysis_times[k];
-        if (!statistics_at(fast, sample, t, workspace)) {
+        const int subjects = statistics_at(fast, sample, t, workspace);
+        if (subjects == 0) {
+            record_analysis(k, 0, 0, outcome);
             outcome.empty_times[++outcome.empty_count] = t;
             continue;
         }
+        record_analysis(k, subjects, workspace.statistics.event_count, outcome);
         workspace.visited[static_cast<std::size_t>(k)] = true;
         if (boundaries.method != method_user) {
             if (outcome.empty_count > 0) workspace.read_earlier_replicate = true;

@@ -7,6 +7,7 @@
 #include "engine/asymptotic_variance.h"
 #include "engine/boundary_preparation.h"
 #include "engine/crossover_check.h"
+#include "engine/operating_characteristics.h"
 #include "engine/parallel_replicates.h"
 #include "engine/replicate.h"
 #include "engine/run_messages.h"
@@ -40,7 +41,7 @@ struct Totals {
 };
 
 void add_outcome(const ReplicateOutcome& outcome, int replicate, int num_statistics, Totals& totals,
-                 RunMessages& messages)
+                 OperatingCharacteristics& tally, RunMessages& messages)
 {
     for (int e = 1; e <= outcome.empty_count; ++e) {
         const auto lines = no_entry_lines(outcome.empty_times[e], replicate);
@@ -50,6 +51,7 @@ void add_outcome(const ReplicateOutcome& outcome, int replicate, int num_statist
         if (outcome.rejected[i]) ++totals.rejections[i];
         if (outcome.stopped[i]) totals.stop_time_sum[i] = totals.stop_time_sum[i] + outcome.stop_time[i];
     }
+    add_replicate(outcome, num_statistics, tally);
 }
 
 // User boundaries stay fixed for every replicate.
@@ -61,13 +63,15 @@ void fill_user_boundaries(const TrialDesign& design, int num_analyses, BoundaryT
 
 } // namespace
 
-void run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGenerator& generator,
-                    RunServices& services)
+SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGenerator& generator,
+                                 RunServices& services)
 {
     const int method = design.boundary_method;
     const int num_analyses = design.num_analyses;
     const int num_simulations = design.num_simulations;
     const TrialModel model(design);
+    SimulationResults results;
+    results.design = design;
 
     begin_report(report);
     int seed_copy = design.seed;
@@ -78,9 +82,11 @@ void run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGe
     if (sample_size < 0) {
         append_free_line(report, {"The design accrues more than 7000 subjects (accrual period times accrual rate);"});
         append_free_line(report, {"it is not simulated."});
-        return;
+        return results;
     }
-    if (refuse_unending_crossover(model, report)) return;
+    if (refuse_unending_crossover(model, report)) return results;
+    results.simulated = true;
+    results.sample_size = sample_size;
 
     RunMessages messages(report);
     const VarianceCurves curves{model.baseline, model.treatment_censoring, model.control_censoring};
@@ -95,7 +101,7 @@ void run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGe
     const ReplicateRule rule{&design, make_boundary_rule(design, method, num_analyses), sample_size};
     Totals totals;
     const auto receive = [&](const ReplicateOutcome& outcome, int r) {
-        add_outcome(outcome, r, design.num_statistics, totals, messages);
+        add_outcome(outcome, r, design.num_statistics, totals, results.tally, messages);
         if (services.progress) services.progress(r, num_simulations);
     };
     if (services.options.reference || !parallel_replicates_cover(method)) {
@@ -114,6 +120,7 @@ void run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGe
     if (services.beep) services.beep(beep_frequency_hz, beep_duration_ms);
     messages.write_dropped_count();
     write_results(report, design, totals.rejections, totals.stop_time_sum, num_simulations);
+    return results;
 }
 
 } // namespace trialsim

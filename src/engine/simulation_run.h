@@ -9,6 +9,8 @@
 // so that a second run continues the stream). The generator is never reset by
 // a run. The report of the run replaces the previous one from line 1.
 
+#include "engine/simulation_results.h"
+
 namespace trialsim {
 
 struct TrialDesign;
@@ -23,7 +25,8 @@ inline constexpr int largest_sample_size = 7000;
 /// replicates and writes the results into `report`. A design whose accrual
 /// gives more than 7000 subjects, or whose crossover could never draw an event
 /// time beyond its crossover point, is echoed and refused with report lines.
-void run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGenerator& generator,
+/// Returns what happened at each analysis, counted with the report's counts.
+SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGenerator& generator,
                     RunServices& services);
 
 } // namespace trialsim
