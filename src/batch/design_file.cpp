@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "design/design_file_values.h"
 #include "design/trial_design.h"
 #include "files/bounded_file_reading.h"
 
@@ -17,17 +18,16 @@ namespace {
 constexpr std::size_t largest_design_file = 1024 * 1024;
 
 struct ChoiceKey {
-    DesignCategory category;
-    std::string_view key;
-    int largest;
+    const ChoiceField* field;
     std::optional<int> DesignFileChoices::*slot;
 };
 
-constexpr ChoiceKey choice_keys[] = {
-    {DesignCategory::stop_boundaries, "method", 4, &DesignFileChoices::method},
-    {DesignCategory::stop_boundaries, "use_function", 4, &DesignFileChoices::use_function},
-    {DesignCategory::stop_boundaries, "futility", 2, &DesignFileChoices::futility},
-    {DesignCategory::survival_functions, "alt_method", 2, &DesignFileChoices::alt_method},
+// Where each choice of choice_fields() goes, by name.
+constexpr std::pair<std::string_view, std::optional<int> DesignFileChoices::*> choice_slots[] = {
+    {"method", &DesignFileChoices::method},
+    {"use_function", &DesignFileChoices::use_function},
+    {"futility", &DesignFileChoices::futility},
+    {"alt_method", &DesignFileChoices::alt_method},
 };
 
 std::optional<DesignCategory> category_named(std::string_view name)
@@ -39,22 +39,26 @@ std::optional<DesignCategory> category_named(std::string_view name)
     return std::nullopt;
 }
 
-const ChoiceKey* find_choice_key(DesignCategory category, std::string_view key)
+std::optional<ChoiceKey> find_choice_key(DesignCategory category, std::string_view key)
 {
-    for (const ChoiceKey& choice : choice_keys)
-        if (choice.category == category && choice.key == key) return &choice;
-    return nullptr;
+    for (const ChoiceField& field : choice_fields()) {
+        if (field.category != category || field.name != key) continue;
+        for (const auto& [name, slot] : choice_slots)
+            if (name == key) return ChoiceKey{&field, slot};
+    }
+    return std::nullopt;
 }
 
 std::optional<DesignFileProblem> read_choice(const ChoiceKey& choice, const toml::node& value,
                                              DesignFileChoices& choices)
 {
-    const std::string section(category_name(choice.category));
-    const std::string key(choice.key);
+    const ChoiceField& field = *choice.field;
+    const std::string section(category_name(field.category));
+    const std::string key(field.name);
     const auto number = value.value_exact<int64_t>();
-    if (!number) return DesignFileProblem{section, key, "expected an integer from 1 to " + std::to_string(choice.largest)};
-    if (*number < 1 || *number > choice.largest)
-        return DesignFileProblem{section, key, "must be an integer from 1 to " + std::to_string(choice.largest)};
+    if (!number) return DesignFileProblem{section, key, "expected an integer from 1 to " + std::to_string(field.largest)};
+    if (*number < 1 || *number > field.largest)
+        return DesignFileProblem{section, key, "must be an integer from 1 to " + std::to_string(field.largest)};
     choices.*choice.slot = static_cast<int>(*number);
     return std::nullopt;
 }
@@ -65,7 +69,7 @@ std::optional<DesignFileProblem> read_section(DesignCategory category, const tom
     const std::string section(category_name(category));
     for (const auto& [key_node, value] : table) {
         const std::string key(key_node.str());
-        if (const ChoiceKey* choice = find_choice_key(category, key)) {
+        if (const auto choice = find_choice_key(category, key)) {
             if (auto problem = read_choice(*choice, value, contents.choices)) return problem;
             continue;
         }
@@ -168,16 +172,17 @@ std::string write_design_file(const TrialDesign& design)
 {
     std::ostringstream out;
     out << "# trialsim design: each value is the text typed into its dialog field.\n";
-    for (int i = 0; i < design_category_count; ++i) {
-        const auto category = static_cast<DesignCategory>(i);
-        out << (i ? "\n[" : "[") << category_name(category) << "]\n";
-        if (category == DesignCategory::stop_boundaries)
-            out << "method = " << design.boundary_method_choice << "\nuse_function = " << design.use_function_choice
-                << "\nfutility = " << design.futility_choice << "\n";
-        if (category == DesignCategory::survival_functions)
-            out << "alt_method = " << design.alt_method_choice << "\n";
-        for (const EntryTextField& field : entry_text_fields())
-            if (field.category == category) out << field.name << " = " << quoted(field.read(design)) << "\n";
+    std::optional<DesignCategory> section;
+    for (const DesignFileValue& entry : design_file_values(design)) {
+        if (entry.category != section) {
+            out << (section ? "\n[" : "[") << category_name(entry.category) << "]\n";
+            section = entry.category;
+        }
+        out << entry.key << " = ";
+        if (const int* choice = std::get_if<int>(&entry.value))
+            out << *choice << "\n";
+        else
+            out << quoted(std::get<std::string_view>(entry.value)) << "\n";
     }
     return out.str();
 }

@@ -59,6 +59,13 @@ const std::array fields{
 
 #undef TRIALSIM_ENTRY
 
+const std::array choices{
+    ChoiceField{DesignCategory::stop_boundaries, "method", 4, &TrialDesign::boundary_method_choice},
+    ChoiceField{DesignCategory::stop_boundaries, "use_function", 4, &TrialDesign::use_function_choice},
+    ChoiceField{DesignCategory::stop_boundaries, "futility", 2, &TrialDesign::futility_choice},
+    ChoiceField{DesignCategory::survival_functions, "alt_method", 2, &TrialDesign::alt_method_choice},
+};
+
 } // namespace
 
 std::string_view category_name(DesignCategory category)
@@ -82,5 +89,7 @@ const EntryTextField* find_entry_text_field(DesignCategory category, std::string
         if (field.category == category && field.name == name) return &field;
     return nullptr;
 }
+
+std::span<const ChoiceField> choice_fields() { return choices; }
 
 } // namespace trialsim

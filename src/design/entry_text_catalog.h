@@ -37,4 +37,15 @@ std::span<const EntryTextField> entry_text_fields();
 /// The field of `category` called `name`, or nullptr.
 const EntryTextField* find_entry_text_field(DesignCategory category, std::string_view name);
 
+/// A radio choice of a dialog, an integer from 1 to `largest`.
+struct ChoiceField {
+    DesignCategory category;
+    std::string_view name;
+    int largest;
+    int TrialDesign::*choice;
+};
+
+/// All radio choices, category by category in dialog order.
+std::span<const ChoiceField> choice_fields();
+
 } // namespace trialsim
