@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "batch/command.h"
+#include "results/program_version.h"
 
 namespace trialsim::batch {
 
@@ -50,6 +51,8 @@ int run_batch(int argc, const char* const* argv, CommandStreams streams, bool sh
     CLI::App app{"trialsim-batch: group sequential survival trial designs without the desktop program",
                  "trialsim-batch"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "trialsim-batch " + std::string(program_version()),
+                         "Print the program's version (the one the results files carry) and exit");
     app.failure_message(one_line_failure);
     app.footer(
         "Exit status: 0 done, 1 the output could not be written, 2 bad input. Errors are one line each on "

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@
 #include "report/diagnostics.h"
 #include "report/report_text.h"
 #include "report/simulation_report.h"
+#include "results/results_saving.h"
+#include "results/run_results.h"
 
 namespace trialsim::batch {
 
@@ -30,8 +33,12 @@ namespace {
 struct RunOptions {
     std::string design_path;
     std::string output_path;
+    std::string json_path;
+    std::string csv_path;
     std::string threads = "0";  // checked by hand: CLI11's range message is unreadable
     CLI::Option* output_option = nullptr;
+    CLI::Option* json_option = nullptr;
+    CLI::Option* csv_option = nullptr;
 };
 
 // The dialog preselects Slud and Wei, so a file without a method would be
@@ -74,8 +81,42 @@ std::string parse_threads(const std::string& text, int& threads)
 
 std::vector<OutputFile> output_files(const RunOptions& options)
 {
-    if (options.output_option->count() == 0) return {};
-    return {{"--output", options.output_path}};
+    std::vector<OutputFile> files;
+    if (options.output_option->count() != 0) files.push_back({"--output", options.output_path});
+    if (options.json_option->count() != 0) files.push_back({"--json", options.json_path});
+    if (options.csv_option->count() != 0) files.push_back({"--csv", options.csv_path});
+    return files;
+}
+
+// The report of --output (CR LF records: the file that the desktop program
+// saves) or the results of --json and --csv.
+std::string output_text(const OutputFile& file, const SimulationReport& report, const RunResults& results)
+{
+    if (file.option == "--json") return results_text(results, ResultsFormat::json);
+    if (file.option == "--csv") return results_text(results, ResultsFormat::csv);
+    return report_text(report, "\r\n");
+}
+
+// Writes the files in the order given; the first failure ends it.
+int write_output_files(const std::vector<OutputFile>& outputs, const SimulationReport& report,
+                       const SimulationResults& results, std::ostream& err)
+{
+    const bool results_asked = std::any_of(outputs.begin(), outputs.end(),
+                                           [](const OutputFile& file) { return file.option != "--output"; });
+    if (results_asked && !results.simulated) {
+        err << "trialsim-batch run: the design was not simulated (the report says why); no results file is "
+               "written\n";
+        return exit_bad_input;
+    }
+    const RunResults summary = results.simulated ? summarize_run(results) : RunResults{};
+    for (const OutputFile& file : outputs) {
+        if (const std::string problem = write_output_file(file, output_text(file, report, summary));
+            !problem.empty()) {
+            err << "trialsim-batch run: " << problem << '\n';
+            return exit_write_failed;
+        }
+    }
+    return exit_ok;
 }
 
 std::function<void(int, int)> progress_printer(std::ostream& err)
@@ -110,19 +151,10 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     StreamDiagnostics diagnostics(streams.err);
     RunServices services{diagnostics, {}, show_progress ? progress_printer(streams.err) : nullptr};
     services.options.threads = threads;
-    run_simulation(design, *report, generator, services);
+    const SimulationResults results = run_simulation(design, *report, generator, services);
 
-    if (outputs.empty()) {
-        streams.out << report_text(*report, "\n") << std::flush;
-        return exit_ok;
-    }
-    // CR LF records: the file that the desktop program saves.
-    if (const std::string problem = write_output_file(outputs.front(), report_text(*report, "\r\n"));
-        !problem.empty()) {
-        streams.err << "trialsim-batch run: " << problem << '\n';
-        return exit_write_failed;
-    }
-    return exit_ok;
+    if (options.output_option->count() == 0) streams.out << report_text(*report, "\n") << std::flush;
+    return write_output_files(outputs, *report, results, streams.err);
 }
 
 } // namespace
@@ -141,6 +173,14 @@ void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, 
         "Save the report to this file instead, as the desktop program saves it (CR LF line ends). The file is "
         "replaced whole or not at all, keeps its permissions, and a symbolic link is written through; a device "
         "or pipe is written directly; the design file itself is refused");
+    options->json_option = command->add_option(
+        "--json", options->json_path,
+        "Also save what happened at each analysis, per statistic, as JSON (layout in docs/results-files.md); "
+        "written as --output is");
+    options->csv_option = command->add_option(
+        "--csv", options->csv_path,
+        "Also save what happened at each analysis as CSV, one row per statistic and analysis; written as "
+        "--output is");
     command
         ->add_option("--threads", options->threads,
                      "Threads that evaluate replicates (default 0: one per processor core); at most " +

@@ -1,0 +1,23 @@
+#pragma once
+// The results of a run as a CSV table (RFC 4180, LF line ends): one row per
+// statistic and analysis, for read.csv and pandas without reshaping.
+
+#include <string>
+#include <string_view>
+
+namespace trialsim {
+
+struct RunResults;
+
+/// The header row of the table.
+inline constexpr std::string_view results_csv_header =
+    "statistic,rho,tau,analysis,time,running,rejected_upper,rejected_lower,stopped_futility,cumulative_power,"
+    "mean_boundary,mean_information,mean_events,mean_subjects";
+
+/// The header and one row per statistic and analysis, statistics and
+/// analyses numbered from 1. Reals read back to the same value (those from
+/// the design as single precision); an empty field is a mean that nothing
+/// was averaged for.
+std::string results_csv(const RunResults& results);
+
+} // namespace trialsim

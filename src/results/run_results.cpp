@@ -1,0 +1,97 @@
+#include "results/run_results.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "design/design_file_values.h"
+#include "engine/simulation_results.h"
+#include "results/program_version.h"
+
+namespace trialsim {
+
+namespace {
+
+std::optional<double> ratio(double numerator, std::int64_t denominator)
+{
+    if (denominator == 0) return std::nullopt;
+    return numerator / static_cast<double>(denominator);
+}
+
+std::vector<DesignFileSetting> design_settings(const TrialDesign& design)
+{
+    std::vector<DesignFileSetting> settings;
+    for (const DesignFileValue& entry : design_file_values(design)) {
+        DesignFileSetting setting{std::string(category_name(entry.category)), std::string(entry.key), 0};
+        if (const int* choice = std::get_if<int>(&entry.value))
+            setting.value = *choice;
+        else
+            setting.value = std::string(std::get<std::string_view>(entry.value));
+        settings.push_back(std::move(setting));
+    }
+    return settings;
+}
+
+AnalysisResults analysis_results(const AnalysisTally& tally, float time, int rejections_so_far, int num_simulations)
+{
+    AnalysisResults analysis;
+    analysis.time = time;
+    analysis.running = tally.running;
+    analysis.evaluated = tally.evaluated;
+    analysis.rejected_upper = tally.rejected_upper;
+    analysis.rejected_lower = tally.rejected_lower;
+    analysis.stopped_futility = tally.stopped_futility;
+    analysis.cumulative_power = ratio(rejections_so_far, num_simulations);
+    analysis.mean_boundary = ratio(tally.boundary_sum, tally.evaluated);
+    analysis.mean_information = ratio(tally.information_sum, tally.evaluated);
+    analysis.mean_events = ratio(static_cast<double>(tally.events_sum), tally.evaluated);
+    analysis.mean_subjects = ratio(static_cast<double>(tally.subjects_sum), tally.evaluated);
+    return analysis;
+}
+
+StatisticResults statistic_results(const SimulationResults& results, int i)
+{
+    const TrialDesign& design = results.design;
+    const StatisticTally& tally = results.tally.statistics[static_cast<std::size_t>(i)];
+    const int num_simulations = design.num_simulations;
+    StatisticResults statistic;
+    statistic.rho = design.rho[static_cast<std::size_t>(i)];
+    statistic.tau = design.tau[static_cast<std::size_t>(i)];
+    int rejections = 0;
+    for (int k = 1; k <= design.num_analyses; ++k) {
+        const AnalysisTally& analysis = tally.analyses[static_cast<std::size_t>(k)];
+        rejections += analysis.rejected_upper + analysis.rejected_lower;
+        statistic.analyses.push_back(
+            analysis_results(analysis, design.analysis_times[static_cast<std::size_t>(k)], rejections, num_simulations));
+    }
+    statistic.power = ratio(rejections, num_simulations);
+    if (statistic.power)
+        statistic.power_se = std::sqrt(*statistic.power * (1.0 - *statistic.power) / num_simulations);
+    statistic.average_stopping_time = ratio(tally.stop_time_sum, num_simulations);
+    statistic.expected_subjects_at_stop = ratio(static_cast<double>(tally.subjects_at_stop), num_simulations);
+    statistic.expected_events_at_stop = ratio(static_cast<double>(tally.events_at_stop), num_simulations);
+    return statistic;
+}
+
+} // namespace
+
+RunResults summarize_run(const SimulationResults& results)
+{
+    const TrialDesign& design = results.design;
+    RunResults run;
+    run.program_version = std::string(program_version());
+    run.design = design_settings(design);
+    run.seed = design.seed;
+    run.num_simulations = design.num_simulations;
+    run.sample_size = results.sample_size;
+    run.num_sides = design.num_sides;
+    run.method = design.boundary_method;
+    for (int k = 1; k <= design.num_analyses; ++k) {
+        run.analysis_times.push_back(design.analysis_times[static_cast<std::size_t>(k)]);
+        if (design.futility_flag > 1.5f)
+            run.futility_boundary.push_back(design.futility_boundary[static_cast<std::size_t>(k)]);
+    }
+    for (int i = 1; i <= design.num_statistics; ++i) run.statistics.push_back(statistic_results(results, i));
+    return run;
+}
+
+} // namespace trialsim

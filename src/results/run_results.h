@@ -1,0 +1,72 @@
+#pragma once
+// The results of a run as the results files hold them: the run's facts, the
+// design it simulated, and per statistic its power and what happened at each
+// analysis. Counts are integers; rates and means are computed here once, in
+// double precision from the counts and sums, so that every file says the same.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace trialsim {
+
+struct SimulationResults;
+
+/// Results file layout version; raised whenever a field changes meaning or
+/// goes away (new fields leave it).
+inline constexpr int results_format_version = 1;
+inline constexpr std::string_view results_format_tag = "trialsim-results";
+
+/// One statistic at one analysis. A mean is empty when no replicate
+/// evaluated the statistic there.
+struct AnalysisResults {
+    float time = 0;
+    int running = 0;           // replicates that reached the analysis with the statistic still running
+    int evaluated = 0;         // of those, the ones whose analysis set had subjects
+    int rejected_upper = 0;    // Z >= B
+    int rejected_lower = 0;    // two sides and Z <= -B
+    int stopped_futility = 0;  // before the last analysis only; 0 at it
+    std::optional<double> cumulative_power;  // rejections up to and including this analysis / simulations
+    std::optional<double> mean_boundary;     // B
+    std::optional<double> mean_information;  // the statistic's observed variance
+    std::optional<double> mean_events;       // events in the analysis set
+    std::optional<double> mean_subjects;     // subjects in the analysis set
+};
+
+/// One statistic. The ratios are empty when there were no simulations.
+struct StatisticResults {
+    float rho = 0;
+    float tau = 0;
+    std::optional<double> power;                      // rejections / simulations
+    std::optional<double> power_se;                   // sqrt(power (1 - power) / simulations)
+    std::optional<double> average_stopping_time;      // the analysis time at the stop, averaged
+    std::optional<double> expected_subjects_at_stop;  // the analysis set's subjects where it stopped, averaged
+    std::optional<double> expected_events_at_stop;
+    std::vector<AnalysisResults> analyses;  // [0] is analysis 1
+};
+
+/// A design-file value: a choice (integer) or an entry text.
+struct DesignFileSetting {
+    std::string section;
+    std::string key;
+    std::variant<int, std::string> value;
+};
+
+struct RunResults {
+    std::string program_version;
+    std::vector<DesignFileSetting> design;  // as the design file of the run reads
+    int seed = 0;                           // the seed the run started from
+    int num_simulations = 0;
+    int sample_size = 0;
+    int num_sides = 0;
+    int method = 0;
+    std::vector<float> analysis_times;
+    std::vector<float> futility_boundary;  // empty without a futility stop
+    std::vector<StatisticResults> statistics;  // [0] is statistic 1
+};
+
+/// The results of a run that simulated its design (`simulated` set).
+RunResults summarize_run(const SimulationResults& results);
+
+} // namespace trialsim
