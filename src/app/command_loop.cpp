@@ -153,7 +153,7 @@ bool simulate_design(CommandLoopContext& program, const ButtonRect& button)
                              [&windows = program.windows](int hz, int ms) { windows.beep(hz, ms); },
                              progress_reporter(program.windows)};
         std::scoped_lock lock(control.drawing_lock);
-        run_simulation(program.design, program.report, program.generator, services);
+        program.results = run_simulation(program.design, program.report, program.generator, services);
     }
     const bool shown = program.presentation.show_report(program.report);
     program.windows.end_progress();

@@ -12,6 +12,7 @@ namespace trialsim {
 
 struct TrialDesign;
 struct SimulationReport;
+struct SimulationResults;
 struct SubtractiveGenerator;
 class DialogLayer;
 class WindowLayer;
@@ -21,6 +22,7 @@ class Presentation;
 struct CommandLoopContext {
     TrialDesign& design;
     SimulationReport& report;
+    SimulationResults& results;  // of the last run, for the results files
     SubtractiveGenerator& generator;
     ControlState& control;
     DialogLayer& dialogs;
@@ -55,8 +57,8 @@ void command_loop(CommandLoopContext& program);
 bool handle_command(CommandLoopContext& program, const PendingCommand& command);
 
 /// Command 7 once every category is complete: clears the output window, runs
-/// the simulation under the drawing lock, shows the report and marks the
-/// button on `button`. False when the program must end.
+/// the simulation under the drawing lock, keeps its results, shows the report
+/// and marks the button on `button`. False when the program must end.
 bool simulate_design(CommandLoopContext& program, const ButtonRect& button);
 
 } // namespace trialsim

@@ -4,6 +4,7 @@
 #include "app/introduction.h"
 #include "app/menus.h"
 #include "app/report_saving.h"
+#include "app/results_saving.h"
 #include "platform/window_layer.h"
 
 namespace trialsim {
@@ -12,7 +13,8 @@ void start_desktop_program(CommandLoopContext& program)
 {
     install_menus(program.windows,
                   {[&program] { save_report_as_text(program.windows, program.control, program.report); },
-                   [&program] { show_introduction(program.dialogs); }});
+                   [&program] { show_introduction(program.dialogs); },
+                   [&program] { save_results_as(program.windows, program.control, program.results); }});
     program.windows.start_program_thread([&program] { command_loop(program); });
 }
 

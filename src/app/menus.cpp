@@ -14,6 +14,8 @@ bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
     windows.append_menu_item(file_menu, true, "Save as a text file...", {Kind::routine, routines.save_as_text});
     windows.append_menu_item(file_menu, true, "Save as a bitmap file...", {Kind::save_bitmap, {}});
     windows.append_menu_item(file_menu, true, "Print simulation results...", {Kind::print, {}});
+    // After the three items above and before Exit, so that they keep their places.
+    windows.append_menu_item(file_menu, true, "Save Results As...", {Kind::routine, routines.save_results_as});
     windows.append_menu_item(file_menu, true, "Exit", {Kind::exit, {}});
 
     constexpr int help_menu = 1;

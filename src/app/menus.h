@@ -1,6 +1,6 @@
 #pragma once
 // The frame window's placement and menu bar: "File" with saving, bitmap,
-// printing and exit, "&Help" with the introduction.
+// printing, saving the results and exit, "&Help" with the introduction.
 
 #include <functional>
 
@@ -13,10 +13,11 @@ inline constexpr int frame_y = 80;
 inline constexpr int frame_width = 580;
 inline constexpr int frame_height = 450;
 
-/// The program routines behind two of the items; the others are the layer's.
+/// The program routines behind three of the items; the others are the layer's.
 struct MenuRoutines {
     std::function<void()> save_as_text;
     std::function<void()> show_introduction;
+    std::function<void()> save_results_as;
 };
 
 /// The layer's start-up hook: places the frame at (120, 80), 580 x 450, and

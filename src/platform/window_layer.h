@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dialog_layer.h"
 
@@ -113,6 +114,7 @@ struct FileChoice {
     std::string title;
     std::string default_extension;  // without the dot; "" for none
     std::string filter;             // e.g. "Text files (*.txt)"; "" for all files
+    std::vector<std::string> other_filters{};  // offered after `filter`
 };
 
 /// The per-user settings store. Paths name groups below the windowing layer's

@@ -15,6 +15,7 @@
 #include "app/presentation.h"
 #include "app/title_buttons.h"
 #include "design/trial_design.h"
+#include "engine/simulation_results.h"
 #include "engine/subtractive_generator.h"
 #include "platform/dialog_resources.h"
 #include "platform/headless/headless_dialog_layer.h"
@@ -48,6 +49,7 @@ class ProgramFixture : public ::testing::Test {
 protected:
     TrialDesign design;
     std::unique_ptr<SimulationReport> report = std::make_unique<SimulationReport>();
+    std::unique_ptr<SimulationResults> results = std::make_unique<SimulationResults>();
     SubtractiveGenerator generator;
     ControlState control;
     HeadlessDialogLayer dialogs;
@@ -55,7 +57,7 @@ protected:
 
     CommandLoopContext context(Presentation& presentation)
     {
-        return {design, *report, generator, control, dialogs, windows, presentation};
+        return {design, *report, *results, generator, control, dialogs, windows, presentation};
     }
 
     /// Runs command `command` of button `command` as the loop would.

@@ -57,7 +57,8 @@ TEST(Menus, FrameAndMenuBar)
     HeadlessWindowLayer windows;
     int saves = 0;
     int introductions = 0;
-    EXPECT_TRUE(install_menus(windows, {[&] { ++saves; }, [&] { ++introductions; }}));
+    int results_saves = 0;
+    EXPECT_TRUE(install_menus(windows, {[&] { ++saves; }, [&] { ++introductions; }, [&] { ++results_saves; }}));
     EXPECT_EQ(windows.frame_geometry(), (std::array{120, 80, 580, 450}));
 
     using Kind = MenuAction::Kind;
@@ -68,6 +69,7 @@ TEST(Menus, FrameAndMenuBar)
     const std::vector<std::pair<std::string, Kind>> file{{"Save as a text file...", Kind::routine},
                                                          {"Save as a bitmap file...", Kind::save_bitmap},
                                                          {"Print simulation results...", Kind::print},
+                                                         {"Save Results As...", Kind::routine},
                                                          {"Exit", Kind::exit}};
     ASSERT_EQ(menus[0].items.size(), file.size());
     for (std::size_t i = 0; i < file.size(); ++i) {
@@ -80,8 +82,10 @@ TEST(Menus, FrameAndMenuBar)
 
     windows.choose_menu_item(0, 0);
     windows.choose_menu_item(1, 0);
+    windows.choose_menu_item(0, 3);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(introductions, 1);
+    EXPECT_EQ(results_saves, 1);
 }
 
 TEST(Introduction, OkAndTheCloseBoxBothEndIt)
@@ -216,7 +220,7 @@ TEST_F(DesktopProgram, DefaultInputEveryCategorySimulationSaveAndExit)
     EXPECT_EQ(saved.str(), report_text(*report, "\r\n"));
     fs::remove(file);
 
-    windows.choose_menu_item(0, 3);
+    windows.choose_menu_item(0, 4);
     EXPECT_TRUE(windows.frame_closed());
     EXPECT_EQ(windows.settings_store().values().at("").at("Messages"), 0u);
     EXPECT_TRUE(windows.settings_store().groups().contains("TrialSim"));

@@ -31,6 +31,7 @@
 #include "app/title_buttons.h"
 #include "batch/command.h"
 #include "design/trial_design.h"
+#include "engine/simulation_results.h"
 #include "engine/subtractive_generator.h"
 #include "platform/dialog_resources.h"
 #include "platform/qt/qt_dialog_layer.h"
@@ -115,12 +116,13 @@ protected:
 
     TrialDesign design;
     std::unique_ptr<SimulationReport> report = std::make_unique<SimulationReport>();
+    std::unique_ptr<SimulationResults> results = std::make_unique<SimulationResults>();
     SubtractiveGenerator generator;
     ControlState control;
     qt::QtWindowLayer windows;
     qt::QtDialogLayer dialogs;
     DesktopPresentation presentation{windows, control};
-    CommandLoopContext program{design, *report, generator, control, dialogs, windows, presentation};
+    CommandLoopContext program{design, *report, *results, generator, control, dialogs, windows, presentation};
 
     QString next_file;
     std::vector<FileChoice> choices;

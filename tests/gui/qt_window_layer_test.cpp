@@ -94,7 +94,7 @@ protected:
 // menu bar; the title window without decorations at (-1, -1), 600 x 500.
 TEST_F(QtWindows, FrameAndTitleWindowAreArranged)
 {
-    install_menus(windows, {[] {}, [] {}});
+    install_menus(windows, {[] {}, [] {}, [] {}});
     windows.open_window(output_unit, "output");
     arrange_windows(windows);
     settle();
@@ -108,7 +108,7 @@ TEST_F(QtWindows, FrameAndTitleWindowAreArranged)
     for (QAction* menu : frame.menuBar()->actions())
         menus << menu->text();
     EXPECT_EQ(menus, (QStringList{"File", "&Help"}));
-    EXPECT_EQ(frame.menuBar()->actions().front()->menu()->actions().size(), 4);
+    EXPECT_EQ(frame.menuBar()->actions().front()->menu()->actions().size(), 5);
 
     const QMdiSubWindow* title = windows.child_window(title_unit);
     EXPECT_EQ(title->geometry(), QRect(-1, -1, 600, 500));

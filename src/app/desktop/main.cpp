@@ -13,6 +13,7 @@
 #include "app/desktop_presentation.h"
 #include "app/desktop_program.h"
 #include "design/trial_design.h"
+#include "engine/simulation_results.h"
 #include "engine/subtractive_generator.h"
 #include "platform/qt/qt_dialog_layer.h"
 #include "platform/qt/qt_frame_window.h"
@@ -24,9 +25,10 @@ int main(int argc, char* argv[])
     using namespace trialsim;
     QApplication application(argc, argv);
 
-    // The program's one design, report, generator and control state.
+    // The program's one design, report (with the results of its run), generator and control state.
     TrialDesign design;
     auto report = std::make_unique<SimulationReport>();
+    auto results = std::make_unique<SimulationResults>();
     SubtractiveGenerator generator;
     ControlState control;
 
@@ -34,7 +36,7 @@ int main(int argc, char* argv[])
     qt::QtDialogLayer dialogs;
     dialogs.set_frame(&windows.frame());
     DesktopPresentation presentation(windows, control);
-    CommandLoopContext program{design, *report, generator, control, dialogs, windows, presentation};
+    CommandLoopContext program{design, *report, *results, generator, control, dialogs, windows, presentation};
 
     start_desktop_program(program);
     windows.show_frame();

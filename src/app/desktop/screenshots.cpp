@@ -22,6 +22,7 @@
 #include "app/desktop_units.h"
 #include "app/title_buttons.h"
 #include "design/trial_design.h"
+#include "engine/simulation_results.h"
 #include "engine/subtractive_generator.h"
 #include "platform/qt/qt_dialog_layer.h"
 #include "platform/qt/qt_frame_window.h"
@@ -70,13 +71,14 @@ int main(int argc, char* argv[])
 
     TrialDesign design;
     auto report = std::make_unique<SimulationReport>();
+    auto results = std::make_unique<SimulationResults>();
     SubtractiveGenerator generator;
     ControlState control;
     qt::QtWindowLayer windows;
     qt::QtDialogLayer dialogs;
     dialogs.set_frame(&windows.frame());
     DesktopPresentation presentation(windows, control);
-    CommandLoopContext program{design, *report, generator, control, dialogs, windows, presentation};
+    CommandLoopContext program{design, *report, *results, generator, control, dialogs, windows, presentation};
 
     DefaultButtonPresser presser;
     start_desktop_program(program);

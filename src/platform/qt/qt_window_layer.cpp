@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QThread>
 
@@ -58,13 +59,30 @@ QIcon blank_icon()
     return QIcon(pixmap);
 }
 
+// "CSV files (*.csv)" -> "csv"; "" when the filter names no single extension.
+QString extension_of_filter(const QString& filter)
+{
+    static const QRegularExpression pattern(R"(\(\*\.(\w+)\))");
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 std::optional<std::string> ask_with_save_dialog(QWidget* owner, const FileChoice& choice)
 {
     QFileDialog dialog(owner, text(choice.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!choice.default_extension.empty()) dialog.setDefaultSuffix(text(choice.default_extension));
-    if (!choice.filter.empty()) dialog.setNameFilters({text(choice.filter), "All files (*)"});
+    if (!choice.filter.empty()) {
+        QStringList filters{text(choice.filter)};
+        for (const std::string& filter : choice.other_filters) filters << text(filter);
+        dialog.setNameFilters(filters << "All files (*)");
+    }
+    // A name typed without an extension gets the one of the filter chosen.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        if (const QString extension = extension_of_filter(filter); !extension.isEmpty())
+            dialog.setDefaultSuffix(extension);
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
 }
