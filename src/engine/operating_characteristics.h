@@ -27,6 +27,8 @@ struct AnalysisTally {
     double information_sum = 0;  // the statistic's variance sum
     std::int64_t events_sum = 0;
     std::int64_t subjects_sum = 0;
+
+    bool operator==(const AnalysisTally&) const = default;
 };
 
 struct StatisticTally {
@@ -36,10 +38,14 @@ struct StatisticTally {
     std::int64_t subjects_at_stop = 0;
     std::int64_t events_at_stop = 0;
     double stop_time_sum = 0;
+
+    bool operator==(const StatisticTally&) const = default;
 };
 
 struct OperatingCharacteristics {
     std::array<StatisticTally, max_statistics + 1> statistics{};  // [1..L]
+
+    bool operator==(const OperatingCharacteristics&) const = default;
 };
 
 /// Adds one replicate's outcome for statistics 1..num_statistics.

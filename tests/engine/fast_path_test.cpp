@@ -18,6 +18,7 @@
 #include "engine/exchange_sort_ties.h"
 #include "engine/fast_trial_generator.h"
 #include "engine/logrank_statistics.h"
+#include "engine/operating_characteristics.h"
 #include "engine/ordered_logrank.h"
 #include "engine/power_kernel.h"
 #include "engine/run_services.h"
@@ -475,6 +476,7 @@ struct RunRecord {
     std::vector<std::pair<int, int>> progress;
     std::vector<std::uint32_t> storage;  // the design's working storage, as bits
     SubtractiveGenerator generator;
+    OperatingCharacteristics tally;
 };
 
 std::vector<std::uint32_t> working_storage(const TrialDesign& d)
@@ -500,8 +502,9 @@ std::vector<RunRecord> two_runs(TrialDesign design, const RunOptions& options)
     for (int run = 0; run < 2; ++run) {
         diagnostics.lines.clear();
         progress.clear();
-        run_simulation(design, *report, generator, services);
+        const SimulationResults results = run_simulation(design, *report, generator, services);
         RunRecord r;
+        r.tally = results.tally;
         for (int i = 1; i <= report_capacity; ++i) r.report.push_back(testing::padded_line(*report, i));
         r.line_count = report->line_count;
         r.dropped_lines = report->dropped_lines;
@@ -528,6 +531,14 @@ void expect_same_run(const RunRecord& fast, const RunRecord& reference, const st
     EXPECT_EQ(fast.generator.initialised, reference.generator.initialised) << what;
     for (std::size_t i = 0; i < reference.generator.table.size(); ++i)
         ASSERT_EQ(bits(fast.generator.table[i]), bits(reference.generator.table[i])) << what << ", table " << i;
+    for (int i = 1; i <= max_statistics; ++i) {
+        const StatisticTally& f = fast.tally.statistics[static_cast<std::size_t>(i)];
+        const StatisticTally& r = reference.tally.statistics[static_cast<std::size_t>(i)];
+        for (int k = 1; k <= max_analyses; ++k)
+            EXPECT_TRUE(f.analyses[static_cast<std::size_t>(k)] == r.analyses[static_cast<std::size_t>(k)])
+                << what << ", statistic " << i << ", analysis " << k;
+        EXPECT_TRUE(f == r) << what << ", statistic " << i;
+    }
 }
 
 struct DesignCase {

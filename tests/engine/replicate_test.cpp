@@ -115,6 +115,7 @@ struct StopCase {
     std::vector<float> futility;  // futility_boundary(1..3)
     bool rejected;
     float stop_time;
+    StopReason reason;
 };
 
 const float just_above_one = std::nextafter(1.0f, 2.0f);
@@ -124,24 +125,24 @@ const float just_below_one = std::nextafter(1.0f, 0.0f);
 // move. Every case stops somewhere: at the final analysis a running statistic
 // records 3.5 whatever its tests give.
 const StopCase stop_cases[] = {
-    {"Z equal to B rejects", 1.0f, 1, 1.0f, {5, 1, 5}, {-9, -9, -9}, true, t2},
-    {"Z just below B goes on", 1.0f, 1, 1.0f, {5, just_above_one, 5}, {-9, -9, -9}, false, t3},
-    {"crossing at the first analysis", 1.0f, 1, 1.0f, {1, 5, 5}, {-9, -9, -9}, true, t1},
-    {"no second test after a rejection", 1.0f, 1, 1.0f, {5, 1, -100}, {-9, -9, -9}, true, t2},
-    {"two sides: Z equal to -B rejects", -1.0f, 2, 1.0f, {5, 1, 5}, {-9, -9, -9}, true, t2},
-    {"two sides: Z just above -B goes on", -1.0f, 2, 1.0f, {5, just_above_one, 5}, {-9, -9, -9}, false, t3},
-    {"one side: Z equal to -B does not reject", -1.0f, 1, 1.0f, {5, 1, 5}, {-9, -9, -9}, false, t3},
-    {"three sides are not two sides", -1.0f, 3, 1.0f, {5, 1, 5}, {-9, -9, -9}, false, t3},
-    {"Z equal to the futility boundary stops", 1.0f, 1, 2.0f, {5, 5, 5}, {-9, 1, -9}, false, t2},
-    {"Z just above the futility boundary goes on", 1.0f, 1, 2.0f, {5, 5, 5}, {-9, just_below_one, -9}, false, t3},
-    {"futility flag 1.5 is no futility stop", 1.0f, 1, 1.5f, {5, 5, 5}, {-9, 1, -9}, false, t3},
-    {"futility flag 1 ignores the futility boundary", 1.0f, 1, 1.0f, {5, 5, 5}, {9, 9, 9}, false, t3},
-    {"rejection is tested before futility", 1.0f, 1, 2.0f, {5, 1, 5}, {-9, 1, -9}, true, t2},
-    {"two-sided rejection before futility", -1.0f, 2, 2.0f, {5, 1, 5}, {-9, 9, -9}, true, t2},
-    {"final analysis: Z equal to B rejects", 1.0f, 1, 1.0f, {5, 5, 1}, {-9, -9, -9}, true, t3},
-    {"final analysis: two sides, Z equal to -B", -1.0f, 2, 1.0f, {5, 5, 1}, {-9, -9, -9}, true, t3},
-    {"final analysis without a crossing records t", 1.0f, 1, 1.0f, {5, 5, 5}, {-9, -9, -9}, false, t3},
-    {"final analysis futility records t once", 1.0f, 1, 2.0f, {5, 5, 5}, {-9, -9, 1}, false, t3},
+    {"Z equal to B rejects", 1.0f, 1, 1.0f, {5, 1, 5}, {-9, -9, -9}, true, t2, StopReason::rejected_upper},
+    {"Z just below B goes on", 1.0f, 1, 1.0f, {5, just_above_one, 5}, {-9, -9, -9}, false, t3, StopReason::final_analysis},
+    {"crossing at the first analysis", 1.0f, 1, 1.0f, {1, 5, 5}, {-9, -9, -9}, true, t1, StopReason::rejected_upper},
+    {"no second test after a rejection", 1.0f, 1, 1.0f, {5, 1, -100}, {-9, -9, -9}, true, t2, StopReason::rejected_upper},
+    {"two sides: Z equal to -B rejects", -1.0f, 2, 1.0f, {5, 1, 5}, {-9, -9, -9}, true, t2, StopReason::rejected_lower},
+    {"two sides: Z just above -B goes on", -1.0f, 2, 1.0f, {5, just_above_one, 5}, {-9, -9, -9}, false, t3, StopReason::final_analysis},
+    {"one side: Z equal to -B does not reject", -1.0f, 1, 1.0f, {5, 1, 5}, {-9, -9, -9}, false, t3, StopReason::final_analysis},
+    {"three sides are not two sides", -1.0f, 3, 1.0f, {5, 1, 5}, {-9, -9, -9}, false, t3, StopReason::final_analysis},
+    {"Z equal to the futility boundary stops", 1.0f, 1, 2.0f, {5, 5, 5}, {-9, 1, -9}, false, t2, StopReason::futility},
+    {"Z just above the futility boundary goes on", 1.0f, 1, 2.0f, {5, 5, 5}, {-9, just_below_one, -9}, false, t3, StopReason::final_analysis},
+    {"futility flag 1.5 is no futility stop", 1.0f, 1, 1.5f, {5, 5, 5}, {-9, 1, -9}, false, t3, StopReason::final_analysis},
+    {"futility flag 1 ignores the futility boundary", 1.0f, 1, 1.0f, {5, 5, 5}, {9, 9, 9}, false, t3, StopReason::final_analysis},
+    {"rejection is tested before futility", 1.0f, 1, 2.0f, {5, 1, 5}, {-9, 1, -9}, true, t2, StopReason::rejected_upper},
+    {"two-sided rejection before futility", -1.0f, 2, 2.0f, {5, 1, 5}, {-9, 9, -9}, true, t2, StopReason::rejected_lower},
+    {"final analysis: Z equal to B rejects", 1.0f, 1, 1.0f, {5, 5, 1}, {-9, -9, -9}, true, t3, StopReason::rejected_upper},
+    {"final analysis: two sides, Z equal to -B", -1.0f, 2, 1.0f, {5, 5, 1}, {-9, -9, -9}, true, t3, StopReason::rejected_lower},
+    {"final analysis without a crossing records t", 1.0f, 1, 1.0f, {5, 5, 5}, {-9, -9, -9}, false, t3, StopReason::final_analysis},
+    {"final analysis futility records t once", 1.0f, 1, 2.0f, {5, 5, 5}, {-9, -9, 1}, false, t3, StopReason::final_analysis},
 };
 
 TEST_F(ReplicateTest, StoppingRules)
@@ -159,6 +160,16 @@ TEST_F(ReplicateTest, StoppingRules)
         EXPECT_TRUE(outcome.stopped[1]);
         EXPECT_EQ(outcome.stop_time[1], c.stop_time);
         EXPECT_EQ(outcome.empty_count, 0);
+        EXPECT_EQ(outcome.stop_reason[1], c.reason);
+        const int stop_k = c.stop_time == t1 ? 1 : c.stop_time == t2 ? 2 : 3;
+        EXPECT_EQ(outcome.stop_analysis[1], stop_k);
+        EXPECT_EQ(outcome.last_analysis, stop_k);
+        for (int a = 1; a <= stop_k; ++a) {
+            EXPECT_EQ(outcome.boundary[1][a], c.upper[static_cast<std::size_t>(a - 1)]) << "analysis " << a;
+            EXPECT_EQ(outcome.information[1][a], 0.25f) << "analysis " << a;
+            EXPECT_EQ(outcome.subjects[a], a < 3 ? 2 : 3) << "analysis " << a;
+            EXPECT_EQ(outcome.events[a], 1) << "analysis " << a;
+        }
     }
 }
 
@@ -223,6 +234,8 @@ TEST_F(ReplicateTest, AnalysesBeforeAnyEntry)
             EXPECT_EQ(outcome.stop_time[1], c.stop_time);
         }
         EXPECT_FALSE(outcome.rejected[1]);
+        EXPECT_EQ(outcome.last_analysis, design_.num_analyses);
+        EXPECT_EQ(outcome.stop_reason[1], c.stopped ? StopReason::final_analysis : StopReason::running);
         ASSERT_EQ(outcome.empty_count, static_cast<int>(c.empty_times.size()));
         int e = 0;
         for (float t : c.empty_times) EXPECT_EQ(outcome.empty_times[static_cast<std::size_t>(++e)], t);
