@@ -17,6 +17,9 @@
 #include "app/title_drawing.h"
 #include "app/window_settings.h"
 #include "app_fixture.h"
+#include "batch/command.h"
+#include "batch/design_file.h"
+#include "design/default_design.h"
 #include "report/report_text.h"
 
 namespace trialsim {
@@ -104,6 +107,23 @@ TEST(Introduction, OkAndTheCloseBoxBothEndIt)
 }
 
 // ---- The whole program on the headless layers ------------------------------------
+
+std::string file_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int batch_run(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    std::vector<const char*> argv{"trialsim-batch"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    return batch::run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, false);
+}
 
 class DesktopProgram : public testing_support::ProgramFixture {
 protected:
@@ -219,6 +239,20 @@ TEST_F(DesktopProgram, DefaultInputEveryCategorySimulationSaveAndExit)
     saved << in.rdbuf();
     EXPECT_EQ(saved.str(), report_text(*report, "\r\n"));
     fs::remove(file);
+
+    // The results files are those of the batch tool for the same design.
+    const fs::path desktop_json = fs::temp_directory_path() / "trialsim-desktop-program-results.json";
+    const fs::path batch_json = fs::temp_directory_path() / "trialsim-desktop-program-batch.json";
+    const fs::path design_file = fs::temp_directory_path() / "trialsim-desktop-program-design.toml";
+    windows.answer_file_chooser(desktop_json.string());
+    windows.choose_menu_item(0, 3);
+    TrialDesign default_texts;
+    load_default_design(default_texts);
+    std::ofstream(design_file) << write_design_file(default_texts);
+    EXPECT_EQ(batch_run({"run", design_file.string(), "--json", batch_json.string()}), 0);
+    EXPECT_EQ(file_text(desktop_json), file_text(batch_json));
+    EXPECT_NE(file_text(desktop_json).find("\"rejected_lower\""), std::string::npos);
+    for (const fs::path& f : {desktop_json, batch_json, design_file}) fs::remove(f);
 
     windows.choose_menu_item(0, 4);
     EXPECT_TRUE(windows.frame_closed());

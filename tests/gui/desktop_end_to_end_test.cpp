@@ -201,6 +201,18 @@ TEST_F(DesktopEndToEnd, FromDefaultInputToExit)
     EXPECT_EQ(saved, batch_report_of_default_design(directory.path()));
     EXPECT_NE(saved.front(), '\n');
 
+    // The results as CSV: the batch tool's file of the same design.
+    next_file = directory.path() + "/results.csv";
+    ASSERT_TRUE(trigger_menu_item(windows, "Save Results As..."));
+    EXPECT_EQ(choices.back().other_filters, std::vector<std::string>{"CSV files (*.csv)"});
+    const std::string batch_csv = (directory.path() + "/batch.csv").toStdString();
+    const std::string design_path = (directory.path() + "/d.toml").toStdString();
+    std::ostringstream ignored;
+    const char* csv_args[] = {"trialsim-batch", "run", design_path.c_str(), "--csv", batch_csv.c_str()};
+    EXPECT_EQ(batch::run_batch(5, csv_args, {ignored, ignored}, false), batch::exit_ok);
+    EXPECT_EQ(file_contents(next_file), file_contents(QString::fromStdString(batch_csv)));
+    EXPECT_EQ(file_contents(next_file).substr(0, 10), "statistic,");
+
     // The window in front as a bitmap: its whole canvas.
     next_file = directory.path() + "/report.bmp";
     ASSERT_TRUE(trigger_menu_item(windows, "Save as a bitmap file..."));
