@@ -65,6 +65,18 @@ TEST_F(RunResultsFiles, BesideAnOutputFile)
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"d.toml", "r.csv", "report.txt"}));
 }
 
+// The example files of the documentation are those of the default design.
+// After a change to the numbers, write them again with
+//   trialsim-batch default > d.toml
+//   trialsim-batch run d.toml --json docs/results-example.json --csv docs/results-example.csv
+// and update the excerpts in docs/results-files.md.
+TEST_F(RunResultsFiles, DocumentedExampleIsTheDefaultDesignsResults)
+{
+    ASSERT_EQ(run_batch_on({"run", design, "--json", scratch / "r.json", "--csv", scratch / "r.csv"}).status, exit_ok);
+    EXPECT_EQ(file_text(scratch / "r.json"), file_text(TRIALSIM_DOCS_DIR "/results-example.json"));
+    EXPECT_EQ(file_text(scratch / "r.csv"), file_text(TRIALSIM_DOCS_DIR "/results-example.csv"));
+}
+
 TEST_F(RunResultsFiles, VersionIsTheOneTheResultsCarry)
 {
     const std::string json_path = scratch / "r.json";

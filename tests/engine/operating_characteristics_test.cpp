@@ -271,6 +271,13 @@ TEST_P(OperatingCharacteristicsCount, AgreesWithAStraightforwardCountAndGivesThe
             empty = empty || g.running > g.evaluated;
         }
         EXPECT_EQ(got.analyses[design.num_analyses].stopped_futility, 0) << "no futility stop at the final analysis";
+        // Those still running go on to the next analysis: a replicate ends only once every statistic has stopped.
+        EXPECT_EQ(got.analyses[1].running, design.num_simulations);
+        for (int k = 1; k < design.num_analyses; ++k) {
+            const AnalysisTally& a = got.analyses[k];
+            EXPECT_EQ(got.analyses[k + 1].running, a.running - a.rejected_upper - a.rejected_lower - a.stopped_futility)
+                << "statistic " << i << ", analysis " << k;
+        }
         EXPECT_EQ(got.subjects_at_stop, want.subjects_at_stop) << "statistic " << i;
         EXPECT_EQ(got.events_at_stop, want.events_at_stop) << "statistic " << i;
         EXPECT_EQ(got.stop_time_sum, want.stop_time_sum) << "statistic " << i;
