@@ -2,6 +2,17 @@
 
 namespace trialsim {
 
+namespace {
+
+// At the final analysis a futility stop is no different from running out of analyses.
+StopReason stop_reason(bool rejects, bool upper, bool final_analysis)
+{
+    if (rejects) return upper ? StopReason::rejected_upper : StopReason::rejected_lower;
+    return final_analysis ? StopReason::final_analysis : StopReason::futility;
+}
+
+} // namespace
+
 bool all_stopped(const ReplicateOutcome& outcome, int num_statistics)
 {
     for (int i = 1; i <= num_statistics; ++i)
@@ -36,10 +47,7 @@ void apply_stopping_rules(const ReplicateRule& rule, const LogrankResult& statis
             outcome.stopped[i] = true;
             outcome.stop_time[i] = t;
             outcome.stop_analysis[i] = k;
-            // At the final analysis a futility stop is no different from running out of analyses.
-            outcome.stop_reason[i] = rejects           ? (upper ? StopReason::rejected_upper : StopReason::rejected_lower)
-                                     : final_analysis ? StopReason::final_analysis
-                                                      : StopReason::futility;
+            outcome.stop_reason[i] = stop_reason(rejects, upper, final_analysis);
         }
     }
 }
