@@ -152,8 +152,7 @@ TEST_F(ResultsSaving, FailedWriteIsShownAndLeavesNothingBehind)
     EXPECT_EQ(save_to(file), ResultsSaveOutcome::write_failed);
     const auto boxes = windows.message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "The results file cannot be written.\ncannot write " + file.string() +
-                                 ": No such file or directory");
+    EXPECT_EQ(boxes[0].text, "The results file cannot be written.\n" + file.string() + ": No such file or directory");
     EXPECT_EQ(boxes[0].icon, MessageIcon::stop);
     EXPECT_TRUE(fs::is_empty(directory));
 }
