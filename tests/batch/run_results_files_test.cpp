@@ -11,7 +11,7 @@
 
 #include "batch/batch_runner.h"
 #include "files/scratch_directory.h"
-#include "results/unprivileged.h"
+#include "files/unprivileged.h"
 
 namespace trialsim::batch {
 namespace {
