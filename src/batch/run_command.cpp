@@ -1,6 +1,5 @@
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -97,19 +96,17 @@ std::string output_text(const OutputFile& file, const SimulationReport& report, 
     return report_text(report, "\r\n");
 }
 
-// Writes the files in the order given; the first failure ends it.
+// Writes the files in the order given (the report first); the first failure ends it.
 int write_output_files(const std::vector<OutputFile>& outputs, const SimulationReport& report,
                        const SimulationResults& results, std::ostream& err)
 {
-    const bool results_asked = std::any_of(outputs.begin(), outputs.end(),
-                                           [](const OutputFile& file) { return file.option != "--output"; });
-    if (results_asked && !results.simulated) {
-        err << "trialsim-batch run: the design was not simulated (the report says why); no results file is "
-               "written\n";
-        return exit_bad_input;
-    }
     const RunResults summary = results.simulated ? summarize_run(results) : RunResults{};
     for (const OutputFile& file : outputs) {
+        if (file.option != "--output" && !results.simulated) {
+            err << "trialsim-batch run: the design was not simulated (the report says why); no results file is "
+                   "written\n";
+            return exit_bad_input;
+        }
         if (const std::string problem = write_output_file(file, output_text(file, report, summary));
             !problem.empty()) {
             err << "trialsim-batch run: " << problem << '\n';

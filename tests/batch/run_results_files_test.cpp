@@ -199,6 +199,13 @@ TEST_F(RunResultsFiles, DesignTheRunRefusesWritesNoResults)
     EXPECT_EQ(outcome.err,
               "trialsim-batch run: the design was not simulated (the report says why); no results file is written\n");
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"d.toml", "refused.toml"}));
+
+    // The report that says why is still saved.
+    const BatchOutcome saved =
+        run_batch_on({"run", refused, "--output", scratch / "report.txt", "--csv", scratch / "r.csv"});
+    EXPECT_EQ(saved.status, exit_bad_input);
+    EXPECT_NE(file_text(scratch / "report.txt").find("the design is not simulated."), std::string::npos);
+    EXPECT_EQ(scratch.names(), (std::vector<std::string>{"d.toml", "refused.toml", "report.txt"}));
 }
 
 } // namespace
