@@ -97,7 +97,7 @@ DesignFileProblem refusal(DesignCategory category, const HeadlessDialogLayer& la
     DesignFileProblem problem{std::string(category_name(category)), "", "the dialog was not confirmed"};
     if (layer.message_boxes().empty()) return problem;
     const ShownMessageBox& box = layer.message_boxes().back();
-    problem.message = box.text;
+    problem.message = box.reason.empty() ? box.text : box.text + " (" + box.reason + ")";
     if (const DialogTemplate* dialog = find_dialog_template(box.last_read_template))
         if (const ControlTemplate* control = find_control(*dialog, box.last_read_control))
             problem.key = std::string(file_key(*control));

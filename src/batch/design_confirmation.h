@@ -16,7 +16,8 @@ class HeadlessDialogLayer;
 /// Confirms the six categories in dialog order (the boundaries by "Next" with
 /// the file's method, then the method's sub-dialog). Fields the file leaves
 /// out keep the design's entry texts. Stops at the first category whose OK is
-/// refused and returns the rejected field with the dialog's message.
+/// refused and returns the rejected field with the dialog's message, followed
+/// by the dialog's reason in parentheses where it gives one.
 std::optional<DesignFileProblem> confirm_design_file(const DesignFileContents& contents, TrialDesign& design,
                                                      HeadlessDialogLayer& layer);
 

@@ -13,8 +13,10 @@ void show_rejection(DialogLayer& layer, DialogHandle dialog, std::string_view te
 
 } // namespace
 
-void show_illegal_entries(DialogLayer& layer, DialogHandle dialog)
+void show_illegal_entries(DialogLayer& layer, DialogHandle dialog, std::string_view reason)
 {
+    if (!reason.empty())
+        layer.explain_next_message(reason);
     show_rejection(layer, dialog, illegal_entries_text, illegal_entries_caption);
 }
 

@@ -15,8 +15,9 @@ inline constexpr std::string_view incomplete_entries_text = "Entries are NOT com
 inline constexpr std::string_view incomplete_entries_caption = "Incomplete Entries";
 
 /// Shows "Entries are NOT valid." ("Illegal Entries"); on Cancel exits `dialog`
-/// with the cancel id.
-void show_illegal_entries(DialogLayer& layer, DialogHandle dialog);
+/// with the cancel id. A `reason`, when there is one, goes to the layer ahead
+/// of the box (DialogLayer::explain_next_message); the box's text stays the same.
+void show_illegal_entries(DialogLayer& layer, DialogHandle dialog, std::string_view reason = {});
 
 /// Shows "Entries are NOT complete." ("Incomplete Entries"); on Cancel exits
 /// `dialog` with the cancel id.

@@ -1,6 +1,7 @@
 #include "dialogs/field_processing.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "dialogs/entry_check.h"
@@ -21,10 +22,17 @@ EntryBuffer read_control(OpenDialog& dialog, int control_id)
     return typed;
 }
 
-bool refuse(OpenDialog& dialog)
+bool refuse(OpenDialog& dialog, std::string_view reason = {})
 {
-    show_illegal_entries(dialog.layer, dialog.handle);
+    show_illegal_entries(dialog.layer, dialog.handle, reason);
     return false;
+}
+
+/// The reason `check` (if any) gives for refusing the field's value.
+template <typename Check, typename... Value>
+Refusal refusal_of(Check check, const Value&... value)
+{
+    return check != nullptr ? check(value...) : Refusal{};
 }
 
 /// Runs the entry check and shows the message box of a rejection.
@@ -58,7 +66,9 @@ bool process(OpenDialog& dialog, const IntegerField& field)
     // The arrays that this count sizes hold `capacity` values: a larger count
     // is refused before anything of it is stored.
     if (field.capacity > 0 && value > field.capacity)
-        return refuse(dialog);
+        return refuse(dialog, "at most " + std::to_string(field.capacity) + " allowed");
+    if (const Refusal reason = refusal_of(field.check, value); !reason.empty())
+        return refuse(dialog, reason);
     dialog.design.*field.value = value;
     field.text.write(dialog.design, view(typed));
     return true;
@@ -73,7 +83,11 @@ bool process(OpenDialog& dialog, const RealField& field)
     float value = 0.0f;
     if (!read_list_entry(view(parse_text), std::span(&value, 1)))
         return refuse(dialog);
-    dialog.design.*field.value = field.normalise != nullptr ? field.normalise(value) : value;
+    if (field.normalise != nullptr)
+        value = field.normalise(value);
+    if (const Refusal reason = refusal_of(field.check, value); !reason.empty())
+        return refuse(dialog, reason);
+    dialog.design.*field.value = value;
     field.text.write(dialog.design, view(typed));
     return true;
 }
@@ -87,14 +101,18 @@ bool process(OpenDialog& dialog, const ListField& field)
         return false;
     const std::span<float> array = field.array(dialog.design);
     IntervalArray values{};  // the largest array of the design
-    if (count < 1 || static_cast<std::size_t>(count) >= std::min(array.size(), values.size()))
+    if (count < 1 || array.size() > values.size() || static_cast<std::size_t>(count) >= array.size())
         return refuse(dialog);
-    const auto read = std::span(values).subspan(1, static_cast<std::size_t>(count));
-    if (!read_list_entry(view(parse_text), read))
+    // The rule and the check work on a copy, so that a refused list stores nothing.
+    const std::span<float> working = std::span(values).first(array.size());
+    std::ranges::copy(array, working.begin());
+    if (!read_list_entry(view(parse_text), working.subspan(1, static_cast<std::size_t>(count))))
         return refuse(dialog);
-    std::ranges::copy(read, array.begin() + 1);
     if (field.normalise != nullptr)
-        field.normalise(array, count);
+        field.normalise(working, count);
+    if (const Refusal reason = refusal_of(field.check, std::span<const float>(working), count); !reason.empty())
+        return refuse(dialog, reason);
+    std::ranges::copy(working, array.begin());
     field.text.write(dialog.design, view(typed));
     return true;
 }

@@ -31,15 +31,20 @@ std::span<float> array_of(TrialDesign& design)
     return design.*Array;
 }
 
+/// The check a field's value passes after its rule: the reason for refusing
+/// it ("survival must not increase"), or an empty view to accept it.
+using Refusal = std::string_view;
+
 /// One whole number, read in integer mode. A first value left empty keeps the
 /// stored value; the rule is applied either way. A value above `capacity`
-/// after the rule is refused as not valid.
+/// after the rule, or one that `check` refuses, is refused as not valid.
 struct IntegerField {
     int control_id = 0;
     int TrialDesign::*value = nullptr;
     TextField text;
     int (*normalise)(int value) = nullptr;
     int capacity = 0;  // 0: no limit
+    Refusal (*check)(int value) = nullptr;
 };
 
 /// One real number, read in list mode as a list of one value.
@@ -48,17 +53,20 @@ struct RealField {
     float TrialDesign::*value = nullptr;
     TextField text;
     float (*normalise)(float value) = nullptr;
+    Refusal (*check)(float value) = nullptr;
 };
 
 /// `design.*count` reals read in list mode into elements 1..count of an
-/// array. The rule sees the whole array (element 0 is the anchor where the
-/// array has one) and the count.
+/// array. The rule and the check see the whole array (element 0 is the
+/// anchor where the array has one) and the count; a refused list leaves the
+/// design's array as it was.
 struct ListField {
     int control_id = 0;
     std::span<float> (*array)(TrialDesign& design) = nullptr;
     int TrialDesign::*count = nullptr;
     TextField text;
     void (*normalise)(std::span<float> array, int count) = nullptr;
+    Refusal (*check)(std::span<const float> array, int count) = nullptr;
 };
 
 using InputField = std::variant<IntegerField, RealField, ListField>;

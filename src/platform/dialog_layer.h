@@ -77,6 +77,12 @@ public:
     /// for the frame window); returns the button pressed.
     virtual MessageAnswer show_message_box(DialogHandle owner, std::string_view text, std::string_view caption,
                                            MessageIcon icon, MessageButtons buttons) = 0;
+
+    /// Why the next message box refuses what was typed, in a few words ("survival
+    /// must not increase"). The box itself keeps its one fixed text; a layer with
+    /// a display shows only the box, while a layer that reports to a user without
+    /// one (the batch tool's) keeps the reason with the box it records.
+    virtual void explain_next_message(std::string_view reason) { static_cast<void>(reason); }
 };
 
 } // namespace trialsim

@@ -79,6 +79,18 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    /// As rejected(control_id, "Entries are NOT valid."), with `reason` given
+    /// to the layer for the box.
+    ::testing::AssertionResult refused_for(int control_id, std::string_view reason) const
+    {
+        if (auto result = rejected(control_id, illegal_entries_text); !result)
+            return result;
+        const std::string& given = layer.message_boxes().front().reason;
+        if (given != reason)
+            return ::testing::AssertionFailure() << "reason given: \"" << given << '"';
+        return ::testing::AssertionSuccess();
+    }
+
     ::testing::AssertionResult no_message_box() const
     {
         if (layer.message_boxes().empty())

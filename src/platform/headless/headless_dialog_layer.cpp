@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace trialsim {
 namespace {
@@ -80,6 +81,7 @@ void HeadlessDialogLayer::reset()
     boxes_.clear();
     last_read_control_ = 0;
     last_read_template_ = 0;
+    next_reason_.clear();
 }
 
 DialogHandle HeadlessDialogLayer::create_dialog(int template_id)
@@ -268,8 +270,13 @@ MessageAnswer HeadlessDialogLayer::show_message_box(DialogHandle owner, std::str
         script_fault("message box \"" + std::string(text) + "\" has no such button");
     const int owner_template = owner == no_dialog ? 0 : record(owner).template_id;
     boxes_.push_back({owner_template, std::string(text), std::string(caption), icon, buttons, last_read_control_,
-                      last_read_template_, answer});
+                      last_read_template_, answer, std::exchange(next_reason_, {})});
     return answer;
+}
+
+void HeadlessDialogLayer::explain_next_message(std::string_view reason)
+{
+    next_reason_ = reason;
 }
 
 } // namespace trialsim

@@ -9,7 +9,8 @@
 //
 // The layer records every dialog shown, with the texts and radio selections
 // it was opened with, and every message box, with the control whose text was
-// read last before it: that is the field an OK handler rejected.
+// read last before it (the field an OK handler rejected) and the reason the
+// handler gave for it.
 //
 // Controls are checked against the dialog's template: a step or a call that
 // names a control the template lacks, or a control of the wrong kind, throws
@@ -57,6 +58,7 @@ struct ShownMessageBox {
     int last_read_control = 0;   // control whose text was read last before the box, 0 for none
     int last_read_template = 0;  // template of the dialog it was read from
     MessageAnswer answer = MessageAnswer::ok;
+    std::string reason;  // what explain_next_message gave just before, "" for none
 };
 
 class HeadlessDialogLayer final : public DialogLayer {
@@ -91,6 +93,7 @@ public:
     void release_dialog(DialogHandle dialog) override;
     MessageAnswer show_message_box(DialogHandle owner, std::string_view text, std::string_view caption,
                                    MessageIcon icon, MessageButtons buttons) override;
+    void explain_next_message(std::string_view reason) override;
 
 private:
     struct Control {
@@ -125,6 +128,7 @@ private:
     std::vector<ShownMessageBox> boxes_;
     int last_read_control_ = 0;
     int last_read_template_ = 0;
+    std::string next_reason_;
 };
 
 } // namespace trialsim
