@@ -9,6 +9,7 @@
 #include "design/trial_design.h"
 #include "dialogs/entry_messages.h"
 #include "dialogs/field_processing.h"
+#include "dialogs/field_rules.h"
 #include "dialogs/input_dialog.h"
 #include "dialogs/stop_boundaries_dialog.h"
 #include "platform/dialog_resources.h"
@@ -111,8 +112,7 @@ constexpr InputDialog use_function_dialog =
 // Method 3, Haybittle type.
 
 constexpr std::array<InputField, 1> haybittle_fields{
-    RealField{r::haybittle_b, &D::boundary_b, text_field<&D::haybittle_b_text>,
-              [](float b) { return b <= 0.01f ? 3.0f : b; }},
+    RealField{r::haybittle_b, &D::boundary_b, text_field<&D::haybittle_b_text>, haybittle_b_rule},
 };
 
 constexpr InputDialog haybittle_dialog = boundary_dialog(r::haybittle_dialog, haybittle_fields, {}, {},

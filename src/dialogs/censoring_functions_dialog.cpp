@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "dialogs/field_checks.h"
 #include "dialogs/field_rules.h"
 #include "dialogs/input_dialog.h"
 #include "platform/dialog_resources.h"
@@ -18,15 +19,15 @@ constexpr std::array<InputField, 6> fields{
     IntegerField{r::censoring_control_intervals, &D::cens_control_intervals,
                  text_field<&D::cens_control_intervals_text>, at_least_one, max_intervals},
     ListField{r::censoring_control_cutpoints, array_of<&D::cens_control_cutpoints>, &D::cens_control_intervals,
-              text_field<&D::cens_control_cutpoints_text>, censoring_curve_cutpoints},
+              text_field<&D::cens_control_cutpoints_text>, censoring_curve_cutpoints, curve_cutpoints_check},
     ListField{r::censoring_control_survival, array_of<&D::cens_control_survival>, &D::cens_control_intervals,
-              text_field<&D::cens_control_survival_text>, curve_survival},
+              text_field<&D::cens_control_survival_text>, curve_survival, curve_survival_check},
     IntegerField{r::censoring_treat_intervals, &D::cens_treat_intervals, text_field<&D::cens_treat_intervals_text>,
                  at_least_one, max_intervals},
     ListField{r::censoring_treat_cutpoints, array_of<&D::cens_treat_cutpoints>, &D::cens_treat_intervals,
-              text_field<&D::cens_treat_cutpoints_text>, censoring_curve_cutpoints},
+              text_field<&D::cens_treat_cutpoints_text>, censoring_curve_cutpoints, curve_cutpoints_check},
     ListField{r::censoring_treat_survival, array_of<&D::cens_treat_survival>, &D::cens_treat_intervals,
-              text_field<&D::cens_treat_survival_text>, curve_survival},
+              text_field<&D::cens_treat_survival_text>, curve_survival, curve_survival_check},
 };
 
 constexpr InputDialog dialog{

@@ -9,6 +9,16 @@ int at_least_one(int count)
     return count <= 0 ? 1 : count;
 }
 
+float type1_error_rule(float error)
+{
+    return error <= 1.0e-6f ? 0.05f : error;
+}
+
+float haybittle_b_rule(float b)
+{
+    return b <= 0.01f ? 3.0f : b;
+}
+
 void spread_cutpoints_if_last_below(std::span<float> cutpoints, int n, float span)
 {
     if (cutpoints[static_cast<std::size_t>(n)] >= 1.0e-6f)
@@ -33,8 +43,8 @@ void curve_survival(std::span<float> survival, int n)
 {
     survival[0] = 1.0f;
     float& last = survival[static_cast<std::size_t>(n)];
-    if (last < 1.0e-5f)
-        last = 1.0e-5f;
+    if (last < curve_survival_floor)
+        last = curve_survival_floor;
 }
 
 } // namespace trialsim

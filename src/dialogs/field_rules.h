@@ -10,6 +10,12 @@ namespace trialsim {
 /// A count of 0 or less becomes 1.
 int at_least_one(int count);
 
+/// A type I error of 1.0E-6 or less becomes 0.05.
+float type1_error_rule(float error);
+
+/// A Haybittle-type b of 0.01 or less becomes 3.
+float haybittle_b_rule(float b);
+
 /// If element n (the last cutpoint) is below 1.0E-6, element i becomes
 /// i * span / n for i = 1..n, in single precision; element 0 is not touched.
 void spread_cutpoints_if_last_below(std::span<float> cutpoints, int n, float span);
@@ -20,6 +26,9 @@ void survival_curve_cutpoints(std::span<float> cutpoints, int n);
 
 /// As survival_curve_cutpoints with a span of 20 years (censoring curves).
 void censoring_curve_cutpoints(std::span<float> cutpoints, int n);
+
+/// The smallest last survival probability of a curve.
+inline constexpr float curve_survival_floor = 1.0e-5f;
 
 /// A curve's survival probabilities: element 0 becomes 1; element n below
 /// 1.0E-5 becomes 1.0E-5.

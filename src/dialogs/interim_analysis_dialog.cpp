@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "dialogs/field_checks.h"
 #include "dialogs/field_rules.h"
 #include "dialogs/input_dialog.h"
 #include "platform/dialog_resources.h"
@@ -27,17 +28,17 @@ constexpr std::array<InputField, 8> fields{
     IntegerField{r::interim_num_analyses, &D::num_analyses, text_field<&D::num_analyses_text>, at_least_one,
                  max_analyses},
     ListField{r::interim_analysis_times, array_of<&D::analysis_times>, &D::num_analyses,
-              text_field<&D::analysis_times_text>, last_time_at_least_zero},
+              text_field<&D::analysis_times_text>, last_time_at_least_zero, analysis_times_check},
     RealField{r::interim_accrual_period, &D::accrual_period, text_field<&D::accrual_period_text>,
               [](float period) { return period <= 0.0f ? 10.0f : period; }},
     RealField{r::interim_accrual_rate, &D::accrual_rate, text_field<&D::accrual_rate_text>,
               [](float rate) { return rate <= 0.0f ? 10.0f : rate; }},
-    RealField{r::interim_type1_error, &D::type1_error, text_field<&D::type1_error_text>,
-              [](float error) { return error <= 1.0e-6f ? 0.05f : error; }},
+    RealField{r::interim_type1_error, &D::type1_error, text_field<&D::type1_error_text>, type1_error_rule,
+              type1_error_check},
     IntegerField{r::interim_num_sides, &D::num_sides, text_field<&D::num_sides_text>,
-                 [](int sides) { return sides <= 0 ? 2 : sides; }},
+                 [](int sides) { return sides <= 0 ? 2 : sides; }, 0, num_sides_check},
     IntegerField{r::interim_seed, &D::seed, text_field<&D::seed_text>,
-                 [](int seed) { return seed == 0 ? built_in_seed : seed; }},
+                 [](int seed) { return seed == 0 ? built_in_seed : seed; }, 0, seed_check},
     IntegerField{r::interim_num_simulations, &D::num_simulations, text_field<&D::num_simulations_text>,
                  [](int count) { return count <= 0 ? 1000 : count; }},
 };

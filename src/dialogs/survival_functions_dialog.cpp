@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "dialogs/field_checks.h"
 #include "dialogs/field_processing.h"
 #include "dialogs/field_rules.h"
 #include "dialogs/input_dialog.h"
@@ -32,17 +33,17 @@ constexpr std::array<InputField, 5> curve_fields{
     IntegerField{r::survival_baseline_intervals, &D::baseline_intervals, text_field<&D::baseline_intervals_text>,
                  at_least_one, max_intervals},
     ListField{r::survival_baseline_cutpoints, array_of<&D::baseline_cutpoints>, &D::baseline_intervals,
-              text_field<&D::baseline_cutpoints_text>, survival_curve_cutpoints},
+              text_field<&D::baseline_cutpoints_text>, survival_curve_cutpoints, curve_cutpoints_check},
     ListField{r::survival_baseline_survival, array_of<&D::baseline_survival>, &D::baseline_intervals,
-              text_field<&D::baseline_survival_text>, curve_survival},
+              text_field<&D::baseline_survival_text>, curve_survival, curve_survival_check},
     IntegerField{r::survival_alt_intervals, &D::alt_intervals, text_field<&D::alt_intervals_text>, at_least_one,
                  max_intervals},
     ListField{r::survival_alt_cutpoints, array_of<&D::alt_cutpoints>, &D::alt_intervals,
-              text_field<&D::alt_cutpoints_text>, alt_cutpoints_rule},
+              text_field<&D::alt_cutpoints_text>, alt_cutpoints_rule, curve_cutpoints_check},
 };
 
 constexpr ListField alt_survival_field{r::survival_alt_survival, array_of<&D::alt_survival>, &D::alt_intervals,
-                                       text_field<&D::alt_survival_text>, curve_survival};
+                                       text_field<&D::alt_survival_text>, curve_survival, curve_survival_check};
 
 constexpr ListField hazard_ratios_field{r::survival_hazard_ratios, array_of<&D::hazard_ratios>, &D::alt_intervals,
                                         text_field<&D::hazard_ratios_text>, hazard_ratios_rule};

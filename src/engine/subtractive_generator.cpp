@@ -19,7 +19,7 @@ constexpr float scale = 1.0e-9f;  // 9.999999717180685E-10 as a float
 // it exactly; only the stores into the table round to single precision.
 // (Some seeds of magnitude above 161803392 leave entries outside [0, 1.0E9)
 // in the table; their stream then grows beyond these bounds and is merely
-// computed the same way.)
+// computed the same way. The dialogs refuse those seeds: generator_takes_seed.)
 double wrapped(double difference)
 {
     return difference < 0.0 ? difference + modulus : difference;
@@ -65,6 +65,13 @@ int advanced(int index)
     return index == table_size ? 1 : index + 1;
 }
 
+bool table_in_range(const SubtractiveGenerator& g)
+{
+    for (int i = 1; i <= table_size; ++i)
+        if (!(g.table[i] >= 0.0f && g.table[i] <= static_cast<float>(modulus))) return false;
+    return true;
+}
+
 } // namespace
 
 float uniform_random(SubtractiveGenerator& generator, int& seed)
@@ -79,6 +86,22 @@ float uniform_random(SubtractiveGenerator& generator, int& seed)
                               generator.table[generator.next_prime]);
     generator.table[generator.next] = static_cast<float>(mj);
     return scaled(mj);
+}
+
+bool generator_takes_seed(int seed)
+{
+    SubtractiveGenerator generator;
+    int negative = seed > 0 ? -seed : seed;  // seeds on the first draw
+    // Each draw rewrites one entry, so within table_size draws an entry left
+    // outside the range has either shown up in a draw outside [0, 1] or been
+    // replaced: no seed has been found that is still undecided by then, and
+    // one that were would be refused.
+    for (int draws = 1; draws <= table_size; ++draws) {
+        const float u = uniform_random(generator, negative);
+        if (!(u >= 0.0f && u <= 1.0f)) return false;
+        if (table_in_range(generator)) return true;
+    }
+    return false;
 }
 
 } // namespace trialsim

@@ -25,4 +25,13 @@ struct SubtractiveGenerator {
 /// caller's `seed` to 1 so that passing it again continues the stream.
 float uniform_random(SubtractiveGenerator& generator, int& seed);
 
+/// Whether every number the generator draws after seeding from `seed` lies in
+/// [0, 1] (only |seed| enters, whatever its sign). That holds for every seed
+/// of magnitude up to 161803392, and for most larger ones; for the rest the
+/// seeding leaves table entries outside [0, 1.0E9) and draws outside [0, 1]
+/// follow, which mostly grow until they are NaN. Decided within one pass over
+/// the table (55 draws): once every entry lies in [0, 1.0E9] it stays there,
+/// since a difference of two such entries, wrapped, does too.
+bool generator_takes_seed(int seed);
+
 } // namespace trialsim

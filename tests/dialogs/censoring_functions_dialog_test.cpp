@@ -68,6 +68,39 @@ TEST_F(CensoringDialog, EmptyTreatmentProbabilitiesLeaveTheEarlierFiveStored)
     EXPECT_EQ(design.cens_treat_survival[1], 0.0f);
 }
 
+// Censoring curves are survival curves of the time to censoring.
+struct CensoringRefusal {
+    int control_id;
+    IntervalArray TrialDesign::*array;
+    const char* text;
+    const char* reason;
+};
+
+class CensoringRefusals : public CensoringDialog, public testing::WithParamInterface<CensoringRefusal> {};
+
+TEST_P(CensoringRefusals, RefuseTheFieldAndKeepItsStoredValues)
+{
+    const CensoringRefusal& refusal = GetParam();
+    (design.*refusal.array).fill(7.0f);
+    press_ok({{refusal.control_id, refusal.text}});
+    EXPECT_TRUE(refused_for(refusal.control_id, refusal.reason));
+    EXPECT_EQ(design.censoring_complete, 0);
+    IntervalArray sevens;
+    sevens.fill(7.0f);
+    EXPECT_EQ(design.*refusal.array, sevens);
+}
+
+using D = TrialDesign;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CensoringRefusals,
+    testing::Values(CensoringRefusal{r::censoring_control_survival, &D::cens_control_survival, "1.2, 0",
+                                     "survival must lie between 0 and 1"},
+                    CensoringRefusal{r::censoring_treat_survival, &D::cens_treat_survival, "0.5, 0.9",
+                                     "survival must not increase"},
+                    CensoringRefusal{r::censoring_treat_cutpoints, &D::cens_treat_cutpoints, "8, 5",
+                                     "cutpoints must increase from 0"}));
+
 TEST_F(CensoringDialog, MoreThanTwentyIntervalsAreRefused)
 {
     press_ok({{r::censoring_control_intervals, "21"}});

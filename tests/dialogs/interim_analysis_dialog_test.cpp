@@ -68,10 +68,66 @@ TEST_F(InterimDialog, LastTimeOfZeroOrLessBecomesTen)
     EXPECT_EQ(elements(design.analysis_times, 1, 3), (std::vector{1.0f, 2.0f, 10.0f}));
     confirm({{r::interim_analysis_times, "1, 2, -0.5"}});
     EXPECT_EQ(design.analysis_times[3], 10.0f);
-    confirm({{r::interim_analysis_times, "2, 1, 3"}});
-    EXPECT_EQ(elements(design.analysis_times, 1, 3), (std::vector{2.0f, 1.0f, 3.0f})) << "order is not checked";
-    confirm({{r::interim_analysis_times, "0, -1, 3"}});
-    EXPECT_EQ(elements(design.analysis_times, 1, 3), (std::vector{0.0f, -1.0f, 3.0f}));
+    confirm({{r::interim_analysis_times, "2, 2, 3"}});
+    EXPECT_EQ(elements(design.analysis_times, 1, 3), (std::vector{2.0f, 2.0f, 3.0f})) << "equal times are allowed";
+    confirm({{r::interim_analysis_times, "-1, 0, 3"}});
+    EXPECT_EQ(elements(design.analysis_times, 1, 3), (std::vector{-1.0f, 0.0f, 3.0f}));
+}
+
+// Values that no run can use: refused at OK with the reason the batch tool
+// prints, and nothing of the field stored.
+struct InterimRefusal {
+    int control_id;
+    const char* text;
+    const char* reason;
+};
+
+class InterimRefusals : public InterimDialog, public testing::WithParamInterface<InterimRefusal> {};
+
+TEST_P(InterimRefusals, RefuseTheFieldAndStoreNothingOfIt)
+{
+    const InterimRefusal& refusal = GetParam();
+    confirm();
+    const TrialDesign before = design;
+    type_entries(valid_interim, {{refusal.control_id, refusal.text}});
+    layer.press(r::interim_ok).answer(MessageAnswer::cancel);
+    edit_interim_analysis(design, layer);
+
+    EXPECT_TRUE(refused_for(refusal.control_id, refusal.reason));
+    EXPECT_EQ(design.interim_complete, 0);
+    EXPECT_EQ(design.analysis_times, before.analysis_times);
+    EXPECT_EQ(design.analysis_times_text, before.analysis_times_text);
+    EXPECT_EQ(design.type1_error, before.type1_error);
+    EXPECT_EQ(design.type1_error_text, before.type1_error_text);
+    EXPECT_EQ(design.num_sides, before.num_sides);
+    EXPECT_EQ(design.seed, before.seed);
+    EXPECT_EQ(design.seed_text, before.seed_text);
+}
+
+constexpr const char* unusable_seed =
+    "the random number generator cannot start from this seed; every seed from -161803392 to 161803392 works";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InterimRefusals,
+    testing::Values(InterimRefusal{r::interim_analysis_times, "2, 1, 3", "analysis times must not decrease"},
+                    InterimRefusal{r::interim_analysis_times, "0, -1, 3", "analysis times must not decrease"},
+                    InterimRefusal{r::interim_analysis_times, "1, 2, 1000.1",
+                                   "analysis times must be at most 1000 years"},
+                    InterimRefusal{r::interim_type1_error, "1", "type I error must be below 1"},
+                    InterimRefusal{r::interim_type1_error, "0.99999999", "type I error must be below 1"},
+                    InterimRefusal{r::interim_type1_error, "7", "type I error must be below 1"},
+                    InterimRefusal{r::interim_num_sides, "3", "number of sides must be 1 or 2"},
+                    InterimRefusal{r::interim_seed, "1000000000", unusable_seed},
+                    InterimRefusal{r::interim_seed, "2147483647", unusable_seed},
+                    InterimRefusal{r::interim_seed, "-2147483648", unusable_seed}));
+
+TEST_F(InterimDialog, LatestAnalysisTimeAndSeedsTheGeneratorTakesAreAccepted)
+{
+    confirm({{r::interim_analysis_times, "1, 2, 1000"}, {r::interim_seed, "-161803392"}});
+    EXPECT_EQ(design.analysis_times[3], 1000.0f);
+    EXPECT_EQ(design.seed, -161803392);
+    confirm({{r::interim_seed, "300000000"}});
+    EXPECT_EQ(design.seed, 300000000) << "most larger seeds work too";
 }
 
 // One row per normalisation: the field's text, and the value stored.
@@ -121,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, InterimIntegerRules,
     testing::Values(IntegerRule{r::interim_num_sides, "0", &TrialDesign::num_sides, 2},
                     IntegerRule{r::interim_num_sides, "-1", &TrialDesign::num_sides, 2},
-                    IntegerRule{r::interim_num_sides, "3", &TrialDesign::num_sides, 3},
+                    IntegerRule{r::interim_num_sides, "1", &TrialDesign::num_sides, 1},
                     IntegerRule{r::interim_seed, "0", &TrialDesign::seed, -123457},
                     IntegerRule{r::interim_seed, "5", &TrialDesign::seed, 5},
                     IntegerRule{r::interim_num_simulations, "0", &TrialDesign::num_simulations, 1000},
@@ -233,9 +289,9 @@ TEST_F(InterimDialog, MoreThanTwelveAnalysesAreRefusedAndNotStored)
 
 TEST_F(InterimDialog, TwelveAnalysesFillTheArrays)
 {
-    confirm({{r::interim_num_analyses, "12"}, {r::interim_analysis_times, "1 2 3 4 5 6 7 8 9 10 11 0"}});
+    confirm({{r::interim_num_analyses, "12"}, {r::interim_analysis_times, "1 2 3 4 5 6 7 8 9 9.5 9.75 0"}});
     EXPECT_EQ(design.num_analyses, 12);
-    EXPECT_EQ(design.analysis_times[11], 11.0f);
+    EXPECT_EQ(design.analysis_times[11], 9.75f);
     EXPECT_EQ(design.analysis_times[12], 10.0f);
 }
 

@@ -53,12 +53,26 @@ TEST_F(NoncomplianceDialog, FourRatesForFivePointsAreRefusedAfterCountAndTimesAr
     EXPECT_EQ(design.noncompliance_complete, 0);
 }
 
-TEST_F(NoncomplianceDialog, RatesOutsideZeroToOneAreStoredAsEntered)
+TEST_F(NoncomplianceDialog, RatesOfZeroAndOneAreAccepted)
 {
-    press_ok({{r::noncompliance_dropin_rates, "1.5"}, {r::noncompliance_dropout_rates, "-0.2"}});
+    press_ok({{r::noncompliance_dropin_rates, "1"}, {r::noncompliance_dropout_rates, "0"}});
     ASSERT_TRUE(no_message_box());
-    EXPECT_EQ(design.dropin_rates[1], 1.5f);
-    EXPECT_EQ(design.dropout_rates[1], -0.2f);
+    EXPECT_EQ(design.dropin_rates[1], 1.0f);
+    EXPECT_EQ(design.dropout_rates[1], 0.0f);
+}
+
+TEST_F(NoncomplianceDialog, RatesOutsideZeroToOneAreRefusedAndNotStored)
+{
+    for (const auto& [control_id, text] : {std::pair{r::noncompliance_dropin_rates, "1.5"},
+                                           std::pair{r::noncompliance_dropout_rates, "-0.2"}}) {
+        design = TrialDesign{};
+        layer.reset();
+        press_ok({{control_id, text}});
+        EXPECT_TRUE(refused_for(control_id, "crossover rates must lie between 0 and 1")) << text;
+        EXPECT_EQ(design.dropin_rates[1], 0.0f);
+        EXPECT_EQ(design.dropout_rates[1], 0.0f);
+        EXPECT_EQ(design.noncompliance_complete, 0);
+    }
 }
 
 TEST_F(NoncomplianceDialog, NonPositiveCountBecomesOne)
@@ -73,7 +87,7 @@ TEST_F(NoncomplianceDialog, TwentyPointsFitAndTwentyOneAreRefused)
     const std::string twenty = "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19";
     press_ok({{r::noncompliance_dropout_points, "20"},
               {r::noncompliance_dropout_times, twenty},
-              {r::noncompliance_dropout_rates, twenty}});
+              {r::noncompliance_dropout_rates, "0 .1 .2 .3 .4 .5 .6 .7 .8 .9 1 .9 .8 .7 .6 .5 .4 .3 .2 .1"}});
     ASSERT_TRUE(no_message_box());
     EXPECT_EQ(design.dropout_times[20], 19.0f);
 

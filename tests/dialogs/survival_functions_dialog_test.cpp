@@ -65,9 +65,9 @@ TEST_F(SurvivalDialog, LastAlternativeCutpointZeroSpreadsOverTenYearsWithoutAnAn
 
 TEST_F(SurvivalDialog, CutpointExactlyAtTheThresholdStays)
 {
-    press_ok({{r::survival_baseline_cutpoints, "5, 0.000001"}});
+    press_ok({{r::survival_baseline_cutpoints, "0.0000005, 0.000001"}});
     ASSERT_TRUE(no_message_box());
-    EXPECT_EQ(design.baseline_cutpoints[2], 1.0e-6f);
+    EXPECT_EQ(elements(design.baseline_cutpoints, 1, 2), (std::vector{5.0e-7f, 1.0e-6f}));
 }
 
 struct LastProbability {
@@ -88,8 +88,60 @@ INSTANTIATE_TEST_SUITE_P(Floor, SurvivalLastProbability,
                          testing::Values(LastProbability{"0.9 0.5 0.00001", {1.0f, 0.9f, 0.5f, 1.0e-5f}},
                                          LastProbability{"0.9 0.5 0.000001", {1.0f, 0.9f, 0.5f, 1.0e-5f}},
                                          LastProbability{"0.9 0.5 -1", {1.0f, 0.9f, 0.5f, 1.0e-5f}},
-                                         LastProbability{"0.9 0 0.2", {1.0f, 0.9f, 0.0f, 0.2f}},
-                                         LastProbability{"1.5 2 3", {1.0f, 1.5f, 2.0f, 3.0f}}));
+                                         LastProbability{"0.9 0.00001 0", {1.0f, 0.9f, 1.0e-5f, 1.0e-5f}},
+                                         LastProbability{"1 1 0.5", {1.0f, 1.0f, 1.0f, 0.5f}}));
+
+// Curves that are no survival curves: refused at OK, the field's array kept.
+struct CurveRefusal {
+    int control_id;
+    IntervalArray TrialDesign::*array;
+    const char* text;
+    const char* reason;
+};
+
+class SurvivalRefusals : public SurvivalDialog, public testing::WithParamInterface<CurveRefusal> {};
+
+TEST_P(SurvivalRefusals, RefuseTheFieldAndKeepItsStoredValues)
+{
+    const CurveRefusal& refusal = GetParam();
+    (design.*refusal.array).fill(7.0f);
+    press_ok({{refusal.control_id, refusal.text}});
+    EXPECT_TRUE(refused_for(refusal.control_id, refusal.reason));
+    EXPECT_EQ(design.survival_complete, 0);
+    IntervalArray sevens;
+    sevens.fill(7.0f);
+    EXPECT_EQ(design.*refusal.array, sevens);
+}
+
+using D = TrialDesign;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SurvivalRefusals,
+    testing::Values(
+        CurveRefusal{r::survival_alt_survival, &D::alt_survival, "0.1, 0.5, 0.9", "survival must not increase"},
+        CurveRefusal{r::survival_alt_survival, &D::alt_survival, "0.9 0 0.2", "survival must not increase"},
+        CurveRefusal{r::survival_alt_survival, &D::alt_survival, "0.9 0 0",
+                     "survival must not increase (a last value below 0.00001 counts as 0.00001)"},
+        CurveRefusal{r::survival_alt_survival, &D::alt_survival, "0.9, -0.2, 0", "survival must lie between 0 and 1"},
+        CurveRefusal{r::survival_alt_survival, &D::alt_survival, "1.5 2 3", "survival must lie between 0 and 1"},
+        CurveRefusal{r::survival_baseline_survival, &D::baseline_survival, "-0.5, 0",
+                     "survival must lie between 0 and 1"},
+        CurveRefusal{r::survival_baseline_survival, &D::baseline_survival, "0.5, 0.6", "survival must not increase"},
+        CurveRefusal{r::survival_baseline_cutpoints, &D::baseline_cutpoints, "8, 5", "cutpoints must increase from 0"},
+        CurveRefusal{r::survival_baseline_cutpoints, &D::baseline_cutpoints, "5, 5", "cutpoints must increase from 0"},
+        CurveRefusal{r::survival_alt_cutpoints, &D::alt_cutpoints, "0, 3, 8", "cutpoints must increase from 0"},
+        CurveRefusal{r::survival_alt_cutpoints, &D::alt_cutpoints, "-1, 3, 8", "cutpoints must increase from 0"}));
+
+TEST_F(SurvivalDialog, RefusedBaselineCutpointsKeepTheStoredArray)
+{
+    press_ok();
+    ASSERT_TRUE(no_message_box());
+    layer.reset();
+    press_ok({{r::survival_baseline_cutpoints, "8, 5"}});
+    EXPECT_TRUE(refused_for(r::survival_baseline_cutpoints, "cutpoints must increase from 0"));
+    EXPECT_EQ(elements(design.baseline_cutpoints, 0, 3), (std::vector{0.0f, 5.0f, 8.0f}));
+    EXPECT_EQ(design.baseline_cutpoints_text.text(), "5, 8");
+}
 
 TEST_F(SurvivalDialog, HazardRatiosBelowTheFloorBecomeOne)
 {
