@@ -1,7 +1,9 @@
 #pragma once
 // Each trialsim-batch subcommand registers itself on the CLI11 application and
 // reports its outcome through an exit status: 0 success, 1 output that could
-// not be written, 2 bad input.
+// not be written, 2 bad input, 3 input that was read but on which the
+// computation was refused (a design that the run does not simulate,
+// boundaries that cannot be printed).
 
 #include <iosfwd>
 
@@ -18,6 +20,7 @@ namespace trialsim::batch {
 inline constexpr int exit_ok = 0;
 inline constexpr int exit_write_failed = 1;
 inline constexpr int exit_bad_input = 2;
+inline constexpr int exit_refused = 3;
 
 struct CommandStreams {
     std::ostream& out;

@@ -12,6 +12,7 @@
 #include "batch/design_confirmation.h"
 #include "batch/design_file.h"
 #include "batch/output_files.h"
+#include "batch/summarised_diagnostics.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
 #include "engine/run_options.h"
@@ -19,7 +20,6 @@
 #include "engine/simulation_run.h"
 #include "engine/subtractive_generator.h"
 #include "platform/headless/headless_dialog_layer.h"
-#include "report/diagnostics.h"
 #include "report/report_text.h"
 #include "report/simulation_report.h"
 #include "results/results_saving.h"
@@ -105,7 +105,7 @@ int write_output_files(const std::vector<OutputFile>& outputs, const SimulationR
         if (file.option != "--output" && !results.simulated) {
             err << "trialsim-batch run: the design was not simulated (the report says why); no results file is "
                    "written\n";
-            return exit_bad_input;
+            return exit_refused;
         }
         if (const std::string problem = write_output_file(file, output_text(file, report, summary));
             !problem.empty()) {
@@ -145,13 +145,19 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     }
     auto report = std::make_unique<SimulationReport>();
     SubtractiveGenerator generator;
-    StreamDiagnostics diagnostics(streams.err);
+    SummarisedDiagnostics diagnostics(streams.err);
     RunServices services{diagnostics, {}, show_progress ? progress_printer(streams.err) : nullptr};
     services.options.threads = threads;
     const SimulationResults results = run_simulation(design, *report, generator, services);
+    diagnostics.flush();
 
     if (options.output_option->count() == 0) streams.out << report_text(*report, "\n") << std::flush;
-    return write_output_files(outputs, *report, results, streams.err);
+    const int written = write_output_files(outputs, *report, results, streams.err);
+    if (written == exit_write_failed || results.simulated) return written;
+    // The report that says why the run refused the design has been written;
+    // standard error says it too.
+    streams.err << options.design_path << ": " << results.refusal << '\n';
+    return exit_refused;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/simulation_run.h"
 
 #include <memory>
+#include <string>
 
 #include "boundaries/boundary_update.h"
 #include "design/trial_design.h"
@@ -54,6 +55,19 @@ void add_outcome(const ReplicateOutcome& outcome, int replicate, int num_statist
     add_replicate(outcome, num_statistics, tally);
 }
 
+// The words of the lines a refusal wrote after line `last_before`, on one
+// line: the free format's padding collapsed to single blanks.
+std::string refusal_words(const SimulationReport& report, int last_before)
+{
+    std::string words;
+    for (int i = last_before + 1; i <= report.line_count; ++i) {
+        for (const char c : std::string(report_line(report, i)) + ' ')
+            if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+    }
+    if (!words.empty()) words.pop_back();  // the blank after the last line
+    return words;
+}
+
 // User boundaries stay fixed for every replicate.
 void fill_user_boundaries(const TrialDesign& design, int num_analyses, BoundaryTables& tables)
 {
@@ -78,13 +92,18 @@ SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, 
     uniform_random(generator, seed_copy);
     write_design_echo(report, design);
 
+    const int echo_end = report.line_count;
     const int sample_size = sample_size_of(design);
     if (sample_size < 0) {
         append_free_line(report, {"The design accrues more than 7000 subjects (accrual period times accrual rate);"});
         append_free_line(report, {"it is not simulated."});
+        results.refusal = refusal_words(report, echo_end);
         return results;
     }
-    if (refuse_unending_crossover(model, report)) return results;
+    if (refuse_unending_crossover(model, report)) {
+        results.refusal = refusal_words(report, echo_end);
+        return results;
+    }
     results.simulated = true;
     results.sample_size = sample_size;
 

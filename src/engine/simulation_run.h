@@ -24,9 +24,10 @@ inline constexpr int largest_sample_size = 7000;
 /// Echoes the design, prepares the boundaries, simulates num_simulations
 /// replicates and writes the results into `report`. A design whose accrual
 /// gives more than 7000 subjects, or whose crossover could never draw an event
-/// time beyond its crossover point, is echoed and refused with report lines.
+/// time beyond its crossover point, is echoed and refused with report lines
+/// ending "... is not simulated.", which the results repeat.
 /// Returns what happened at each analysis, counted with the report's counts.
 SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGenerator& generator,
-                    RunServices& services);
+                                 RunServices& services);
 
 } // namespace trialsim

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/command.h"
@@ -59,10 +60,18 @@ protected:
     // The default design with `from` replaced by `to` in its file.
     std::string default_design_with(const std::string& from, const std::string& to) const
     {
+        return default_design_with({{from, to}});
+    }
+
+    // The default design with each `from` replaced by its `to`.
+    std::string default_design_with(const std::vector<std::pair<std::string, std::string>>& changes) const
+    {
         std::string text = batch({"default"}).out;
-        const auto at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
+        for (const auto& [from, to] : changes) {
+            const auto at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) text.replace(at, from.size(), to);
+        }
         return write_file("design.toml", text);
     }
 
@@ -164,6 +173,52 @@ TEST_F(RunCommand, FieldsOfOtherMethodsAreNotRequired)
     const Outcome outcome = batch({"run", write_file("haybittle.toml", text)});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_NE(outcome.out.find("The c based on the asymptotic null distribution:"), std::string::npos);
+}
+
+// Control events slow (S(8) = 0.9), treatment events fast (S(1) = 0.01):
+// a control subject who drops in at 7 would need a treatment event time
+// beyond the longest one the inversion gives, so the run refuses the design.
+const std::vector<std::pair<std::string, std::string>> unending_crossover{
+    {"baseline_intervals = '2'", "baseline_intervals = '1'"},
+    {"baseline_cutpoints = '5, 8'", "baseline_cutpoints = '8'"},
+    {"baseline_survival = '0.5, 0'", "baseline_survival = '0.9'"},
+    {"alt_intervals = '3'", "alt_intervals = '1'"},
+    {"alt_cutpoints = '1, 3, 8'", "alt_cutpoints = '1'"},
+    {"alt_survival = '0.9, 0.7, 0'", "alt_survival = '0.01'"},
+    {"dropin_points = '5'", "dropin_points = '1'"},
+    {"dropin_times = '0, 1, 2, 3, 4'", "dropin_times = '7'"},
+    {"dropin_rates = '0.03, 0.03, 0.03, 0.03, 0.03'", "dropin_rates = '1'"},
+};
+
+constexpr const char* crossover_refusal =
+    "Subjects who drop in at 7.000000 need a treatment event time after it, which fewer than one draw in a "
+    "million gives; the design is not simulated.";
+
+TEST_F(RunCommand, ARunTheEngineRefusesExitsWithThreeAndStillGivesTheReport)
+{
+    const std::string path = default_design_with(unending_crossover);
+    const Outcome outcome = batch({"run", path});
+    EXPECT_EQ(outcome.status, exit_refused);
+    EXPECT_EQ(outcome.err, path + ": " + crossover_refusal + "\n");
+    EXPECT_TRUE(outcome.out.starts_with("The seed =        666\n")) << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with(" which fewer than one draw in a million gives; the design is not simulated.\n"));
+
+    const std::string saved = (directory_ / "report.txt").string();
+    const Outcome to_file = batch({"run", path, "--output", saved});
+    EXPECT_EQ(to_file.status, exit_refused);
+    EXPECT_EQ(to_file.err, outcome.err);
+    EXPECT_NE(read_file(saved).find("the design is not simulated.\r\n"), std::string::npos);
+}
+
+TEST_F(RunCommand, ARepeatedDiagnosticLineIsWrittenOnceWithItsCount)
+{
+    // A smallest variance no statistic reaches: every replicate's last analysis
+    // says so, for each of the two statistics.
+    const std::string path = default_design_with("variance_min = '0, 0'", "variance_min = '1000, 1000'");
+    const Outcome outcome = batch({"run", path});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    EXPECT_EQ(outcome.err, " The           1   th v0 is too large. (repeated 100 times)\n"
+                           " The           2   th v0 is too large. (repeated 100 times)\n");
 }
 
 TEST_F(RunCommand, MissingDesignFileIsRefused)

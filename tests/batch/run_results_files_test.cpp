@@ -194,16 +194,18 @@ TEST_F(RunResultsFiles, DesignTheRunRefusesWritesNoResults)
     }
     const std::string refused = scratch.write("refused.toml", text);
     const BatchOutcome outcome = run_batch_on({"run", refused, "--json", scratch / "r.json"});
-    EXPECT_EQ(outcome.status, exit_bad_input);
+    EXPECT_EQ(outcome.status, exit_refused);
     EXPECT_NE(outcome.out.find("the design is not simulated."), std::string::npos);
     EXPECT_EQ(outcome.err,
-              "trialsim-batch run: the design was not simulated (the report says why); no results file is written\n");
+              "trialsim-batch run: the design was not simulated (the report says why); no results file is written\n" +
+                  refused + ": Subjects who drop out at 7.000000 need a control event time after it, which fewer "
+                            "than one draw in a million gives; the design is not simulated.\n");
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"d.toml", "refused.toml"}));
 
     // The report that says why is still saved.
     const BatchOutcome saved =
         run_batch_on({"run", refused, "--output", scratch / "report.txt", "--csv", scratch / "r.csv"});
-    EXPECT_EQ(saved.status, exit_bad_input);
+    EXPECT_EQ(saved.status, exit_refused);
     EXPECT_NE(file_text(scratch / "report.txt").find("the design is not simulated."), std::string::npos);
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"d.toml", "refused.toml", "report.txt"}));
 }

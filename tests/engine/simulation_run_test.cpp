@@ -39,10 +39,11 @@ class Session {
 public:
     Lines run(TrialDesign& design)
     {
-        run_simulation(design, *report, generator, services);
+        results = run_simulation(design, *report, generator, services);
         return written_lines(*report);
     }
 
+    SimulationResults results;
     std::unique_ptr<SimulationReport> report = blank_report();
     SubtractiveGenerator generator;
     CollectedDiagnostics diagnostics;
@@ -184,6 +185,10 @@ TEST(SimulationRun, SampleSizeAboveTheCapacityIsRefusedBeforeAnyTrial)
             EXPECT_EQ(lines[lines.size() - 2],
                       " The design accrues more than 7000 subjects (accrual period times accrual rate);");
             EXPECT_EQ(lines.back(), " it is not simulated.");
+            EXPECT_FALSE(session.results.simulated);
+            EXPECT_EQ(session.results.refusal,
+                      "The design accrues more than 7000 subjects (accrual period times accrual rate); "
+                      "it is not simulated.");
             EXPECT_TRUE(results_of(lines).empty());
             EXPECT_TRUE(session.beeps.empty());
             EXPECT_EQ(d.variance_min[1], 0.0f) << "no boundary preparation";
@@ -197,6 +202,8 @@ TEST(SimulationRun, SampleSizeAboveTheCapacityIsRefusedBeforeAnyTrial)
             std::snprintf(count_line, sizeof count_line, "The total number of subjects simulated =%5d", c.subjects);
             EXPECT_EQ(count_of(lines, count_line), 1);
             EXPECT_FALSE(results_of(lines).empty());
+            EXPECT_TRUE(session.results.simulated);
+            EXPECT_EQ(session.results.refusal, "");
         }
     }
 }
@@ -217,8 +224,9 @@ struct CrossoverCase {
 // comes: the share of such draws is S_trt(p) = 0.01 exp(-4.605 (p - 1)),
 // 1.0E-4 at 2, 1.0E-8 at 4, and none beyond 6, the longest time the
 // inversion gives (at u = 0, where its 1.0E-10 guard caps ln u at -23.03).
-// The dialogs accept all of these. Without the check the refused cases run
-// forever, or (one draw in 10^8, a draw of exactly 0) as good as forever.
+// The dialogs accept all of these but the negative rate. Without the check
+// the refused cases run forever, or (one draw in 10^8, a draw of exactly 0)
+// as good as forever.
 const CrossoverCase crossover_cases[] = {
     {"beyond the longest treatment time", {7.0f}, {1.0f}, true},
     {"one treatment time in 10^8 beyond it", {4.0f}, {1.0f}, true},
@@ -263,10 +271,16 @@ TEST(SimulationRun, CrossoverWithAlmostNoEventTimeBeyondItIsRefused)
                                                           "need a treatment event time after it,"}));
             EXPECT_EQ(lines.back(),
                       " which fewer than one draw in a million gives; the design is not simulated.");
+            EXPECT_FALSE(session.results.simulated);
+            const std::string point = c.dropin_times[0] == 7.0f ? "7.000000" : "4.000000";
+            EXPECT_EQ(session.results.refusal, "Subjects who drop in at " + point +
+                                                   " need a treatment event time after it, which fewer than one "
+                                                   "draw in a million gives; the design is not simulated.");
             EXPECT_TRUE(results_of(lines).empty());
             EXPECT_TRUE(session.beeps.empty());
         } else {
             EXPECT_EQ(results_of(lines).size(), 12u);
+            EXPECT_TRUE(session.results.simulated);
         }
     }
 }
