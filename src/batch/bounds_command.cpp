@@ -7,17 +7,22 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "batch/boundary_table_output.h"
 #include "batch/command.h"
+#include "batch/summarised_diagnostics.h"
 #include "boundaries/boundary_table.h"
 #include "boundaries/boundary_update.h"
 #include "boundaries/use_functions.h"
-#include "report/diagnostics.h"
+#include "dialogs/field_rules.h"
+#include "engine/boundary_preparation.h"
+#include "engine/run_messages.h"
 
 namespace trialsim::batch {
 
@@ -97,12 +102,19 @@ std::vector<float> parse_list(std::string_view text, std::string_view option)
 
 bool given(const CLI::Option* option) { return option->count() > 0; }
 
-float parse_alpha(const BoundsOptions& options)
+// The normalisations a design's dialogs would apply, told on standard error.
+using Notes = std::vector<std::string>;
+
+float parse_alpha(const BoundsOptions& options, Notes& notes)
 {
     if (!given(options.alpha_option)) throw BadInput("--alpha is required (the type I error, e.g. 0.05)");
     const float alpha = parse_real(options.alpha, "--alpha");
     if (!(alpha > 0.0f && alpha < 1.0f)) throw BadInput("--alpha: " + options.alpha + " is not between 0 and 1");
-    return alpha;
+    const float taken = type1_error_rule(alpha);
+    if (taken != alpha)
+        notes.push_back("--alpha " + options.alpha + " is taken as 0.05, as a design takes a type I error of " +
+                        "1.0E-6 or less");
+    return taken;
 }
 
 int parse_sides(const BoundsOptions& options)
@@ -138,14 +150,21 @@ int use_function_named(const std::string& name)
 }
 
 // Slud-Wei: the errors per analysis become running sums in single precision,
-// which must come to alpha as the boundary dialog demands.
-void parse_errors(const BoundsOptions& options, int analyses, float alpha, AnalysisArray& cumulative_error)
+// which must come to alpha as the boundary dialog demands; with one analysis
+// the dialog spends the whole alpha at it, whatever was typed.
+void parse_errors(const BoundsOptions& options, int analyses, float alpha, AnalysisArray& cumulative_error,
+                  Notes& notes)
 {
     const std::vector<float> errors = parse_list(options.errors, "--errors");
     if (static_cast<int>(errors.size()) != analyses)
         throw BadInput("--errors: " + std::to_string(errors.size()) + (errors.size() == 1 ? " error" : " errors") +
                        " given for " + std::to_string(analyses) + (analyses == 1 ? " analysis" : " analyses"));
     cumulative_error[0] = 0.0f;
+    if (analyses == 1) {
+        cumulative_error[1] = alpha;
+        notes.push_back("--errors: with one analysis the whole --alpha is spent at it");
+        return;
+    }
     for (int i = 1; i <= analyses; ++i) {
         if (errors[static_cast<std::size_t>(i - 1)] < 0.0f) throw BadInput("--errors: an error may not be negative");
         cumulative_error[i] = cumulative_error[i - 1] + errors[static_cast<std::size_t>(i - 1)];
@@ -161,6 +180,7 @@ struct BoundsRequest {
     BoundaryRule rule;
     AnalysisArray information{};
     AnalysisArray cumulative_error{};
+    Notes notes;
 };
 
 void parse_method(const BoundsOptions& options, BoundsRequest& request)
@@ -184,11 +204,15 @@ void parse_method(const BoundsOptions& options, BoundsRequest& request)
         }
     } else if (given(options.errors_option)) {
         rule.method = method_error_spending;
-        parse_errors(options, rule.num_analyses, rule.type1_error, request.cumulative_error);
+        parse_errors(options, rule.num_analyses, rule.type1_error, request.cumulative_error, request.notes);
     } else {
         rule.method = method_haybittle;
-        rule.boundary_b = parse_real(options.haybittle, "--haybittle");
-        if (!(rule.boundary_b > 0.0f)) throw BadInput("--haybittle: " + options.haybittle + " is not positive");
+        const float b = parse_real(options.haybittle, "--haybittle");
+        if (!(b > 0.0f)) throw BadInput("--haybittle: " + options.haybittle + " is not positive");
+        rule.boundary_b = haybittle_b_rule(b);
+        if (rule.boundary_b != b)
+            request.notes.push_back("--haybittle " + options.haybittle + " is taken as 3, as a design takes a b " +
+                                    "of 0.01 or less");
     }
 }
 
@@ -196,36 +220,53 @@ BoundsRequest parse_request(const BoundsOptions& options)
 {
     BoundsRequest request;
     BoundaryRule& rule = request.rule;
-    rule.type1_error = parse_alpha(options);
+    rule.type1_error = parse_alpha(options, request.notes);
     rule.num_sides = parse_sides(options);
     const std::vector<float> info = parse_information(options);
     rule.num_analyses = static_cast<int>(info.size());
     rule.num_statistics = 1;
     for (int k = 1; k <= rule.num_analyses; ++k) request.information[k] = info[static_cast<std::size_t>(k - 1)];
-    rule.variance_max[1] = info.back();
-    rule.variance_min[1] = 0.5f * info.front();
     if (given(options.vmin_option)) {
         rule.variance_min[1] = parse_real(options.vmin, "--vmin");
         if (rule.variance_min[1] < 0.0f) throw BadInput("--vmin: " + options.vmin + " is negative");
     }
+    // As a run does with a design's smallest and maximum variances of 0.
+    fill_variance_defaults(rule.variance_min[1], rule.variance_max[1], info.front(), info.back());
     parse_method(options, request);
     return request;
 }
 
-void print_table(std::ostream& out, const BoundaryTable& table)
-{
-    char line[128];
-    std::snprintf(line, sizeof line, "%3s  %14s  %10s  %16s  %10s", "k", "information", "fraction", "cumulative error",
-                  "boundary");
-    out << line << '\n';
-    for (int k = 1; k <= table.count; ++k) {
-        const BoundaryTableRow& row = table.rows[k];
-        char error[32] = "-";
-        if (row.error_spent) std::snprintf(error, sizeof error, "%.7g", static_cast<double>(row.cumulative_error));
-        std::snprintf(line, sizeof line, "%3d  %14.7g  %10.6f  %16s  %10.6f", k, static_cast<double>(row.information),
-                      static_cast<double>(row.fraction), error, static_cast<double>(row.boundary));
-        out << line << '\n';
+// The run's message lines, for standard error.
+class DiagnosticLines final : public MessageLines {
+public:
+    explicit DiagnosticLines(DiagnosticSink& sink) : sink_(sink) {}
+    void write(const std::string& line) override { sink_.write_line(diagnostics_unit_boundaries, line); }
+    void write_pair(const std::string& first, const std::string& second) override
+    {
+        write(first);
+        write(second);
     }
+
+private:
+    DiagnosticSink& sink_;
+};
+
+// The raises of b that a run makes before its replicates: false when the
+// Haybittle-type b cannot be raised far enough for the last analysis to spend
+// alpha.
+bool settle_b(BoundsRequest& request, MessageLines& lines)
+{
+    BoundaryRule& rule = request.rule;
+    if (rule.method == method_use_function && rule.use_function == use_siegmund) {
+        settle_siegmund_b(rule.boundary_b, rule.type1_error,
+                          widest_log_variance_range(rule.variance_min, rule.variance_max, 1), lines);
+    } else if (rule.method == method_haybittle) {
+        AnalysisArray cumulative_error{};
+        AnalysisArray boundary{};
+        return settle_haybittle_b(rule.boundary_b, rule.num_analyses, request.information, rule.type1_error,
+                                  rule.num_sides, cumulative_error, boundary, lines);
+    }
+    return true;
 }
 
 int run_bounds(const BoundsOptions& options, CommandStreams streams)
@@ -237,8 +278,22 @@ int run_bounds(const BoundsOptions& options, CommandStreams streams)
         streams.err << "trialsim-batch bounds: " << bad.what() << '\n';
         return exit_bad_input;
     }
-    StreamDiagnostics diagnostics(streams.err);
-    print_table(streams.out, boundary_table(request.rule, request.information, request.cumulative_error, diagnostics));
+    for (const std::string& note : request.notes) streams.err << "trialsim-batch bounds: " << note << '\n';
+    SummarisedDiagnostics diagnostics(streams.err);
+    DiagnosticLines lines(diagnostics);
+    if (!settle_b(request, lines)) {
+        diagnostics.flush();
+        streams.err << "trialsim-batch bounds: --haybittle: no b up to 10 lets the last analysis spend --alpha\n";
+        return exit_bad_input;
+    }
+    const BoundaryTable table =
+        boundary_table(request.rule, request.information, request.cumulative_error, diagnostics);
+    diagnostics.flush();
+    if (const auto fault = unprintable_value(table, request.rule.type1_error)) {
+        streams.err << "trialsim-batch bounds: no table is printed; " << *fault << '\n';
+        return exit_refused;
+    }
+    print_boundary_table(streams.out, table);
     return exit_ok;
 }
 
@@ -248,11 +303,18 @@ constexpr const char* bounds_footer =
     "The boundaries are those that a simulated trial whose observed information at analyses 1..K equals --info "
     "gets at each analysis in turn: information fractions relative to the last value (capped at 1), each value "
     "raised to at least the previous one plus 1.0E-4.\n\n"
+    "The values are checked, normalised and raised as a run does: an --alpha of 1.0E-6 or less is taken as 0.05 "
+    "and a --haybittle b of 0.01 or less as 3 (as the dialogs take them), a --vmin at or below 1.0E-8 as the "
+    "default; a Siegmund b below 0.001 becomes 3 and is raised by 0.1 while the error of the repeated test exceeds "
+    "alpha, a Haybittle b while the last analysis cannot spend alpha (up to 10; beyond that the input is refused). "
+    "These notes and the run's lines go to standard error, a line repeated once with its count.\n\n"
     "Output: a header line, then one row per analysis: k, the information used, the information fraction, the "
     "cumulative type I error allowed by that analysis (- where the method sets none), and the boundary: the "
     "statistic stops when |Z| (Z for a one-sided test) reaches it. A boundary of 5.000000 means that no stop is "
     "possible there (too little information, a use-function fraction of 0.99 or more before the last analysis, or "
-    "an error that cannot be spent below 5.0). Bad input gives one line on standard error and exit status 2.";
+    "an error that cannot be spent below 5.0). Bad input gives one line on standard error and exit status 2. A "
+    "table that would show a value no boundary table can have (a number that is not finite, a negative boundary, "
+    "a cumulative error outside 0 to alpha) is not printed: one line on standard error and exit status 3.";
 
 } // namespace
 
@@ -284,7 +346,8 @@ void add_bounds_command(CLI::App& app, CommandStreams streams, int& status)
     options->vmin_option = command->add_option(
         "--vmin", options->vmin,
         "Smallest information at which the statistic may stop; below it an interim analysis gets 5.0 and the last "
-        "analysis the fixed-sample boundary. Default: half the first --info value")
+        "analysis the fixed-sample boundary. Default (also for a value at or below 1.0E-8): half the first --info "
+        "value")
                                 ->type_name("V");
     options->errors_option = command->add_option(
         "--errors", options->errors,

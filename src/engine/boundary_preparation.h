@@ -4,11 +4,13 @@
 // Haybittle-type method, the default smallest and largest variances, and a b
 // large enough for the Siegmund use function.
 
+#include "design/trial_design.h"
+
 namespace trialsim {
 
-struct TrialDesign;
 struct SimulationReport;
 struct VarianceCurves;
+class MessageLines;
 class RunMessages;
 
 /// For each statistic in order: its null variances at the analyses, under
@@ -21,5 +23,32 @@ class RunMessages;
 /// cumulative_error[K], variance_min, variance_max).
 void prepare_boundaries(TrialDesign& design, int method, int num_analyses, const VarianceCurves& curves,
                         SimulationReport& report, RunMessages& messages);
+
+/// The largest ln(variance_max / variance_min) over statistics 1..m, at least
+/// 0; a ratio whose logarithm is not a number does not count.
+float widest_log_variance_range(const StatisticArray& variance_min, const StatisticArray& variance_max,
+                                int num_statistics);
+
+/// The defaults of a statistic's smallest and largest variance: a value at or
+/// below 1.0E-8 becomes half the first null variance and the last one.
+void fill_variance_defaults(float& variance_min, float& variance_max, float first_variance, float last_variance);
+
+/// The Haybittle-type b of a run: with every boundary b and the whole type I
+/// error spent by the last analysis (cumulative_error[K] = type1_error),
+/// search_boundary finds the last boundary from `information`; while it fails,
+/// b is raised by 0.1 ("b is too small.  I will increase b by 0.1"), up to 10.
+/// Leaves upper_boundary[1..K] as the last search left it. False when even b =
+/// 10 fails, which a line says.
+bool settle_haybittle_b(float& b, int num_analyses, const AnalysisArray& information, float type1_error,
+                        int num_sides, AnalysisArray& cumulative_error, AnalysisArray& upper_boundary,
+                        MessageLines& messages);
+
+/// The b of the Siegmund use function in a run: below 0.001 it becomes 3
+/// (" b is set to 3."); then, while the approximate error of the repeated test
+/// (b - 1/b) phi(b) L + 4 phi(b) / b exceeds the type I error, with L the
+/// widest ln(variance_max / variance_min) of the statistics, b is raised by 0.1
+/// with the pair of lines " The present b is too small." and " I will increase
+/// b by 0.1.". An L that is not finite leaves b as it is, with a line saying so.
+void settle_siegmund_b(float& b, float type1_error, float widest_log_range, MessageLines& messages);
 
 } // namespace trialsim

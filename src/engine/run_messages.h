@@ -10,14 +10,23 @@ namespace trialsim {
 
 struct SimulationReport;
 
-class RunMessages {
+/// Where the message lines of a run's preparation go: the report in a run,
+/// standard error in `trialsim-batch bounds`. A pair belongs together.
+class MessageLines {
+public:
+    virtual ~MessageLines() = default;
+    virtual void write(const std::string& line) = 0;
+    virtual void write_pair(const std::string& first, const std::string& second) = 0;
+};
+
+class RunMessages final : public MessageLines {
 public:
     explicit RunMessages(SimulationReport& report);
 
     /// Writes the lines together if the room for messages holds all of them,
     /// otherwise counts them as left out.
-    void write(const std::string& line);
-    void write_pair(const std::string& first, const std::string& second);
+    void write(const std::string& line) override;
+    void write_pair(const std::string& first, const std::string& second) override;
 
     /// One line that tells how many message lines were left out, if any.
     void write_dropped_count();

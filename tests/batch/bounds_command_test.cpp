@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "boundaries/boundary_update.h"
 #include "boundaries/reference_boundary.h"
 #include "boundaries/use_functions.h"
+#include "engine/boundary_preparation.h"
+#include "engine/run_messages.h"
 #include "report/diagnostics.h"
 
 namespace trialsim::batch {
@@ -211,6 +214,93 @@ TEST(BoundsCommand, TooLittleInformationSaysSoButSucceeds)
     EXPECT_NEAR(rows[2].boundary, 1.959964, 2e-5);
     EXPECT_EQ(outcome.err, " The           1   th v0 is too large.\n");
 }
+
+// A Siegmund b that is too small is raised as a run raises it, with the
+// run's lines on standard error (each written once with its count).
+TEST(BoundsCommand, SiegmundBIsRaisedAsARunRaisesIt)
+{
+    const Outcome outcome = run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "siegmund", "--b", "1"});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+
+    // The run's routine with variance_max 3 and variance_min 1/2.
+    struct Counted final : MessageLines {
+        void write(const std::string& line) override { lines.push_back(line); }
+        void write_pair(const std::string& first, const std::string& second) override
+        {
+            write(first);
+            write(second);
+        }
+        std::vector<std::string> lines;
+    } counted;
+    float b = 1.0f;
+    settle_siegmund_b(b, 0.05f, std::log(3.0f / 0.5f), counted);
+    const int raises = static_cast<int>(counted.lines.size()) / 2;
+    ASSERT_GT(raises, 10);
+    EXPECT_EQ(outcome.err, "  The present b is too small. (repeated " + std::to_string(raises) +
+                               " times)\n  I will increase b by 0.1. (repeated " + std::to_string(raises) +
+                               " times)\n");
+
+    char exact_b[32];  // nine digits give the float back exactly
+    std::snprintf(exact_b, sizeof exact_b, "%.9g", static_cast<double>(b));
+    const Outcome raised = run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "siegmund", "--b", exact_b});
+    EXPECT_EQ(raised.err, "") << "b = " << b << " needs no raise";
+    EXPECT_EQ(raised.out, outcome.out) << "the table of the raised b";
+}
+
+TEST(BoundsCommand, TinySiegmundBIsSetToThreeFirst)
+{
+    const Outcome outcome = run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "siegmund", "--b", "0.0005"});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    EXPECT_EQ(outcome.err, "  b is set to 3.\n");
+    EXPECT_EQ(outcome.out, run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "siegmund", "--b", "3"}).out);
+}
+
+TEST(BoundsCommand, HaybittleBThatSpendsTooMuchEarlyIsRaisedByTenths)
+{
+    const Outcome outcome = run({"--alpha", "0.05", "--info", "1,2,3", "--haybittle", "1"});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    const std::vector<Row> rows = rows_of(outcome.out);
+    ASSERT_EQ(rows.size(), 3u);
+    const double b = rows[0].boundary;
+    EXPECT_NEAR(b, 2.2, 1e-5);
+    EXPECT_EQ(rows[1].boundary, b);
+    EXPECT_EQ(outcome.err, "b is too small.  I will increase b by 0.1 (repeated 12 times)\n");
+    EXPECT_NEAR(rows[2].boundary, reference::last_boundary({1.0 / 3, 2.0 / 3, 1.0}, {b, b, 0.0}, 0.05), 1e-4);
+}
+
+// What the dialogs make of small values, as a design would have it, said on
+// standard error; the table is that of the value taken.
+struct NormalisedCase {
+    std::vector<std::string> args;
+    std::vector<std::string> same_as;
+    const char* note;
+};
+
+class Normalised : public ::testing::TestWithParam<NormalisedCase> {};
+
+TEST_P(Normalised, TakesTheValueADesignTakesAndSaysSo)
+{
+    const Outcome outcome = run(GetParam().args);
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    const Outcome taken = run(GetParam().same_as);
+    EXPECT_EQ(outcome.out, taken.out);
+    EXPECT_EQ(outcome.err, std::string(GetParam().note) + taken.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Normalised, ::testing::Values(
+    NormalisedCase{{"--alpha", "0.0000005", "--info", "1,2,3", "--use-function", "obf"},
+                   {"--alpha", "0.05", "--info", "1,2,3", "--use-function", "obf"},
+                   "trialsim-batch bounds: --alpha 0.0000005 is taken as 0.05, as a design takes a type I error "
+                   "of 1.0E-6 or less\n"},
+    NormalisedCase{{"--alpha", "0.05", "--info", "1,2,3", "--haybittle", "0.005"},
+                   {"--alpha", "0.05", "--info", "1,2,3", "--haybittle", "3"},
+                   "trialsim-batch bounds: --haybittle 0.005 is taken as 3, as a design takes a b of 0.01 or less\n"},
+    NormalisedCase{{"--alpha", "0.05", "--info", "4", "--errors", "0.01"},
+                   {"--alpha", "0.05", "--info", "4", "--use-function", "linear"},
+                   "trialsim-batch bounds: --errors: with one analysis the whole --alpha is spent at it\n"},
+    NormalisedCase{{"--alpha", "0.05", "--info", "1,2,3", "--use-function", "linear", "--vmin", "0"},
+                   {"--alpha", "0.05", "--info", "1,2,3", "--use-function", "linear"},
+                   ""}));
 
 struct BadCase {
     std::vector<std::string> args;
