@@ -8,75 +8,15 @@
 #include <vector>
 
 #include "batch/command.h"
+#include "batch_fixture.h"
 
 namespace trialsim::batch {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using testing_support::batch;
+using testing_support::Outcome;
 
-Outcome batch(std::vector<std::string> args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    std::vector<const char*> argv{"trialsim-batch"};
-    for (const std::string& arg : args) argv.push_back(arg.c_str());
-    Outcome outcome;
-    outcome.status = run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, false);
-    outcome.out = out.str();
-    outcome.err = err.str();
-    return outcome;
-}
-
-class RunCommand : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("trialsim-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory_);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-
-    std::string write_file(const std::string& name, const std::string& text) const
-    {
-        const std::string path = (directory_ / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    static std::string read_file(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // The default design with `from` replaced by `to` in its file.
-    std::string default_design_with(const std::string& from, const std::string& to) const
-    {
-        return default_design_with({{from, to}});
-    }
-
-    // The default design with each `from` replaced by its `to`.
-    std::string default_design_with(const std::vector<std::pair<std::string, std::string>>& changes) const
-    {
-        std::string text = batch({"default"}).out;
-        for (const auto& [from, to] : changes) {
-            const auto at = text.find(from);
-            EXPECT_NE(at, std::string::npos) << from;
-            if (at != std::string::npos) text.replace(at, from.size(), to);
-        }
-        return write_file("design.toml", text);
-    }
-
-    std::filesystem::path directory_;
-};
+class RunCommand : public testing_support::DesignFileFixture {};
 
 TEST_F(RunCommand, DefaultDesignGivesTheWholeReport)
 {

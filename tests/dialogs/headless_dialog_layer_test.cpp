@@ -135,6 +135,24 @@ TEST_F(HeadlessLayer, RecordsMessageBoxesWithTheFieldReadLast)
     EXPECT_EQ(layer.message_boxes()[1].answer, MessageAnswer::cancel) << "unanswered Retry/Cancel box";
 }
 
+TEST_F(HeadlessLayer, AReasonGoesWithTheNextBoxOnly)
+{
+    layer.explain_next_message("survival must not increase");
+    layer.show_message_box(no_dialog, "Entries are NOT valid.", "Illegal Entries", MessageIcon::stop,
+                           MessageButtons::retry_cancel);
+    layer.show_message_box(no_dialog, "Entries are NOT complete.", "Incomplete Entries", MessageIcon::stop,
+                           MessageButtons::retry_cancel);
+    ASSERT_EQ(layer.message_boxes().size(), 2u);
+    EXPECT_EQ(layer.message_boxes()[0].text, "Entries are NOT valid.") << "the box keeps its own text";
+    EXPECT_EQ(layer.message_boxes()[0].reason, "survival must not increase");
+    EXPECT_EQ(layer.message_boxes()[1].reason, "");
+
+    layer.explain_next_message("forgotten");
+    layer.reset();
+    layer.show_message_box(no_dialog, "t", "c", MessageIcon::none, MessageButtons::ok);
+    EXPECT_EQ(layer.message_boxes().front().reason, "") << "reset forgets a reason not yet shown";
+}
+
 TEST_F(HeadlessLayer, OkBoxOwnedByTheFrameIsAnsweredOk)
 {
     EXPECT_EQ(layer.show_message_box(no_dialog, "t", "c", MessageIcon::none, MessageButtons::ok), MessageAnswer::ok);
