@@ -238,5 +238,55 @@ TEST(SubtractiveGenerator, LargestDifferenceRoundsToOne)
     EXPECT_EQ(uniform_random(generator, seed), std::nextafter(1.0f, 0.0f));
 }
 
+// The seeds the dialogs accept are those after which every draw lies in
+// [0, 1]. The examples were found by seeding every magnitude from 161803393
+// on: 203972395 is the first whose seeding leaves entries outside
+// [0, 1.0E9), yet its draws replace them without leaving [0, 1], so it keeps
+// its stream; 206210515 is the first that draws outside [0, 1].
+struct SeedCase {
+    int seed;
+    bool takes;
+};
+
+class GeneratorTakesSeed : public ::testing::TestWithParam<SeedCase> {};
+
+TEST_P(GeneratorTakesSeed, ExactlyWhenNoDrawLeavesTheUnitInterval)
+{
+    const SeedCase& c = GetParam();
+    EXPECT_EQ(generator_takes_seed(c.seed), c.takes);
+    EXPECT_EQ(generator_takes_seed(c.seed == INT_MIN ? c.seed : -c.seed), c.takes) << "only |seed| enters";
+
+    // Watched over 10^5 draws: a seed that is taken never leaves [0, 1], one
+    // that is refused does, within the first pass over the table.
+    SubtractiveGenerator generator;
+    int seed = c.seed > 0 ? -c.seed : c.seed;
+    int first_outside = 0;
+    for (int k = 1; k <= 100000 && first_outside == 0; ++k) {
+        const float u = uniform_random(generator, seed);
+        if (!(u >= 0.0f && u <= 1.0f)) first_outside = k;
+    }
+    if (c.takes)
+        EXPECT_EQ(first_outside, 0);
+    else
+        EXPECT_TRUE(first_outside >= 1 && first_outside <= 55) << first_outside;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GeneratorTakesSeed, ::testing::Values(
+    SeedCase{1, true}, SeedCase{666, true}, SeedCase{-123457, true}, SeedCase{161803392, true},
+    SeedCase{203972394, true}, SeedCase{203972395, true}, SeedCase{206210515, false},
+    SeedCase{1000000000, false}, SeedCase{2147483647, false}, SeedCase{INT_MIN, false}));
+
+TEST(SubtractiveGenerator, ASeedThatLeavesTheTableOutOfRangeCanStillBeTaken)
+{
+    SubtractiveGenerator generator;
+    int seed = -203972395;
+    uniform_random(generator, seed);
+    bool outside = false;
+    for (int i = 1; i <= 55; ++i) outside = outside || !(generator.table[static_cast<std::size_t>(i)] <= 1.0e9f &&
+                                                          generator.table[static_cast<std::size_t>(i)] >= 0.0f);
+    EXPECT_TRUE(outside) << "after seeding and the first draw";
+    EXPECT_TRUE(generator_takes_seed(203972395));
+}
+
 } // namespace
 } // namespace trialsim
