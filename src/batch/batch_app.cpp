@@ -55,7 +55,8 @@ int run_batch(int argc, const char* const* argv, CommandStreams streams, bool sh
                          "Print the program's version (the one the results files carry) and exit");
     app.failure_message(one_line_failure);
     app.footer(
-        "Exit status: 0 done, 1 the output could not be written, 2 bad input. Errors are one line each on "
+        "Exit status: 0 done, 1 the output could not be written, 2 bad input, 3 a design that the run does not "
+        "simulate or a boundary table that cannot be printed. Errors are one line each on "
         "standard error.");
 
     int status = exit_ok;

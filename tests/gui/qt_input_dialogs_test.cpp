@@ -143,13 +143,13 @@ const DialogCase interim_cases[] = {
      UserScript()
          .in(r::interim_dialog)
          .type(r::interim_num_analyses, "2 7")
-         .type(r::interim_analysis_times, "0.5,,0.25")
+         .type(r::interim_analysis_times, "0.25,,0.5")
          .click(r::interim_ok),
      [](const TrialDesign& d) {
          EXPECT_EQ(d.interim_complete, 1);
          EXPECT_EQ(d.num_analyses, 2);
-         EXPECT_EQ(elements(d.analysis_times, 1, 2), (std::vector{0.5f, 0.25f}));
-         EXPECT_EQ(d.analysis_times_text.text(), "0.5,,0.25");
+         EXPECT_EQ(elements(d.analysis_times, 1, 2), (std::vector{0.25f, 0.5f}));
+         EXPECT_EQ(d.analysis_times_text.text(), "0.25,,0.5");
      }},
     {"FailedOkThenCancelKeepsTheEarlierFields", edit_interim_analysis, load_default_design,
      UserScript()
@@ -240,14 +240,14 @@ const DialogCase statistics_cases[] = {
     {"ShortTauListRejectedAfterCountAndRho", edit_test_statistics, load_default_design,
      UserScript()
          .in(r::statistics_dialog)
-         .type(r::statistics_rho, "-1, 2")
+         .type(r::statistics_rho, "0.5, 2")
          .type(r::statistics_tau, "0")
          .click(r::statistics_ok)
          .answer(illegal_entries(), MessageAnswer::cancel),
      [](const TrialDesign& d) {
          EXPECT_EQ(d.statistics_complete, 0);
          EXPECT_EQ(d.num_statistics, 2);
-         EXPECT_EQ(elements(d.rho, 1, 2), (std::vector{-1.0f, 2.0f}));
+         EXPECT_EQ(elements(d.rho, 1, 2), (std::vector{0.5f, 2.0f}));
          EXPECT_EQ(d.tau_text.text(), "0, 0");
          EXPECT_EQ(d.variance_min_text.text(), "0, 0");
      }},
@@ -476,6 +476,17 @@ const DialogCase survival_cases[] = {
          EXPECT_EQ(d.baseline_intervals, 2) << "the fields before the cutpoints are stored";
          EXPECT_EQ(d.alt_intervals, 3);
          EXPECT_EQ(d.survival_complete, 0);
+     }},
+    {"IncreasingSurvivalGetsTheSameIllegalEntriesBox", edit_survival_functions, load_default_design,
+     UserScript()
+         .in(r::survival_dialog)
+         .type(r::survival_alt_survival, "0.1, 0.5, 0.9")
+         .click(r::survival_ok)
+         .answer(illegal_entries(), MessageAnswer::cancel),
+     [](const TrialDesign& d) {
+         EXPECT_EQ(d.survival_complete, 0);
+         EXPECT_EQ(d.alt_survival_text.text(), "0.9, 0.7, 0") << "the refused list is not stored";
+         EXPECT_EQ(d.alt_survival[1], 0.0f);
      }},
     {"HazardWayWithAnEmptyFieldStoresTheChoice", edit_survival_functions, load_default_design,
      UserScript()
