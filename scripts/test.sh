@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything with warnings as errors, runs every
 # test, then builds the core again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs the core tests under them.
+# UndefinedBehaviorSanitizer and runs the core tests under them, and last
+# builds the fuzz targets with clang and runs each for a fixed number of inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,8 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRIALSIM_WERROR
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE gui
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIALSIM_WERROR=ON \
+      -DCMAKE_CXX_COMPILER=clang++ -DTRIALSIM_FUZZ=ON -DTRIALSIM_BENCHMARKS=OFF -DTRIALSIM_GUI=OFF
+cmake --build build-fuzz -j "$jobs" --target trialsim_fuzzers
+ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
