@@ -109,6 +109,7 @@ void command_loop(CommandLoopContext& program)
         const std::optional<PendingCommand> command = take_command(control);
         if (!command) continue;
         if (!handle_command(program, *command)) return;
+        clear_command(control);
         ++control.commands_done;
     }
 }

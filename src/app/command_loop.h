@@ -47,9 +47,10 @@ void start_up(CommandLoopContext& program);
 /// (request_loop_stop) or the output window cannot be configured, in which
 /// case it ends the program through the layer.
 ///
-/// The pending command is taken (and cleared) when the loop wakes, so a
-/// button the hit test records while a command runs stays pending for the
-/// next wake-up instead of being dropped; the running command's feedback is
+/// The pending command is taken (and cleared) when the loop wakes, and
+/// cleared again when the command ends: a button that the hit test records
+/// while a command runs (the release of the very click that started it, or a
+/// right double-click) never runs after it. The running command's feedback is
 /// drawn on its own face throughout.
 void command_loop(CommandLoopContext& program);
 

@@ -63,6 +63,9 @@ PendingCommand pending_command(ControlState& control);
 /// less) is pending.
 std::optional<PendingCommand> take_command(ControlState& control);
 
+/// Forgets whatever is pending: the loop's step at the end of each command.
+void clear_command(ControlState& control);
+
 /// Asks the loop to return at its next wake-up, and wakes it.
 void request_loop_stop(ControlState& control);
 

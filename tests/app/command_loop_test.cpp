@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,8 @@ class RecordingPresentation final : public Presentation {
 public:
     std::vector<std::string> steps;
     bool output_configurable = true;
+    /// Runs while a command shows "Processing...": what the GUI thread may do meanwhile.
+    std::function<void()> during_command;
 
     void open_windows() override { steps.push_back("open windows"); }
     void draw_title_screen(std::string_view, int top) override { steps.push_back("title " + std::to_string(top)); }
@@ -34,6 +37,7 @@ public:
     void draw_button_label(const ButtonRect& face, std::string_view text) override
     {
         steps.push_back("label " + at(face) + " " + std::string(text));
+        if (text == processing_label && during_command) during_command();
     }
     void draw_bevel(const ButtonRect& face, BevelState state) override
     {
@@ -169,14 +173,23 @@ TEST_F(CommandLoop, BusyLoopLeavesThePendingCommand)
     EXPECT_EQ(dialogs.opened_dialogs()[0].template_id, r::interim_dialog);
 }
 
-// A button recorded while a command runs is not lost: it is the next command.
-TEST_F(CommandLoop, ButtonRecordedDuringACommandRunsNext)
+// A button recorded while a command runs (the release of the click that
+// started it, say) is forgotten when the command ends: the next wake-up runs
+// nothing, and a button recorded after the command runs as usual.
+TEST_F(CommandLoop, ButtonRecordedDuringACommandDoesNotRunAfterIt)
 {
+    presentation.during_command = [&] { record_command(control, {4, title_button(4).face}); };
     start_loop();
-    record_command(control, {4, title_button(4).face});
-    press(default_input_command);  // both recorded before the wake: 8 wins
+    press(default_input_command);
     ASSERT_TRUE(eventually([&] { return control.commands_done == 1; }));
+    presentation.during_command = nullptr;
+    EXPECT_EQ(pending_command(control).command, 0);
+
+    wake_command_loop(control);  // a right-button press
+    ASSERT_TRUE(eventually([&] { return control.wakeups == 2; }));
+    EXPECT_EQ(control.commands_done, 1);
     EXPECT_TRUE(dialogs.opened_dialogs().empty());
+
     press(5);
     ASSERT_TRUE(eventually([&] { return control.commands_done == 2; }));
     ASSERT_EQ(dialogs.opened_dialogs().size(), 1u);

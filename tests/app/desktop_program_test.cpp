@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,10 +127,44 @@ int batch_run(const std::vector<std::string>& args)
     return batch::run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, false);
 }
 
+// Runs every dialog on the headless layer and, while one is open, what the
+// GUI thread does meanwhile.
+class DialogsWithSideEffect final : public DialogLayer {
+public:
+    DialogsWithSideEffect(HeadlessDialogLayer& inner, std::function<void()> meanwhile)
+        : inner_(inner), meanwhile_(std::move(meanwhile))
+    {
+    }
+    DialogHandle create_dialog(int id) override { return inner_.create_dialog(id); }
+    void set_control_text(DialogHandle d, int c, std::string_view t) override { inner_.set_control_text(d, c, t); }
+    void select_radio(DialogHandle d, int c) override { inner_.select_radio(d, c); }
+    void attach_handler(DialogHandle d, int c, DialogHandler h) override { inner_.attach_handler(d, c, std::move(h)); }
+    int run_modal(DialogHandle d) override
+    {
+        meanwhile_();
+        return inner_.run_modal(d);
+    }
+    void get_control_text(DialogHandle d, int c, std::span<char> b) override { inner_.get_control_text(d, c, b); }
+    void exit_dialog(DialogHandle d, int v) override { inner_.exit_dialog(d, v); }
+    void release_dialog(DialogHandle d) override { inner_.release_dialog(d); }
+    MessageAnswer show_message_box(DialogHandle o, std::string_view t, std::string_view c, MessageIcon i,
+                                   MessageButtons b) override
+    {
+        return inner_.show_message_box(o, t, c, i, b);
+    }
+
+private:
+    HeadlessDialogLayer& inner_;
+    std::function<void()> meanwhile_;
+};
+
 class DesktopProgram : public testing_support::ProgramFixture {
 protected:
     DesktopPresentation presentation{windows, control};
-    CommandLoopContext program = context(presentation);
+    /// What the GUI thread does while a dialog is open; nothing unless a test sets it.
+    std::function<void()> while_dialog_open = [] {};
+    DialogsWithSideEffect hooked_dialogs{dialogs, [this] { while_dialog_open(); }};
+    CommandLoopContext program{design, *report, generator, control, hooked_dialogs, windows, presentation};
     bool started = false;
 
     void start()
@@ -203,6 +239,32 @@ TEST_F(DesktopProgram, RightButtonWakesAndRunsWhatADoubleClickRecorded)
     windows.inject_mouse(title_unit, MouseEvent::right_down, 5, 5);
     ASSERT_TRUE(eventually([&] { return control.commands_done == 1; }));
     EXPECT_EQ(design.accrual_rate_text.text(), "300");  // the default design was loaded
+}
+
+// A click whose release arrives while the dialog it opened is up: the release
+// records the button again, but the command's end forgets it, so a later
+// right press or right double-click never opens the dialog a second time.
+TEST_F(DesktopProgram, RightClickAfterAConfirmedDialogDoesNotReopenIt)
+{
+    const ButtonRect& face = title_button(1).face;
+    start();
+    click(default_input_command);
+    press_ok_in(dialogs, 1);
+    while_dialog_open = [&] { windows.inject_mouse(title_unit, MouseEvent::left_up, face.x + 1, face.y + 1); };
+    windows.inject_mouse(title_unit, MouseEvent::left_down, face.x + 1, face.y + 1);
+    ASSERT_TRUE(eventually([&] { return control.commands_done == 2; }));
+    ASSERT_EQ(design.interim_complete, 1);
+
+    for (const MouseEvent event : {MouseEvent::right_down, MouseEvent::right_double_click, MouseEvent::right_down}) {
+        const int wakeups = control.wakeups;
+        windows.inject_mouse(title_unit, event, 5, 5);
+        if (event == MouseEvent::right_down) {
+            ASSERT_TRUE(eventually([&] { return control.wakeups == wakeups + 1; }));
+        }
+    }
+    click(default_input_command);  // the loop has taken every wake-up before this one
+    EXPECT_EQ(dialogs.opened_dialogs().size(), 1u);
+    EXPECT_EQ(control.commands_done, 3);
 }
 
 // The user's whole way: default input, every category confirmed, a run, its
