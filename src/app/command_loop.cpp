@@ -143,6 +143,7 @@ bool simulate_design(CommandLoopContext& program, const ButtonRect& button)
 {
     ControlState& control = program.control;
     control.simulation_busy = 1;
+    std::unique_lock report_guard(control.report_lock);
     if (!program.presentation.begin_output()) {
         program.windows.end_program();
         return false;
@@ -157,6 +158,7 @@ bool simulate_design(CommandLoopContext& program, const ButtonRect& button)
         program.results = run_simulation(program.design, program.report, program.generator, services);
     }
     const bool shown = program.presentation.show_report(program.report);
+    report_guard.unlock();
     program.windows.end_progress();
     if (!shown) {
         program.windows.end_program();

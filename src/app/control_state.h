@@ -41,8 +41,14 @@ struct ControlState {
     std::atomic<int> results_available{0};  // 1 once a report has been shown; never cleared
 
     WakeSignal wake_signal;
-    /// Held for the title-screen drawing of both threads and for a whole simulation run.
-    std::mutex drawing_lock;
+    /// Held for the title-screen drawing of both threads and for a whole
+    /// simulation run. A timed lock: the mouse handler waits for it only in
+    /// short steps, so that it can give way once it sees a run holding it.
+    std::timed_mutex drawing_lock;
+    /// Held by the program thread from the start of a run until the output
+    /// window shows its report, and by saving while it reads the report: a
+    /// save never reads a report that a run is rebuilding.
+    std::mutex report_lock;
 
     // For the front end that ends the loop, and for tests that wait on it.
     std::atomic<bool> stop_requested{false};

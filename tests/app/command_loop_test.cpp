@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     bool output_configurable = true;
     /// Runs while a command shows "Processing...": what the GUI thread may do meanwhile.
     std::function<void()> during_command;
+    /// Runs as the output window is prepared for a run and as it is filled.
+    std::function<void()> during_output;
 
     void open_windows() override { steps.push_back("open windows"); }
     void draw_title_screen(std::string_view, int top) override { steps.push_back("title " + std::to_string(top)); }
@@ -49,11 +52,13 @@ public:
     bool begin_output() override
     {
         steps.push_back("begin output");
+        if (during_output) during_output();
         return output_configurable;
     }
     bool show_report(const SimulationReport& report) override
     {
         steps.push_back("show " + std::to_string(report.line_count));
+        if (during_output) during_output();
         return output_configurable;
     }
 };
@@ -281,6 +286,25 @@ TEST_F(CommandLoop, SimulationShowsTheReportAndMarksTheButtonAtEveryRun)
         EXPECT_EQ(control.results_available, 1);
     }
     EXPECT_EQ(windows.beeps(), 2);
+}
+
+// Saving takes the report only when it is free: a run holds it from before
+// the output window is cleared until the window shows the new report.
+TEST_F(CommandLoop, RunHoldsTheReportUntilItIsShown)
+{
+    confirm_every_category();
+    const auto report_free = [&] {
+        return std::async(std::launch::async, [&] {
+                   const bool free = control.report_lock.try_lock();
+                   if (free) control.report_lock.unlock();
+                   return free;
+               }).get();
+    };
+    std::vector<bool> free_while_running;
+    presentation.during_output = [&] { free_while_running.push_back(report_free()); };
+    ASSERT_TRUE(run_command(presentation, simulation_command));
+    EXPECT_EQ(free_while_running, (std::vector{false, false}));
+    EXPECT_TRUE(report_free());
 }
 
 // Progress reaches the layer while the run goes on, ends at all replicates

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_window_layer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace trialsim {
 
@@ -79,6 +80,12 @@ void HeadlessWindowLayer::answer_file_chooser(std::optional<std::string> path)
 {
     std::scoped_lock lock(mutex_);
     file_answers_.push_back(std::move(path));
+}
+
+void HeadlessWindowLayer::while_choosing_file(std::function<void()> meanwhile)
+{
+    std::scoped_lock lock(mutex_);
+    while_choosing_ = std::move(meanwhile);
 }
 
 void HeadlessWindowLayer::join_program_thread()
@@ -419,11 +426,18 @@ void HeadlessWindowLayer::message_box(std::string_view text, std::string_view ca
 
 std::optional<std::string> HeadlessWindowLayer::choose_file(const FileChoice& choice)
 {
-    std::scoped_lock lock(mutex_);
-    file_choices_.push_back(choice);
-    if (file_answers_.empty()) return std::nullopt;
-    std::optional<std::string> answer = std::move(file_answers_.front());
-    file_answers_.erase(file_answers_.begin());
+    std::function<void()> meanwhile;
+    std::optional<std::string> answer;
+    {
+        std::scoped_lock lock(mutex_);
+        file_choices_.push_back(choice);
+        meanwhile = std::exchange(while_choosing_, nullptr);
+        if (!file_answers_.empty()) {
+            answer = std::move(file_answers_.front());
+            file_answers_.erase(file_answers_.begin());
+        }
+    }
+    if (meanwhile) meanwhile();
     return answer;
 }
 

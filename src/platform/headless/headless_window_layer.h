@@ -105,6 +105,9 @@ public:
     void request_close();
     /// The file chooser's next answer (nothing = the user cancels).
     void answer_file_chooser(std::optional<std::string> path);
+    /// Runs `meanwhile` while the next file chooser is open (without the
+    /// layer's lock): what the other thread does while the user chooses.
+    void while_choosing_file(std::function<void()> meanwhile);
     /// Waits for the program thread's routine to return.
     void join_program_thread();
 
@@ -191,6 +194,7 @@ private:
     std::vector<HeadlessMessageBox> message_boxes_;
     std::vector<FileChoice> file_choices_;
     std::vector<std::optional<std::string>> file_answers_;
+    std::function<void()> while_choosing_;
     std::vector<HeadlessMenu> menus_;
     std::vector<MenuAction::Kind> built_in_commands_;
     std::vector<int> pauses_;
