@@ -105,6 +105,10 @@ struct MenuAction {
     enum class Kind { routine, save_bitmap, print, exit, nothing };
     Kind kind = Kind::nothing;
     std::function<void()> routine;
+    /// A built-in command first asks this, on the GUI thread, and is not
+    /// carried out when it answers false (it has told the user why). Empty:
+    /// always carried out.
+    std::function<bool()> allowed;
 };
 
 // ---- Files and settings ----------------------------------------------------

@@ -63,7 +63,8 @@ TEST(Menus, FrameAndMenuBar)
     int saves = 0;
     int introductions = 0;
     int results_saves = 0;
-    EXPECT_TRUE(install_menus(windows, {[&] { ++saves; }, [&] { ++introductions; }, [&] { ++results_saves; }}));
+    EXPECT_TRUE(
+        install_menus(windows, {[&] { ++saves; }, [&] { ++introductions; }, [&] { ++results_saves; }, {}}));
     EXPECT_EQ(windows.frame_geometry(), (std::array{120, 80, 580, 450}));
 
     using Kind = MenuAction::Kind;
@@ -265,6 +266,35 @@ TEST_F(DesktopProgram, RightClickAfterAConfirmedDialogDoesNotReopenIt)
     click(default_input_command);  // the loop has taken every wake-up before this one
     EXPECT_EQ(dialogs.opened_dialogs().size(), 1u);
     EXPECT_EQ(control.commands_done, 3);
+}
+
+// During a run the output window is blank: saving it as a bitmap or printing
+// it is refused with the text save's kind of message; afterwards both go to
+// the layer again.
+TEST_F(DesktopProgram, BitmapAndPrintAreRefusedDuringARun)
+{
+    start();
+    using Kind = MenuAction::Kind;
+    constexpr int bitmap_item = 1;
+    constexpr int print_item = 2;
+    control.simulation_busy = 1;
+    windows.choose_menu_item(0, bitmap_item);
+    windows.choose_menu_item(0, print_item);
+    EXPECT_TRUE(windows.built_in_commands().empty());
+    const auto boxes = windows.message_boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Not writing, simulation is in progress... ");
+    EXPECT_EQ(boxes[0].caption, "Writing Error");
+    EXPECT_EQ(boxes[1].text, "Not printing, simulation is in progress... ");
+    EXPECT_EQ(boxes[1].caption, "Printing Error");
+    for (const HeadlessMessageBox& box : boxes)
+        EXPECT_EQ(box.icon, MessageIcon::stop);
+
+    control.simulation_busy = 0;
+    windows.choose_menu_item(0, bitmap_item);
+    windows.choose_menu_item(0, print_item);
+    EXPECT_EQ(windows.built_in_commands(), (std::vector{Kind::save_bitmap, Kind::print}));
+    EXPECT_EQ(windows.message_boxes().size(), 2u);
 }
 
 // The user's whole way: default input, every category confirmed, a run, its

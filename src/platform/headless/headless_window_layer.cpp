@@ -58,9 +58,17 @@ void HeadlessWindowLayer::choose_menu_item(int menu, int item)
             menus_.at(static_cast<std::size_t>(menu)).items.at(static_cast<std::size_t>(item));
         if (!chosen.enabled) return;
         action = chosen.action;
-        if (action.kind != MenuAction::Kind::routine) built_in_commands_.push_back(action.kind);
     }
-    if (action.kind == MenuAction::Kind::routine && action.routine) action.routine();
+    if (action.kind == MenuAction::Kind::routine) {
+        if (action.routine) action.routine();
+        return;
+    }
+    // Asked without the lock: the check may show a message box.
+    if (action.allowed && !action.allowed()) return;
+    {
+        std::scoped_lock lock(mutex_);
+        built_in_commands_.push_back(action.kind);
+    }
     if (action.kind == MenuAction::Kind::exit) request_close();
 }
 

@@ -99,7 +99,8 @@ public:
     /// Runs the unit's key filter (if any) and acts on its result; returns it.
     KeyFilterResult inject_key(int unit, const KeyMessage& key);
     /// Runs item `item` of menu `menu`, as a click on it does: a routine is
-    /// called, a built-in command is recorded (exit closes the frame).
+    /// called, a built-in command that its check allows is recorded (exit
+    /// closes the frame).
     void choose_menu_item(int menu, int item);
     /// A close request to the frame: the close hook runs, then the frame closes.
     void request_close();

@@ -404,6 +404,7 @@ void QtWindowLayer::append_menu_item(int menu_index, bool enabled, std::string_v
 
 void QtWindowLayer::run_menu_action(const MenuAction& action)
 {
+    if (action.kind != MenuAction::Kind::routine && action.allowed && !action.allowed()) return;
     switch (action.kind) {
     case MenuAction::Kind::routine:
         if (action.routine) action.routine();
