@@ -142,6 +142,7 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command)
 bool simulate_design(CommandLoopContext& program, const ButtonRect& button)
 {
     ControlState& control = program.control;
+    control.run_stop_requested = false;
     control.simulation_busy = 1;
     std::unique_lock report_guard(control.report_lock);
     if (!program.presentation.begin_output()) {
@@ -153,7 +154,9 @@ bool simulate_design(CommandLoopContext& program, const ButtonRect& button)
         NullDiagnostics diagnostics;
         RunServices services{diagnostics,
                              [&windows = program.windows](int hz, int ms) { windows.beep(hz, ms); },
-                             progress_reporter(program.windows)};
+                             progress_reporter(program.windows),
+                             {},
+                             [&control] { return control.run_stop_requested.load(); }};
         std::scoped_lock lock(control.drawing_lock);
         program.results = run_simulation(program.design, program.report, program.generator, services);
     }

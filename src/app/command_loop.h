@@ -59,7 +59,9 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command);
 
 /// Command 7 once every category is complete: clears the output window, runs
 /// the simulation under the drawing lock, keeps its results, shows the report
-/// and marks the button on `button`. False when the program must end.
+/// and marks the button on `button`. A Stop from the user (request_run_stop)
+/// ends the run after the replicates under way; its report says so. False
+/// when the program must end.
 bool simulate_design(CommandLoopContext& program, const ButtonRect& button);
 
 } // namespace trialsim

@@ -35,6 +35,11 @@ void clear_command(ControlState& control)
     control.pending_command = 0;
 }
 
+void request_run_stop(ControlState& control)
+{
+    if (control.simulation_busy != 0) control.run_stop_requested = true;
+}
+
 void request_loop_stop(ControlState& control)
 {
     control.stop_requested = true;

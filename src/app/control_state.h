@@ -39,6 +39,9 @@ struct ControlState {
     // Written by the program thread only; read without a lock elsewhere.
     std::atomic<int> simulation_busy{0};    // 1 from the start of a run until its report is shown
     std::atomic<int> results_available{0};  // 1 once a report has been shown; never cleared
+    // Set by the GUI thread when the user stops a run; cleared by the program
+    // thread as a run starts.
+    std::atomic<bool> run_stop_requested{false};
 
     WakeSignal wake_signal;
     /// Held for the title-screen drawing of both threads and for a whole
@@ -71,6 +74,10 @@ std::optional<PendingCommand> take_command(ControlState& control);
 
 /// Forgets whatever is pending: the loop's step at the end of each command.
 void clear_command(ControlState& control);
+
+/// The user's Stop: the run in progress, if any, ends after the replicates
+/// under way. Ignored when no run is in progress.
+void request_run_stop(ControlState& control);
 
 /// Asks the loop to return at its next wake-up, and wakes it.
 void request_loop_stop(ControlState& control);

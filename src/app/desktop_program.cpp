@@ -19,6 +19,7 @@ void start_desktop_program(CommandLoopContext& program)
                    [&program](MenuAction::Kind command) {
                        return window_copy_allowed(program.windows, program.control, command);
                    }});
+    program.windows.set_stop_routine([&control = program.control] { request_run_stop(control); });
     program.windows.start_program_thread([&program] { command_loop(program); });
 }
 

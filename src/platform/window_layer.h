@@ -213,10 +213,13 @@ public:
     virtual void beep(int frequency_hz, int duration_ms) = 0;
     /// Waits `milliseconds` on the calling thread.
     virtual void pause(int milliseconds) = 0;
-    /// Shows how far a long run is: `done` of `total`.
+    /// Shows how far a long run is: `done` of `total`, with a way to stop
+    /// the run (a Stop button, the Escape key) while it shows.
     virtual void show_progress(int done, int total) = 0;
     /// Takes the progress display away.
     virtual void end_progress() = 0;
+    /// The routine that the progress display's stop calls, on the GUI thread.
+    virtual void set_stop_routine(std::function<void()> routine) = 0;
 
     /// Starts `routine` on the program thread, one step below normal priority.
     virtual void start_program_thread(std::function<void()> routine) = 0;

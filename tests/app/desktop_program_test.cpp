@@ -297,6 +297,44 @@ TEST_F(DesktopProgram, BitmapAndPrintAreRefusedDuringARun)
     EXPECT_EQ(windows.message_boxes().size(), 2u);
 }
 
+// Stop beside the progress line (or Escape): the run ends after the
+// replicates under way, and its report, shown and saved as usual, says how
+// many of how many were done and gives their results. The next run goes to
+// its end again.
+TEST_F(DesktopProgram, StoppedRunReportsTheSimulationsDone)
+{
+    start();
+    EXPECT_FALSE(windows.press_stop()) << "no run, no stop";
+    click(default_input_command);
+    for (int k = 1; k <= 6; ++k) {
+        press_ok_in(dialogs, k);
+        click(k);
+    }
+    windows.observe_progress([&](int, int) { windows.press_stop(); });
+    click(simulation_command);
+    windows.observe_progress(nullptr);
+
+    const std::vector<std::string> records = windows.unit(output_unit).records;
+    const auto stopped = std::ranges::find_if(records, [](const std::string& line) {
+        return line.starts_with(" The run was stopped after ");
+    });
+    ASSERT_NE(stopped, records.end());
+    const int done = std::stoi(stopped->substr(std::string(" The run was stopped after ").size()));
+    EXPECT_GE(done, 1);
+    EXPECT_LT(done, design.num_simulations);
+    EXPECT_EQ(*stopped, " The run was stopped after " + std::to_string(done) + " of " +
+                            std::to_string(design.num_simulations) + " simulations.");
+    ASSERT_NE(std::next(stopped), records.end());
+    EXPECT_EQ(*std::next(stopped), " The number of simulations = " + std::string(8 - std::to_string(done).size(), ' ') +
+                                       std::to_string(done));
+    EXPECT_TRUE(marked(simulation_command));
+    EXPECT_EQ(control.results_available, 1);
+
+    click(simulation_command);
+    for (const std::string& line : windows.unit(output_unit).records)
+        EXPECT_FALSE(line.starts_with(" The run was stopped")) << line;
+}
+
 // The user's whole way: default input, every category confirmed, a run, its
 // report in the output window and in a saved file, then exit.
 TEST_F(DesktopProgram, DefaultInputEveryCategorySimulationSaveAndExit)

@@ -17,6 +17,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QFontInfo>
 #include <QSettings>
 #include <QStatusBar>
@@ -256,6 +257,44 @@ TEST_F(QtWindows, ProgressLineShowsDuringARunOnly)
     EXPECT_FALSE(status->isVisible());
 }
 
+// Stop beside the progress line, or Escape in any window of the frame, calls
+// the stop routine once per run; without the progress line neither does.
+TEST_F(QtWindows, StopButtonAndEscapeStopARunOnce)
+{
+    int stops = 0;
+    windows.set_stop_routine([&] { ++stops; });
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QPushButton& stop = windows.frame().stop_button();
+    const auto press_escape = [&] { QApplication::sendEvent(windows.view(title_unit), &escape); };
+
+    press_escape();
+    EXPECT_EQ(stops, 0);
+
+    windows.show_progress(1, 10);
+    settle();
+    EXPECT_TRUE(stop.isVisible());
+    EXPECT_TRUE(stop.isEnabled());
+    stop.click();
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(stop.isEnabled());
+    press_escape();
+    windows.show_progress(2, 10);
+    settle();
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(stop.isEnabled()) << "a stop already taken";
+    windows.end_progress();
+    settle();
+
+    windows.show_progress(1, 10);  // the next run
+    settle();
+    press_escape();
+    EXPECT_EQ(stops, 2);
+    windows.end_progress();
+    settle();
+    press_escape();
+    EXPECT_EQ(stops, 2);
+}
+
 // Text columns and rows size the canvas; records beyond the rows grow it;
 // a canvas too large to hold is refused.
 TEST_F(QtWindows, CanvasFollowsTheTextGridAndGrowsForRecords)
@@ -336,9 +375,14 @@ QStringList numbered_lines(int count)
     return lines;
 }
 
+class TextPrinting : public ::testing::Test {
+protected:
+    QApplication& app = application();  // fonts need it
+};
+
 // Every page: the heading and "Page n of m" on one line, then its share of
 // the lines, in order and one under the other, all in the fixed-pitch face.
-TEST(TextPrinting, PagesCarryTheirHeaderAndTheirShareOfTheLines)
+TEST_F(TextPrinting, PagesCarryTheirHeaderAndTheirShareOfTheLines)
 {
     RecordingDevice device;
     const QRectF page(0, 0, device.width(), device.height());
@@ -373,7 +417,7 @@ TEST(TextPrinting, PagesCarryTheirHeaderAndTheirShareOfTheLines)
 }
 
 // A line wider than the page at 10 points takes a smaller size, at which it fits.
-TEST(TextPrinting, WideLinesShrinkTheTextToThePageWidth)
+TEST_F(TextPrinting, WideLinesShrinkTheTextToThePageWidth)
 {
     RecordingDevice device;
     const QRectF page(0, 0, device.width(), device.height());

@@ -96,6 +96,24 @@ void HeadlessWindowLayer::while_choosing_file(std::function<void()> meanwhile)
     while_choosing_ = std::move(meanwhile);
 }
 
+bool HeadlessWindowLayer::press_stop()
+{
+    std::function<void()> routine;
+    {
+        std::scoped_lock lock(mutex_);
+        if (!progress_shown_) return false;
+        routine = stop_routine_;
+    }
+    if (routine) routine();
+    return true;
+}
+
+void HeadlessWindowLayer::observe_progress(std::function<void(int, int)> observer)
+{
+    std::scoped_lock lock(mutex_);
+    progress_observer_ = std::move(observer);
+}
+
 void HeadlessWindowLayer::join_program_thread()
 {
     if (program_thread_.joinable()) program_thread_.join();
@@ -463,15 +481,26 @@ void HeadlessWindowLayer::pause(int milliseconds)
 
 void HeadlessWindowLayer::show_progress(int done, int total)
 {
-    std::scoped_lock lock(mutex_);
-    progress_.emplace_back(done, total);
-    progress_shown_ = true;
+    std::function<void(int, int)> observer;
+    {
+        std::scoped_lock lock(mutex_);
+        progress_.emplace_back(done, total);
+        progress_shown_ = true;
+        observer = progress_observer_;
+    }
+    if (observer) observer(done, total);
 }
 
 void HeadlessWindowLayer::end_progress()
 {
     std::scoped_lock lock(mutex_);
     progress_shown_ = false;
+}
+
+void HeadlessWindowLayer::set_stop_routine(std::function<void()> routine)
+{
+    std::scoped_lock lock(mutex_);
+    stop_routine_ = std::move(routine);
 }
 
 void HeadlessWindowLayer::start_program_thread(std::function<void()> routine)

@@ -109,6 +109,12 @@ public:
     /// Runs `meanwhile` while the next file chooser is open (without the
     /// layer's lock): what the other thread does while the user chooses.
     void while_choosing_file(std::function<void()> meanwhile);
+    /// The user presses Stop beside the progress line (or Escape): calls the
+    /// stop routine when the progress shows; false when it does not.
+    bool press_stop();
+    /// Runs `observer` with every progress report, on the reporting thread,
+    /// without the layer's lock: what the user does while a run goes on.
+    void observe_progress(std::function<void(int done, int total)> observer);
     /// Waits for the program thread's routine to return.
     void join_program_thread();
 
@@ -172,6 +178,7 @@ public:
     void pause(int milliseconds) override;
     void show_progress(int done, int total) override;
     void end_progress() override;
+    void set_stop_routine(std::function<void()> routine) override;
     void start_program_thread(std::function<void()> routine) override;
 
     /// Refuses every later configure call (the layer's failure case).
@@ -210,6 +217,8 @@ private:
     FrameStyle frame_style_;
     std::array<int, 4> frame_geometry_{};
     std::function<void()> close_hook_;
+    std::function<void()> stop_routine_;
+    std::function<void(int, int)> progress_observer_;
     HeadlessSettingsStore settings_;
     std::thread program_thread_;
 };

@@ -509,6 +509,11 @@ void QtWindowLayer::end_progress()
     QMetaObject::invokeMethod(frame_.get(), [this] { frame_->hide_progress(); }, Qt::QueuedConnection);
 }
 
+void QtWindowLayer::set_stop_routine(std::function<void()> routine)
+{
+    run_on_gui_thread([&] { frame_->set_stop_routine(std::move(routine)); });
+}
+
 void QtWindowLayer::start_program_thread(std::function<void()> routine)
 {
     program_thread_.reset(QThread::create(std::move(routine)));

@@ -102,6 +102,7 @@ public:
     void pause(int milliseconds) override;
     void show_progress(int done, int total) override;
     void end_progress() override;
+    void set_stop_routine(std::function<void()> routine) override;
     void start_program_thread(std::function<void()> routine) override;
 
 private:
