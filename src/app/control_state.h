@@ -49,8 +49,8 @@ struct ControlState {
     /// short steps, so that it can give way once it sees a run holding it.
     std::timed_mutex drawing_lock;
     /// Held by the program thread from the start of a run until the output
-    /// window shows its report, and by saving while it reads the report: a
-    /// save never reads a report that a run is rebuilding.
+    /// window shows its report, and by saving while it reads the report or
+    /// the results: a save never reads what a run is rebuilding.
     std::mutex report_lock;
 
     // For the front end that ends the loop, and for tests that wait on it.

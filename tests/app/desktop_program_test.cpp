@@ -165,7 +165,7 @@ protected:
     /// What the GUI thread does while a dialog is open; nothing unless a test sets it.
     std::function<void()> while_dialog_open = [] {};
     DialogsWithSideEffect hooked_dialogs{dialogs, [this] { while_dialog_open(); }};
-    CommandLoopContext program{design, *report, generator, control, hooked_dialogs, windows, presentation};
+    CommandLoopContext program{design, *report, *results, generator, control, hooked_dialogs, windows, presentation};
     bool started = false;
 
     void start()

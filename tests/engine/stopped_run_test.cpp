@@ -1,6 +1,7 @@
 // A run stopped early: it finishes the replicates under way, reports those as
 // a run of that many replicates would, after one line saying it was stopped,
-// and leaves the design and the generator as that run would. On every
+// gives the same results for the results files, and leaves the design and
+// the generator as that run would. On every
 // computation: the reference loop and the fast one on 1, 2 and 4 threads.
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/run_services.h"
@@ -27,6 +29,7 @@ using Lines = std::vector<std::string>;
 
 struct Outcome {
     Lines report;
+    SimulationResults results;  // what the results files are written from
     std::vector<std::uint32_t> storage;  // the design's working storage, as bits
     SubtractiveGenerator generator;
 };
@@ -52,8 +55,8 @@ Outcome run(TrialDesign design, const RunOptions& options, const std::function<b
     int done = 0;
     RunServices services{diagnostics, {}, [&done](int replicates, int) { done = replicates; }, options,
                          [&] { return stop(done); }};
-    run_simulation(design, *report, generator, services);
-    return {testing::written_lines(*report), working_storage(design), generator};
+    SimulationResults results = run_simulation(design, *report, generator, services);
+    return {testing::written_lines(*report), std::move(results), working_storage(design), generator};
 }
 
 bool never(int) { return false; }
@@ -119,6 +122,8 @@ TEST_P(StoppedRun, ReportsTheReplicatesDoneAsARunOfThatMany)
     EXPECT_TRUE(std::next(line)->starts_with("The number of simulations =")) << "the line stands before the results";
     report.erase(line);
     EXPECT_EQ(report, complete.report);
+    EXPECT_EQ(stopped.results.design.num_simulations, done) << "the results files count the replicates done";
+    EXPECT_EQ(stopped.results.tally, complete.results.tally);
     EXPECT_EQ(stopped.storage, complete.storage);
     EXPECT_EQ(stopped.generator, complete.generator);
 }
