@@ -21,7 +21,8 @@ std::optional<SaveOutcome> refusal(const ControlState& control)
 
 SaveOutcome refuse(WindowLayer& windows, SaveOutcome why)
 {
-    const std::string_view text = why == SaveOutcome::run_in_progress ? run_in_progress_text : no_results_text;
+    const std::string_view text =
+        why == SaveOutcome::run_in_progress ? run_in_progress_text : no_results_text;
     windows.message_box(text, writing_error_caption, MessageIcon::stop);
     return why;
 }

@@ -120,7 +120,12 @@ SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, 
             }
         }
     } else {
-        const ReplicateLoop loop{&design, &generator, &model, &rule, &workspace->tables, &services.diagnostics,
+        const ReplicateLoop loop{&design,
+                                 &generator,
+                                 &model,
+                                 &rule,
+                                 &workspace->tables,
+                                 &services.diagnostics,
                                  services.stop_requested};
         done = run_parallel_replicates(loop, num_simulations, services.options.threads, receive);
     }

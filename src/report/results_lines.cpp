@@ -130,8 +130,8 @@ void write_results(SimulationReport& report, const TrialDesign& d, const Rejecti
 
 void write_stopped_line(SimulationReport& report, int done, int requested)
 {
-    const std::string line =
-        "The run was stopped after " + std::to_string(done) + " of " + std::to_string(requested) + " simulations.";
+    const std::string line = "The run was stopped after " + std::to_string(done) + " of " +
+                             std::to_string(requested) + " simulations.";
     store_line(report, next_line(report), line);
 }
 

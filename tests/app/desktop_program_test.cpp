@@ -137,15 +137,24 @@ public:
     {
     }
     DialogHandle create_dialog(int id) override { return inner_.create_dialog(id); }
-    void set_control_text(DialogHandle d, int c, std::string_view t) override { inner_.set_control_text(d, c, t); }
+    void set_control_text(DialogHandle d, int c, std::string_view t) override
+    {
+        inner_.set_control_text(d, c, t);
+    }
     void select_radio(DialogHandle d, int c) override { inner_.select_radio(d, c); }
-    void attach_handler(DialogHandle d, int c, DialogHandler h) override { inner_.attach_handler(d, c, std::move(h)); }
+    void attach_handler(DialogHandle d, int c, DialogHandler h) override
+    {
+        inner_.attach_handler(d, c, std::move(h));
+    }
     int run_modal(DialogHandle d) override
     {
         meanwhile_();
         return inner_.run_modal(d);
     }
-    void get_control_text(DialogHandle d, int c, std::span<char> b) override { inner_.get_control_text(d, c, b); }
+    void get_control_text(DialogHandle d, int c, std::span<char> b) override
+    {
+        inner_.get_control_text(d, c, b);
+    }
     void exit_dialog(DialogHandle d, int v) override { inner_.exit_dialog(d, v); }
     void release_dialog(DialogHandle d) override { inner_.release_dialog(d); }
     MessageAnswer show_message_box(DialogHandle o, std::string_view t, std::string_view c, MessageIcon i,
@@ -165,7 +174,8 @@ protected:
     /// What the GUI thread does while a dialog is open; nothing unless a test sets it.
     std::function<void()> while_dialog_open = [] {};
     DialogsWithSideEffect hooked_dialogs{dialogs, [this] { while_dialog_open(); }};
-    CommandLoopContext program{design, *report, *results, generator, control, hooked_dialogs, windows, presentation};
+    CommandLoopContext program{design,  *report,        *results, generator,
+                               control, hooked_dialogs, windows,  presentation};
     bool started = false;
 
     void start()
@@ -251,12 +261,16 @@ TEST_F(DesktopProgram, RightClickAfterAConfirmedDialogDoesNotReopenIt)
     start();
     click(default_input_command);
     press_ok_in(dialogs, 1);
-    while_dialog_open = [&] { windows.inject_mouse(title_unit, MouseEvent::left_up, face.x + 1, face.y + 1); };
+    while_dialog_open = [&] {
+        windows.inject_mouse(title_unit, MouseEvent::left_up, face.x + 1, face.y + 1);
+    };
     windows.inject_mouse(title_unit, MouseEvent::left_down, face.x + 1, face.y + 1);
     ASSERT_TRUE(eventually([&] { return control.commands_done == 2; }));
     ASSERT_EQ(design.interim_complete, 1);
 
-    for (const MouseEvent event : {MouseEvent::right_down, MouseEvent::right_double_click, MouseEvent::right_down}) {
+    const MouseEvent right_clicks[] = {MouseEvent::right_down, MouseEvent::right_double_click,
+                                       MouseEvent::right_down};
+    for (const MouseEvent event : right_clicks) {
         const int wakeups = control.wakeups;
         windows.inject_mouse(title_unit, event, 5, 5);
         if (event == MouseEvent::right_down) {
@@ -325,8 +339,8 @@ TEST_F(DesktopProgram, StoppedRunReportsTheSimulationsDone)
     EXPECT_EQ(*stopped, " The run was stopped after " + std::to_string(done) + " of " +
                             std::to_string(design.num_simulations) + " simulations.");
     ASSERT_NE(std::next(stopped), records.end());
-    EXPECT_EQ(*std::next(stopped), " The number of simulations = " + std::string(8 - std::to_string(done).size(), ' ') +
-                                       std::to_string(done));
+    const std::string count = std::to_string(done);
+    EXPECT_EQ(*std::next(stopped), " The number of simulations =" + std::string(9 - count.size(), ' ') + count);
     EXPECT_TRUE(marked(simulation_command));
     EXPECT_EQ(control.results_available, 1);
 

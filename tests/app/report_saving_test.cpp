@@ -119,10 +119,12 @@ struct RefusalCase {
     const char* text;
 };
 
+constexpr const char* run_in_progress = "Not writing, simulation is in progress... ";
+
 const RefusalCase refusal_cases[] = {
     {"before_any_run", 0, 0, SaveOutcome::no_results, "Not writing, No simulation results... "},
-    {"during_the_first_run", 1, 0, SaveOutcome::run_in_progress, "Not writing, simulation is in progress... "},
-    {"during_a_later_run", 1, 1, SaveOutcome::run_in_progress, "Not writing, simulation is in progress... "},
+    {"during_the_first_run", 1, 0, SaveOutcome::run_in_progress, run_in_progress},
+    {"during_a_later_run", 1, 1, SaveOutcome::run_in_progress, run_in_progress},
 };
 
 class NothingToSave : public ReportSaving, public ::testing::WithParamInterface<RefusalCase> {};

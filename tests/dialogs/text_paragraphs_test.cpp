@@ -20,7 +20,7 @@ struct JoinCase {
 TEST(TextParagraphs, LinesJoinWithOneBlankAndBrokenWordsWhole)
 {
     const JoinCase cases[] = {
-        {"power and sample size at spe-", "cified alternatives", "power and sample size at specified alternatives"},
+        {"sample size at spe-", "cified alternatives", "sample size at specified alternatives"},
         {"tool to design, p-", "lan and assess", "tool to design, plan and assess"},
         {"The e(i) are positive ", "numbers whose sum", "The e(i) are positive numbers whose sum"},
         {"rho = 1 and", "tau = 0.", "rho = 1 and tau = 0."},

@@ -92,7 +92,11 @@ struct Computation {
 };
 
 const Computation computations[] = {
-    {"reference", {true, 1}}, {"fast_1_thread", {false, 1}}, {"fast_2_threads", {false, 2}}, {"fast_4_threads", {false, 4}}};
+    {"reference", {true, 1}},
+    {"fast_1_thread", {false, 1}},
+    {"fast_2_threads", {false, 2}},
+    {"fast_4_threads", {false, 4}},
+};
 
 class StoppedRun : public ::testing::TestWithParam<std::tuple<Computation, int>> {};
 
@@ -116,10 +120,11 @@ TEST_P(StoppedRun, ReportsTheReplicatesDoneAsARunOfThatMany)
     shorter.num_simulations = done;
     const Outcome complete = run(shorter, {true, 1}, never);
     Lines report = stopped.report;
-    const auto line = std::ranges::find_if(report, [](const std::string& l) { return l.starts_with("The run was"); });
+    const auto line =
+        std::ranges::find_if(report, [](const std::string& l) { return l.starts_with("The run was"); });
     ASSERT_NE(line, report.end());
     ASSERT_NE(std::next(line), report.end());
-    EXPECT_TRUE(std::next(line)->starts_with("The number of simulations =")) << "the line stands before the results";
+    EXPECT_TRUE(std::next(line)->starts_with("The number of simulations =")) << "not before the results";
     report.erase(line);
     EXPECT_EQ(report, complete.report);
     EXPECT_EQ(stopped.results.design.num_simulations, done) << "the results files count the replicates done";

@@ -122,7 +122,8 @@ protected:
                 const QVariant id = widget->property(qt::control_id_property);
                 const bool same = control.id != unaddressed_control
                                       ? id.isValid() && id.toInt() == control.id
-                                      : !id.isValid() && is_kind(*widget, control.kind) && text_of(*widget) == shown[i];
+                                      : !id.isValid() && is_kind(*widget, control.kind) &&
+                                            text_of(*widget) == shown[i];
                 if (same && !claimed) {
                     found = widget;
                     break;
@@ -179,7 +180,8 @@ TEST_P(QtTemplateLayout, EveryControlIsThereWithItsIdCaptionAndGroupBox)
         return std::ranges::count(layout().controls, kind, &ControlTemplate::kind);
     };
     const auto distinct_labels = std::set<QWidget*>(matched_.begin(), matched_.end());
-    const auto labels = std::ranges::count_if(distinct_labels, [](QWidget* w) { return qobject_cast<QLabel*>(w) != nullptr; });
+    const auto labels =
+        std::ranges::count_if(distinct_labels, [](QWidget* w) { return qobject_cast<QLabel*>(w) != nullptr; });
     EXPECT_EQ(dialog_->findChildren<QLabel*>().size(), labels);
     EXPECT_EQ(dialog_->findChildren<QLineEdit*>().size(), count(ControlKind::edit));
     EXPECT_EQ(dialog_->findChildren<QRadioButton*>().size(), count(ControlKind::radio_button));

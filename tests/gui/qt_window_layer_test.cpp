@@ -335,8 +335,14 @@ public:
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++images; }
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { ++images; }
-    void drawTextItem(const QPointF& at, const QTextItem& item) override { texts.push_back({at, item.text(), item.font()}); }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        ++images;
+    }
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        texts.push_back({at, item.text(), item.font()});
+    }
     void drawPath(const QPainterPath&) override {}
     void drawLines(const QLineF*, int) override {}
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
@@ -458,7 +464,7 @@ TEST_F(QtWindows, TextWindowPrintsAsTextPagesAndADrawingAsAPicture)
     settle();
     const std::string text = pdf_of(windows, directory.path() + "/report.pdf");
     EXPECT_EQ(text.substr(0, 5), "%PDF-");
-    EXPECT_GE(count_of(text, "/Type /Page\n") + count_of(text, "/Type /Page\r") + count_of(text, "/Type /Page "), 2);
+    EXPECT_GE(count_of(text, "/Type /Page") - count_of(text, "/Type /Pages"), 2);
     EXPECT_GE(count_of(text, "/FontFile"), 1);
     EXPECT_EQ(count_of(text, "/Subtype /Image"), 0);
 

@@ -214,7 +214,8 @@ QLabel* Builder::make_label(std::size_t index, const std::string& text, QWidget*
         // Pages of text: a paragraph stands right under its heading, a gap
         // above it otherwise.
         const ControlTemplate& previous = layout_.controls[index - 1];
-        const bool follows = previous.kind == ControlKind::static_text && continues(previous.text, layout_.controls[index].text);
+        const bool follows = previous.kind == ControlKind::static_text &&
+                             continues(previous.text, layout_.controls[index].text);
         if (!follows)
             label->setContentsMargins(0, QFontMetrics(dialog_.font()).height() / 2, 0, 0);
     }

@@ -49,14 +49,15 @@ TextPages lay_out_text_pages(QPaintDevice& device, const QRectF& page, const QSt
     const QFontMetricsF metrics(font, &device);
     TextPages pages{font, page, metrics.lineSpacing(), 0, 1, 1};
     pages.body_top = page.top() + (1.0 + header_gap_lines) * pages.line_height;
-    pages.lines_per_page = std::max(1, static_cast<int>((page.bottom() - pages.body_top) / pages.line_height));
+    const double body_height = page.bottom() - pages.body_top;
+    pages.lines_per_page = std::max(1, static_cast<int>(body_height / pages.line_height));
     const auto count = static_cast<int>(lines.size());
     pages.page_count = std::max(1, (count + pages.lines_per_page - 1) / pages.lines_per_page);
     return pages;
 }
 
-void paint_text_page(QPainter& painter, const TextPages& pages, const QStringList& lines, const QString& heading,
-                     int index)
+void paint_text_page(QPainter& painter, const TextPages& pages, const QStringList& lines,
+                     const QString& heading, int index)
 {
     painter.setFont(pages.font);
     painter.setPen(Qt::black);
@@ -78,7 +79,8 @@ void paint_text_page(QPainter& painter, const TextPages& pages, const QStringLis
     }
 }
 
-bool print_text(const QStringList& lines, const QString& heading, const QFont& font, QPagedPaintDevice& printer)
+bool print_text(const QStringList& lines, const QString& heading, const QFont& font,
+                QPagedPaintDevice& printer)
 {
     QPainter painter;
     if (!painter.begin(&printer)) return false;

@@ -30,11 +30,12 @@ struct TextPages {
 TextPages lay_out_text_pages(QPaintDevice& device, const QRectF& page, const QStringList& lines, QFont font);
 
 /// Page `index` (0-based) of `lines` under `heading`.
-void paint_text_page(QPainter& painter, const TextPages& pages, const QStringList& lines, const QString& heading,
-                     int index);
+void paint_text_page(QPainter& painter, const TextPages& pages, const QStringList& lines,
+                     const QString& heading, int index);
 
 /// Prints `lines` page by page on a printer or a PDF writer; false when it
 /// cannot be started.
-bool print_text(const QStringList& lines, const QString& heading, const QFont& font, QPagedPaintDevice& printer);
+bool print_text(const QStringList& lines, const QString& heading, const QFont& font,
+                QPagedPaintDevice& printer);
 
 } // namespace trialsim::qt
