@@ -109,6 +109,7 @@ void command_loop(CommandLoopContext& program)
         const std::optional<PendingCommand> command = take_command(control);
         if (!command) continue;
         if (!handle_command(program, *command)) return;
+        clear_command(control);
         ++control.commands_done;
     }
 }
@@ -141,7 +142,9 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command)
 bool simulate_design(CommandLoopContext& program, const ButtonRect& button)
 {
     ControlState& control = program.control;
+    control.run_stop_requested = false;
     control.simulation_busy = 1;
+    std::unique_lock report_guard(control.report_lock);
     if (!program.presentation.begin_output()) {
         program.windows.end_program();
         return false;
@@ -151,11 +154,14 @@ bool simulate_design(CommandLoopContext& program, const ButtonRect& button)
         NullDiagnostics diagnostics;
         RunServices services{diagnostics,
                              [&windows = program.windows](int hz, int ms) { windows.beep(hz, ms); },
-                             progress_reporter(program.windows)};
+                             progress_reporter(program.windows),
+                             {},
+                             [&control] { return control.run_stop_requested.load(); }};
         std::scoped_lock lock(control.drawing_lock);
         program.results = run_simulation(program.design, program.report, program.generator, services);
     }
     const bool shown = program.presentation.show_report(program.report);
+    report_guard.unlock();
     program.windows.end_progress();
     if (!shown) {
         program.windows.end_program();

@@ -47,9 +47,10 @@ void start_up(CommandLoopContext& program);
 /// (request_loop_stop) or the output window cannot be configured, in which
 /// case it ends the program through the layer.
 ///
-/// The pending command is taken (and cleared) when the loop wakes, so a
-/// button the hit test records while a command runs stays pending for the
-/// next wake-up instead of being dropped; the running command's feedback is
+/// The pending command is taken (and cleared) when the loop wakes, and
+/// cleared again when the command ends: a button that the hit test records
+/// while a command runs (the release of the very click that started it, or a
+/// right double-click) never runs after it. The running command's feedback is
 /// drawn on its own face throughout.
 void command_loop(CommandLoopContext& program);
 
@@ -58,7 +59,9 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command);
 
 /// Command 7 once every category is complete: clears the output window, runs
 /// the simulation under the drawing lock, keeps its results, shows the report
-/// and marks the button on `button`. False when the program must end.
+/// and marks the button on `button`. A Stop from the user (request_run_stop)
+/// ends the run after the replicates under way; its report says so. False
+/// when the program must end.
 bool simulate_design(CommandLoopContext& program, const ButtonRect& button);
 
 } // namespace trialsim

@@ -29,6 +29,17 @@ std::optional<PendingCommand> take_command(ControlState& control)
     return taken;
 }
 
+void clear_command(ControlState& control)
+{
+    std::scoped_lock lock(control.command_mutex);
+    control.pending_command = 0;
+}
+
+void request_run_stop(ControlState& control)
+{
+    if (control.simulation_busy != 0) control.run_stop_requested = true;
+}
+
 void request_loop_stop(ControlState& control)
 {
     control.stop_requested = true;

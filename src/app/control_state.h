@@ -39,10 +39,19 @@ struct ControlState {
     // Written by the program thread only; read without a lock elsewhere.
     std::atomic<int> simulation_busy{0};    // 1 from the start of a run until its report is shown
     std::atomic<int> results_available{0};  // 1 once a report has been shown; never cleared
+    // Set by the GUI thread when the user stops a run; cleared by the program
+    // thread as a run starts.
+    std::atomic<bool> run_stop_requested{false};
 
     WakeSignal wake_signal;
-    /// Held for the title-screen drawing of both threads and for a whole simulation run.
-    std::mutex drawing_lock;
+    /// Held for the title-screen drawing of both threads and for a whole
+    /// simulation run. A timed lock: the mouse handler waits for it only in
+    /// short steps, so that it can give way once it sees a run holding it.
+    std::timed_mutex drawing_lock;
+    /// Held by the program thread from the start of a run until the output
+    /// window shows its report, and by saving while it reads the report or
+    /// the results: a save never reads what a run is rebuilding.
+    std::mutex report_lock;
 
     // For the front end that ends the loop, and for tests that wait on it.
     std::atomic<bool> stop_requested{false};
@@ -62,6 +71,13 @@ PendingCommand pending_command(ControlState& control);
 /// Takes the pending command, leaving none pending; nothing when none (0 or
 /// less) is pending.
 std::optional<PendingCommand> take_command(ControlState& control);
+
+/// Forgets whatever is pending: the loop's step at the end of each command.
+void clear_command(ControlState& control);
+
+/// The user's Stop: the run in progress, if any, ends after the replicates
+/// under way. Ignored when no run is in progress.
+void request_run_stop(ControlState& control);
 
 /// Asks the loop to return at its next wake-up, and wakes it.
 void request_loop_stop(ControlState& control);

@@ -5,6 +5,7 @@
 #include "app/menus.h"
 #include "app/report_saving.h"
 #include "app/results_saving.h"
+#include "app/window_copies.h"
 #include "platform/window_layer.h"
 
 namespace trialsim {
@@ -14,7 +15,11 @@ void start_desktop_program(CommandLoopContext& program)
     install_menus(program.windows,
                   {[&program] { save_report_as_text(program.windows, program.control, program.report); },
                    [&program] { show_introduction(program.dialogs); },
-                   [&program] { save_results_as(program.windows, program.control, program.results); }});
+                   [&program] { save_results_as(program.windows, program.control, program.results); },
+                   [&program](MenuAction::Kind command) {
+                       return window_copy_allowed(program.windows, program.control, command);
+                   }});
+    program.windows.set_stop_routine([&control = program.control] { request_run_stop(control); });
     program.windows.start_program_thread([&program] { command_loop(program); });
 }
 

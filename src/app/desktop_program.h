@@ -6,8 +6,9 @@ namespace trialsim {
 
 struct CommandLoopContext;
 
-/// Installs the menus (their routines bound to the program's parts) and
-/// starts `command_loop` on the layer's program thread. `program` must live
+/// Installs the menus (their routines bound to the program's parts) and the
+/// progress display's stop, and starts `command_loop` on the layer's program
+/// thread. `program` must live
 /// until the program thread has ended.
 void start_desktop_program(CommandLoopContext& program);
 

@@ -3,6 +3,15 @@
 #include "platform/window_layer.h"
 
 namespace trialsim {
+namespace {
+
+std::function<bool()> copy_check(const MenuRoutines& routines, MenuAction::Kind kind)
+{
+    if (!routines.window_copy_allowed) return {};
+    return [check = routines.window_copy_allowed, kind] { return check(kind); };
+}
+
+} // namespace
 
 bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
 {
@@ -11,16 +20,21 @@ bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
 
     constexpr int file_menu = 0;
     windows.append_menu("File");
-    windows.append_menu_item(file_menu, true, "Save as a text file...", {Kind::routine, routines.save_as_text});
-    windows.append_menu_item(file_menu, true, "Save as a bitmap file...", {Kind::save_bitmap, {}});
-    windows.append_menu_item(file_menu, true, "Print simulation results...", {Kind::print, {}});
+    windows.append_menu_item(file_menu, true, "Save as a text file...",
+                             {Kind::routine, routines.save_as_text, {}});
+    windows.append_menu_item(file_menu, true, "Save as a bitmap file...",
+                             {Kind::save_bitmap, {}, copy_check(routines, Kind::save_bitmap)});
+    windows.append_menu_item(file_menu, true, "Print simulation results...",
+                             {Kind::print, {}, copy_check(routines, Kind::print)});
     // After the three items above and before Exit, so that they keep their places.
-    windows.append_menu_item(file_menu, true, "Save Results As...", {Kind::routine, routines.save_results_as});
-    windows.append_menu_item(file_menu, true, "Exit", {Kind::exit, {}});
+    windows.append_menu_item(file_menu, true, "Save Results As...",
+                             {Kind::routine, routines.save_results_as, {}});
+    windows.append_menu_item(file_menu, true, "Exit", {Kind::exit, {}, {}});
 
     constexpr int help_menu = 1;
     windows.append_menu("&Help");
-    windows.append_menu_item(help_menu, true, "&Contents...", {Kind::routine, routines.show_introduction});
+    windows.append_menu_item(help_menu, true, "&Contents...",
+                             {Kind::routine, routines.show_introduction, {}});
     return true;
 }
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-namespace trialsim {
+#include "platform/window_layer.h"
 
-class WindowLayer;
+namespace trialsim {
 
 inline constexpr int frame_x = 120;
 inline constexpr int frame_y = 80;
@@ -18,6 +18,9 @@ struct MenuRoutines {
     std::function<void()> save_as_text;
     std::function<void()> show_introduction;
     std::function<void()> save_results_as;
+    /// Asked before the layer saves the window in front as a bitmap or prints
+    /// it; false leaves the command undone. Empty: always allowed.
+    std::function<bool(MenuAction::Kind)> window_copy_allowed;
 };
 
 /// The layer's start-up hook: places the frame at (120, 80), 580 x 450, and

@@ -1,6 +1,6 @@
 #include "app/report_saving.h"
 
-#include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -11,35 +11,46 @@
 namespace trialsim {
 namespace {
 
-// A chosen file that will not be written is still created when missing, as
-// opening it for writing does; an existing one keeps its contents.
-void touch(const std::string& path)
+// Why nothing can be saved now, if so.
+std::optional<SaveOutcome> refusal(const ControlState& control)
 {
-    std::ofstream(path, std::ios::app);
+    if (control.simulation_busy != 0) return SaveOutcome::run_in_progress;
+    if (control.results_available != 1) return SaveOutcome::no_results;
+    return std::nullopt;
 }
 
-SaveOutcome refuse(WindowLayer& windows, const std::string& path, std::string_view text, SaveOutcome outcome)
+SaveOutcome refuse(WindowLayer& windows, SaveOutcome why)
 {
-    touch(path);
+    const std::string_view text =
+        why == SaveOutcome::run_in_progress ? run_in_progress_text : no_results_text;
     windows.message_box(text, writing_error_caption, MessageIcon::stop);
-    return outcome;
+    return why;
+}
+
+// Writes the report unless a run holds it: nothing then, otherwise what went
+// wrong ("" when nothing did). The chooser runs an event loop of its own, so
+// a click given before it may have started a run meanwhile.
+std::optional<std::string> write_unless_running(ControlState& control, const SimulationReport& report,
+                                                const std::string& path)
+{
+    const std::unique_lock lock(control.report_lock, std::try_to_lock);
+    if (!lock.owns_lock() || control.simulation_busy != 0) return std::nullopt;
+    return save_report_text(report, path);
 }
 
 } // namespace
 
-SaveOutcome save_report_as_text(WindowLayer& windows, const ControlState& control, const SimulationReport& report)
+SaveOutcome save_report_as_text(WindowLayer& windows, ControlState& control, const SimulationReport& report)
 {
+    if (const std::optional<SaveOutcome> why = refusal(control)) return refuse(windows, *why);
     const std::optional<std::string> path = windows.choose_file({std::string(save_chooser_title), "txt",
                                                                  "Text files (*.txt)"});
     if (!path || path->empty()) return SaveOutcome::cancelled;
 
-    if (control.simulation_busy != 0)
-        return refuse(windows, *path, run_in_progress_text, SaveOutcome::run_in_progress);
-    if (control.results_available != 1)
-        return refuse(windows, *path, no_results_text, SaveOutcome::no_results);
-
-    if (const std::string error = save_report_text(report, *path); !error.empty()) {
-        windows.message_box(std::string(write_failed_text) + "\n" + error, writing_error_caption,
+    const std::optional<std::string> error = write_unless_running(control, report, *path);
+    if (!error) return refuse(windows, SaveOutcome::run_in_progress);
+    if (!error->empty()) {
+        windows.message_box(std::string(write_failed_text) + "\n" + *error, writing_error_caption,
                             MessageIcon::stop);
         return SaveOutcome::write_failed;
     }

@@ -19,16 +19,17 @@ inline constexpr std::string_view write_failed_text = "Not writing, the file can
 
 enum class SaveOutcome { cancelled, saved, run_in_progress, no_results, write_failed };
 
-/// Asks for a file, then writes the report into it when a report has been
-/// shown and no run is in progress; otherwise shows why not ("Writing Error",
-/// stop icon) and leaves the file as it was (a new name gives an empty file).
-/// Cancelling the chooser cancels the save. The report goes to a temporary
-/// file that then replaces the chosen one, so a failed write never leaves it
-/// half-written; a failure is shown and the program goes on.
+/// When a report has been shown and no run is in progress, asks for a file
+/// and writes the report into it; otherwise shows why not ("Writing Error",
+/// stop icon) without asking for a file. Cancelling the chooser cancels the
+/// save. A run that starts while the chooser is open also refuses the save.
+/// No file is created or changed unless the report is written: it goes to a
+/// temporary file that then replaces the chosen one, so a failed write never
+/// leaves it half-written; a failure is shown and the program goes on.
 ///
-/// Runs on the GUI thread. It reads the report without a lock: the busy flag
-/// is set before a run touches the report, and a run starts only on a click
-/// that this same thread would have to deliver.
-SaveOutcome save_report_as_text(WindowLayer& windows, const ControlState& control, const SimulationReport& report);
+/// Runs on the GUI thread. It reads the report under the control state's
+/// report lock, taken without waiting: a run holds it from its start until
+/// its report is shown.
+SaveOutcome save_report_as_text(WindowLayer& windows, ControlState& control, const SimulationReport& report);
 
 } // namespace trialsim

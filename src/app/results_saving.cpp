@@ -1,5 +1,6 @@
 #include "app/results_saving.h"
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,7 @@ ResultsSaveOutcome refuse(WindowLayer& windows, std::string_view text, ResultsSa
 
 } // namespace
 
-ResultsSaveOutcome save_results_as(WindowLayer& windows, const ControlState& control,
+ResultsSaveOutcome save_results_as(WindowLayer& windows, ControlState& control,
                                    const SimulationResults& results)
 {
     // Unlike the report's save, nothing is asked before it is clear that there is something to save.
@@ -34,7 +35,15 @@ ResultsSaveOutcome save_results_as(WindowLayer& windows, const ControlState& con
         {std::string(save_results_title), "json", std::string(json_filter), {std::string(csv_filter)}});
     if (!path || path->empty()) return ResultsSaveOutcome::cancelled;
 
-    const std::string error = save_results_file(summarize_run(results), results_format_for(*path), *path);
+    // The chooser ran an event loop of its own: a click given before it may
+    // have started a run meanwhile.
+    std::optional<RunResults> summary;
+    {
+        const std::unique_lock lock(control.report_lock, std::try_to_lock);
+        if (lock.owns_lock() && control.simulation_busy == 0) summary = summarize_run(results);
+    }
+    if (!summary) return refuse(windows, results_run_in_progress_text, ResultsSaveOutcome::run_in_progress);
+    const std::string error = save_results_file(*summary, results_format_for(*path), *path);
     if (!error.empty()) {
         windows.message_box(std::string(results_write_failed_text) + "\n" + error, save_results_caption,
                             MessageIcon::stop);

@@ -26,11 +26,13 @@ enum class ResultsSaveOutcome { cancelled, saved, run_in_progress, no_results, w
 /// Says why when there is nothing to save (no run yet, a run in progress,
 /// a last run that simulated nothing); otherwise asks for a file and writes
 /// the last run's results into it: CSV when its name ends in ".csv", JSON
-/// otherwise. A failed write is shown and leaves the file as it was.
+/// otherwise. A run that starts while the chooser is open also refuses the
+/// save. A failed write is shown and leaves the file as it was.
 ///
-/// Runs on the GUI thread and reads the results without a lock, as saving
-/// the report does: a run sets the busy flag before it replaces them.
-ResultsSaveOutcome save_results_as(WindowLayer& windows, const ControlState& control,
+/// Runs on the GUI thread. It reads the results under the control state's
+/// report lock, taken without waiting, as saving the report does: a run
+/// holds it from its start until its report is shown.
+ResultsSaveOutcome save_results_as(WindowLayer& windows, ControlState& control,
                                    const SimulationResults& results);
 
 } // namespace trialsim

@@ -1,5 +1,6 @@
 #include "app/title_input.h"
 
+#include <chrono>
 #include <mutex>
 
 #include "app/desktop_units.h"
@@ -9,11 +10,29 @@
 namespace trialsim {
 namespace {
 
-void draw_bevel_locked(TitleInput& input, BevelState state)
+// How long one wait for the drawing lock lasts: the loop's own drawing holds
+// it for far less.
+constexpr std::chrono::milliseconds lock_wait_step{5};
+
+// Draws the bevel under the drawing lock, which a run holds for its whole
+// length. The run sets simulation_busy before it takes the lock, so while the
+// lock is not to be had, the flag tells whether a run holds it; then nothing
+// is drawn and the result is false, for the handler to give way as it does
+// during a run. Waiting for the run instead would freeze the GUI thread.
+bool draw_bevel_locked(TitleInput& input, BevelState state)
 {
     const ButtonRect face = pending_command(input.control).button;
-    std::scoped_lock lock(input.control.drawing_lock);
+    std::unique_lock lock(input.control.drawing_lock, std::defer_lock);
+    while (!lock.try_lock_for(lock_wait_step))
+        if (input.control.simulation_busy != 0) return false;
     draw_bevel(input.windows, face, state);
+    return true;
+}
+
+// A click during a run only moves the focus.
+void focus_during_run(TitleInput& input, MouseEvent event)
+{
+    input.windows.focus(event == MouseEvent::right_double_click ? output_unit : title_unit);
 }
 
 // The point a key clicks: the centre of button `command`'s face.
@@ -29,7 +48,7 @@ KeyFilterResult click_on_button(int command, KeyAction action)
 void on_title_mouse(TitleInput& input, int, MouseEvent event, int, int x, int y)
 {
     if (input.control.simulation_busy != 0) {
-        input.windows.focus(event == MouseEvent::right_double_click ? output_unit : title_unit);
+        focus_during_run(input, event);
         return;
     }
     if (event == MouseEvent::right_down) {
@@ -40,13 +59,13 @@ void on_title_mouse(TitleInput& input, int, MouseEvent event, int, int x, int y)
     switch (event) {
     case MouseEvent::left_down:
         if (!hit) return;
+        if (!draw_bevel_locked(input, BevelState::pressed)) return focus_during_run(input, event);
         input.button_pressed = 1;
-        draw_bevel_locked(input, BevelState::pressed);
         wake_command_loop(input.control);
         return;
     case MouseEvent::left_up:
         if (input.button_pressed != 1) return;
-        draw_bevel_locked(input, BevelState::raised);
+        if (!draw_bevel_locked(input, BevelState::raised)) return focus_during_run(input, event);
         input.button_pressed = 0;
         return;
     case MouseEvent::right_double_click:

@@ -28,7 +28,8 @@ inline constexpr MouseEventSet title_mouse_events =
 
 /// The title window's mouse handler:
 /// - during a run, only the focus moves (to the output window on a right
-///   double-click, to the title window otherwise);
+///   double-click, to the title window otherwise), also when the run starts
+///   while the handler waits for the drawing lock to draw a bevel;
 /// - a right press wakes the loop without recording anything;
 /// - every other event runs the hit test first; a left press on a button
 ///   draws it pressed and wakes the loop; the release draws the pressed

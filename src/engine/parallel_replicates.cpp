@@ -67,7 +67,8 @@ public:
         pending_.reserve(slots_.size());
     }
 
-    void run(const OutcomeReceiver& receive)
+    // Returns the replicates done.
+    int run(const OutcomeReceiver& receive)
     {
         std::vector<std::thread> workers;
         // The workers are stopped and joined however the calling thread leaves
@@ -88,21 +89,23 @@ public:
         workers.reserve(static_cast<std::size_t>(threads_));
         for (int w = 1; w < threads_; ++w)
             workers.emplace_back([this, w] { work(*workspaces_[static_cast<std::size_t>(w)]); });
-        drive(receive);
+        return drive(receive);
     }
 
 private:
     Slot& slot_of(int replicate) { return *slots_[static_cast<std::size_t>((replicate - 1) % static_cast<int>(slots_.size()))]; }
 
     // The calling thread: draws the trials in order, combines the outcomes in
-    // order, and evaluates replicates when it has nothing else to do.
-    void drive(const OutcomeReceiver& receive)
+    // order, and evaluates replicates when it has nothing else to do. A stop
+    // ends the drawing; the replicates drawn by then are the run's.
+    int drive(const OutcomeReceiver& receive)
     {
         FastReplicateWorkspace& own = *workspaces_[0];
+        int last = num_simulations_;
         int next_generated = 1;
         int next_combined = 1;
         std::unique_lock<std::mutex> lock(mutex_);
-        while (next_combined <= num_simulations_) {
+        while (next_combined <= last) {
             Slot& oldest = slot_of(next_combined);
             if (oldest.state == SlotState::done) {
                 lock.unlock();
@@ -112,7 +115,11 @@ private:
                 ++next_combined;
                 continue;
             }
-            if (next_generated <= num_simulations_ && slot_of(next_generated).state == SlotState::free) {
+            if (next_generated <= last && slot_of(next_generated).state == SlotState::free) {
+                if (next_generated > 1 && loop_.stop_requested && loop_.stop_requested()) {
+                    last = next_generated - 1;
+                    continue;
+                }
                 Slot& slot = slot_of(next_generated);
                 lock.unlock();
                 generate(slot);
@@ -132,6 +139,7 @@ private:
             }
             replicate_done_.wait(lock);
         }
+        return last;
     }
 
     void work(FastReplicateWorkspace& workspace)
@@ -241,13 +249,13 @@ int replicate_thread_count(int requested, int num_simulations)
     return std::max(threads, 1);
 }
 
-void run_parallel_replicates(const ReplicateLoop& loop, int num_simulations, int threads,
-                             const OutcomeReceiver& receive)
+int run_parallel_replicates(const ReplicateLoop& loop, int num_simulations, int threads,
+                            const OutcomeReceiver& receive)
 {
-    if (num_simulations <= 0) return;
+    if (num_simulations <= 0) return 0;
     threads = replicate_thread_count(threads, num_simulations);
     auto parallel = std::make_unique<ParallelLoop>(loop, num_simulations, threads);
-    parallel->run(receive);
+    return parallel->run(receive);
 }
 
 } // namespace trialsim

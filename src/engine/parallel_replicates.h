@@ -36,6 +36,10 @@ struct ReplicateLoop {
     const ReplicateRule* rule = nullptr;
     const BoundaryTables* tables = nullptr;  // the tables before the first replicate
     DiagnosticSink* diagnostics = nullptr;
+    /// Asked before each trial after the first is drawn; once it answers true
+    /// no more trials are drawn, and those already drawn are finished. Empty:
+    /// never.
+    std::function<bool()> stop_requested;
 };
 
 /// Receives the outcome of replicate r (1-based), in replicate order, on the
@@ -57,8 +61,10 @@ int replicate_thread_count(int requested, int num_simulations);
 ///     generate_trial(sample_size, sample, design.seed, generator, model, diagnostics);
 ///     evaluate_replicate(rule, workspace, design.cumulative_error, design.upper_boundary, diagnostics, outcome);
 ///     receive(outcome, r);
-/// with a workspace whose tables start as `tables`. Methods 1 to 4 only.
-void run_parallel_replicates(const ReplicateLoop& loop, int num_simulations, int threads,
-                             const OutcomeReceiver& receive);
+/// with a workspace whose tables start as `tables`, num_simulations cut to
+/// the replicates drawn when a stop is asked for. Methods 1 to 4 only.
+/// Returns the number of replicates done.
+int run_parallel_replicates(const ReplicateLoop& loop, int num_simulations, int threads,
+                            const OutcomeReceiver& receive);
 
 } // namespace trialsim

@@ -1,6 +1,7 @@
 #pragma once
 // What a simulation run needs from the program around it: where diagnostic
-// lines go, the beep at the end of the replicates, and progress reports. The
+// lines go, the beep at the end of the replicates, progress reports, and
+// whether the user has asked to stop. The
 // batch tool and the tests pass quiet versions; the desktop program passes its
 // platform's.
 
@@ -20,6 +21,10 @@ struct RunServices {
     std::function<void(int done, int total)> progress;
     /// Reference or fast computation, and the number of threads.
     RunOptions options{};
+    /// Asked between replicates, from the run's thread; true ends the run
+    /// early, its results then those of the replicates done (at least one).
+    /// Empty: the run goes to the end.
+    std::function<bool()> stop_requested{};
 };
 
 } // namespace trialsim

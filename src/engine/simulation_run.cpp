@@ -68,6 +68,8 @@ std::string refusal_words(const SimulationReport& report, int last_before)
     return words;
 }
 
+bool stop_asked(const RunServices& services) { return services.stop_requested && services.stop_requested(); }
+
 // User boundaries stay fixed for every replicate.
 void fill_user_boundaries(const TrialDesign& design, int num_analyses, BoundaryTables& tables)
 {
@@ -123,6 +125,7 @@ SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, 
         add_outcome(outcome, r, design.num_statistics, totals, results.tally, messages);
         if (services.progress) services.progress(r, num_simulations);
     };
+    int done = num_simulations;
     if (services.options.reference || !parallel_replicates_cover(method)) {
         ReplicateOutcome outcome;
         for (int r = 1; r <= num_simulations; ++r) {
@@ -130,15 +133,29 @@ SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, 
             evaluate_replicate(rule, *workspace, design.cumulative_error, design.upper_boundary,
                                services.diagnostics, outcome);
             receive(outcome, r);
+            if (r < num_simulations && stop_asked(services)) {
+                done = r;
+                break;
+            }
         }
     } else {
-        const ReplicateLoop loop{&design, &generator, &model, &rule, &workspace->tables, &services.diagnostics};
-        run_parallel_replicates(loop, num_simulations, services.options.threads, receive);
+        const ReplicateLoop loop{&design,
+                                 &generator,
+                                 &model,
+                                 &rule,
+                                 &workspace->tables,
+                                 &services.diagnostics,
+                                 services.stop_requested};
+        done = run_parallel_replicates(loop, num_simulations, services.options.threads, receive);
     }
 
     if (services.beep) services.beep(beep_frequency_hz, beep_duration_ms);
     messages.write_dropped_count();
-    write_results(report, design, totals.rejections, totals.stop_time_sum, num_simulations);
+    if (done < num_simulations) {
+        write_stopped_line(report, done, num_simulations);
+        results.design.num_simulations = done;  // the results are those of the replicates done
+    }
+    write_results(report, design, totals.rejections, totals.stop_time_sum, done);
     return results;
 }
 

@@ -22,7 +22,10 @@ struct RunServices;
 inline constexpr int largest_sample_size = 7000;
 
 /// Echoes the design, prepares the boundaries, simulates num_simulations
-/// replicates and writes the results into `report`. A design whose accrual
+/// replicates and writes the results into `report`. A run stopped early
+/// (RunServices::stop_requested) reports the replicates done, N of them, as a
+/// run of N would, after one line that says it was stopped; the design and
+/// the generator are left as such a run leaves them, too. A design whose accrual
 /// gives more than 7000 subjects, or whose crossover could never draw an event
 /// time beyond its crossover point, is echoed and refused with report lines
 /// ending "... is not simulated.", which the results repeat.

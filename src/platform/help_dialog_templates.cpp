@@ -1,7 +1,8 @@
 // The help dialogs behind the input dialogs' Help buttons, and the
 // introduction shown from the Help menu: fixed static texts, top to bottom,
 // and one "OK" button. The texts are kept exactly as the program has always
-// shown them, spelling slips and hyphenations across lines included.
+// had them, spelling slips and hyphenations across lines included; a layout
+// that wraps its own lines runs them into paragraphs (text_paragraphs.h).
 
 #include <array>
 

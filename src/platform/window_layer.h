@@ -105,6 +105,10 @@ struct MenuAction {
     enum class Kind { routine, save_bitmap, print, exit, nothing };
     Kind kind = Kind::nothing;
     std::function<void()> routine;
+    /// A built-in command first asks this, on the GUI thread, and is not
+    /// carried out when it answers false (it has told the user why). Empty:
+    /// always carried out.
+    std::function<bool()> allowed;
 };
 
 // ---- Files and settings ----------------------------------------------------
@@ -209,10 +213,13 @@ public:
     virtual void beep(int frequency_hz, int duration_ms) = 0;
     /// Waits `milliseconds` on the calling thread.
     virtual void pause(int milliseconds) = 0;
-    /// Shows how far a long run is: `done` of `total`.
+    /// Shows how far a long run is: `done` of `total`, with a way to stop
+    /// the run (a Stop button, the Escape key) while it shows.
     virtual void show_progress(int done, int total) = 0;
     /// Takes the progress display away.
     virtual void end_progress() = 0;
+    /// The routine that the progress display's stop calls, on the GUI thread.
+    virtual void set_stop_routine(std::function<void()> routine) = 0;
 
     /// Starts `routine` on the program thread, one step below normal priority.
     virtual void start_program_thread(std::function<void()> routine) = 0;

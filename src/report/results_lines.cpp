@@ -128,6 +128,13 @@ void write_results(SimulationReport& report, const TrialDesign& d, const Rejecti
     }
 }
 
+void write_stopped_line(SimulationReport& report, int done, int requested)
+{
+    const std::string line = "The run was stopped after " + std::to_string(done) + " of " +
+                             std::to_string(requested) + " simulations.";
+    store_line(report, next_line(report), line);
+}
+
 std::string b_too_small_line() { return format_fields({lit("b is too small.  I will increase b by 0.1")}, {}); }
 
 std::string siegmund_b_reset_line() { return free_line({" b is set to 3."}); }

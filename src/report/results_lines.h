@@ -40,6 +40,9 @@ void write_subject_count(SimulationReport& report, int subjects);
 void write_results(SimulationReport& report, const TrialDesign& design, const RejectionCounts& rejections,
                    const StatisticArray& stop_time_sum, int num_simulations);
 
+/// A run stopped early: "The run was stopped after N of M simulations."
+void write_stopped_line(SimulationReport& report, int done, int requested);
+
 /// Haybittle-type search failed: "b is too small.  I will increase b by 0.1".
 void write_b_too_small(SimulationReport& report);
 

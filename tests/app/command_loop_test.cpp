@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +29,10 @@ class RecordingPresentation final : public Presentation {
 public:
     std::vector<std::string> steps;
     bool output_configurable = true;
+    /// Runs while a command shows "Processing...": what the GUI thread may do meanwhile.
+    std::function<void()> during_command;
+    /// Runs as the output window is prepared for a run and as it is filled.
+    std::function<void()> during_output;
 
     void open_windows() override { steps.push_back("open windows"); }
     void draw_title_screen(std::string_view, int top) override { steps.push_back("title " + std::to_string(top)); }
@@ -34,6 +40,7 @@ public:
     void draw_button_label(const ButtonRect& face, std::string_view text) override
     {
         steps.push_back("label " + at(face) + " " + std::string(text));
+        if (text == processing_label && during_command) during_command();
     }
     void draw_bevel(const ButtonRect& face, BevelState state) override
     {
@@ -45,11 +52,13 @@ public:
     bool begin_output() override
     {
         steps.push_back("begin output");
+        if (during_output) during_output();
         return output_configurable;
     }
     bool show_report(const SimulationReport& report) override
     {
         steps.push_back("show " + std::to_string(report.line_count));
+        if (during_output) during_output();
         return output_configurable;
     }
 };
@@ -169,14 +178,23 @@ TEST_F(CommandLoop, BusyLoopLeavesThePendingCommand)
     EXPECT_EQ(dialogs.opened_dialogs()[0].template_id, r::interim_dialog);
 }
 
-// A button recorded while a command runs is not lost: it is the next command.
-TEST_F(CommandLoop, ButtonRecordedDuringACommandRunsNext)
+// A button recorded while a command runs (the release of the click that
+// started it, say) is forgotten when the command ends: the next wake-up runs
+// nothing, and a button recorded after the command runs as usual.
+TEST_F(CommandLoop, ButtonRecordedDuringACommandDoesNotRunAfterIt)
 {
+    presentation.during_command = [&] { record_command(control, {4, title_button(4).face}); };
     start_loop();
-    record_command(control, {4, title_button(4).face});
-    press(default_input_command);  // both recorded before the wake: 8 wins
+    press(default_input_command);
     ASSERT_TRUE(eventually([&] { return control.commands_done == 1; }));
+    presentation.during_command = nullptr;
+    EXPECT_EQ(pending_command(control).command, 0);
+
+    wake_command_loop(control);  // a right-button press
+    ASSERT_TRUE(eventually([&] { return control.wakeups == 2; }));
+    EXPECT_EQ(control.commands_done, 1);
     EXPECT_TRUE(dialogs.opened_dialogs().empty());
+
     press(5);
     ASSERT_TRUE(eventually([&] { return control.commands_done == 2; }));
     ASSERT_EQ(dialogs.opened_dialogs().size(), 1u);
@@ -268,6 +286,25 @@ TEST_F(CommandLoop, SimulationShowsTheReportAndMarksTheButtonAtEveryRun)
         EXPECT_EQ(control.results_available, 1);
     }
     EXPECT_EQ(windows.beeps(), 2);
+}
+
+// Saving takes the report only when it is free: a run holds it from before
+// the output window is cleared until the window shows the new report.
+TEST_F(CommandLoop, RunHoldsTheReportUntilItIsShown)
+{
+    confirm_every_category();
+    const auto report_free = [&] {
+        return std::async(std::launch::async, [&] {
+                   const bool free = control.report_lock.try_lock();
+                   if (free) control.report_lock.unlock();
+                   return free;
+               }).get();
+    };
+    std::vector<bool> free_while_running;
+    presentation.during_output = [&] { free_while_running.push_back(report_free()); };
+    ASSERT_TRUE(run_command(presentation, simulation_command));
+    EXPECT_EQ(free_while_running, (std::vector{false, false}));
+    EXPECT_TRUE(report_free());
 }
 
 // Progress reaches the layer while the run goes on, ends at all replicates

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,7 +63,8 @@ TEST(Menus, FrameAndMenuBar)
     int saves = 0;
     int introductions = 0;
     int results_saves = 0;
-    EXPECT_TRUE(install_menus(windows, {[&] { ++saves; }, [&] { ++introductions; }, [&] { ++results_saves; }}));
+    EXPECT_TRUE(
+        install_menus(windows, {[&] { ++saves; }, [&] { ++introductions; }, [&] { ++results_saves; }, {}}));
     EXPECT_EQ(windows.frame_geometry(), (std::array{120, 80, 580, 450}));
 
     using Kind = MenuAction::Kind;
@@ -125,10 +128,54 @@ int batch_run(const std::vector<std::string>& args)
     return batch::run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, false);
 }
 
+// Runs every dialog on the headless layer and, while one is open, what the
+// GUI thread does meanwhile.
+class DialogsWithSideEffect final : public DialogLayer {
+public:
+    DialogsWithSideEffect(HeadlessDialogLayer& inner, std::function<void()> meanwhile)
+        : inner_(inner), meanwhile_(std::move(meanwhile))
+    {
+    }
+    DialogHandle create_dialog(int id) override { return inner_.create_dialog(id); }
+    void set_control_text(DialogHandle d, int c, std::string_view t) override
+    {
+        inner_.set_control_text(d, c, t);
+    }
+    void select_radio(DialogHandle d, int c) override { inner_.select_radio(d, c); }
+    void attach_handler(DialogHandle d, int c, DialogHandler h) override
+    {
+        inner_.attach_handler(d, c, std::move(h));
+    }
+    int run_modal(DialogHandle d) override
+    {
+        meanwhile_();
+        return inner_.run_modal(d);
+    }
+    void get_control_text(DialogHandle d, int c, std::span<char> b) override
+    {
+        inner_.get_control_text(d, c, b);
+    }
+    void exit_dialog(DialogHandle d, int v) override { inner_.exit_dialog(d, v); }
+    void release_dialog(DialogHandle d) override { inner_.release_dialog(d); }
+    MessageAnswer show_message_box(DialogHandle o, std::string_view t, std::string_view c, MessageIcon i,
+                                   MessageButtons b) override
+    {
+        return inner_.show_message_box(o, t, c, i, b);
+    }
+
+private:
+    HeadlessDialogLayer& inner_;
+    std::function<void()> meanwhile_;
+};
+
 class DesktopProgram : public testing_support::ProgramFixture {
 protected:
     DesktopPresentation presentation{windows, control};
-    CommandLoopContext program = context(presentation);
+    /// What the GUI thread does while a dialog is open; nothing unless a test sets it.
+    std::function<void()> while_dialog_open = [] {};
+    DialogsWithSideEffect hooked_dialogs{dialogs, [this] { while_dialog_open(); }};
+    CommandLoopContext program{design,  *report,        *results, generator,
+                               control, hooked_dialogs, windows,  presentation};
     bool started = false;
 
     void start()
@@ -203,6 +250,103 @@ TEST_F(DesktopProgram, RightButtonWakesAndRunsWhatADoubleClickRecorded)
     windows.inject_mouse(title_unit, MouseEvent::right_down, 5, 5);
     ASSERT_TRUE(eventually([&] { return control.commands_done == 1; }));
     EXPECT_EQ(design.accrual_rate_text.text(), "300");  // the default design was loaded
+}
+
+// A click whose release arrives while the dialog it opened is up: the release
+// records the button again, but the command's end forgets it, so a later
+// right press or right double-click never opens the dialog a second time.
+TEST_F(DesktopProgram, RightClickAfterAConfirmedDialogDoesNotReopenIt)
+{
+    const ButtonRect& face = title_button(1).face;
+    start();
+    click(default_input_command);
+    press_ok_in(dialogs, 1);
+    while_dialog_open = [&] {
+        windows.inject_mouse(title_unit, MouseEvent::left_up, face.x + 1, face.y + 1);
+    };
+    windows.inject_mouse(title_unit, MouseEvent::left_down, face.x + 1, face.y + 1);
+    ASSERT_TRUE(eventually([&] { return control.commands_done == 2; }));
+    ASSERT_EQ(design.interim_complete, 1);
+
+    const MouseEvent right_clicks[] = {MouseEvent::right_down, MouseEvent::right_double_click,
+                                       MouseEvent::right_down};
+    for (const MouseEvent event : right_clicks) {
+        const int wakeups = control.wakeups;
+        windows.inject_mouse(title_unit, event, 5, 5);
+        if (event == MouseEvent::right_down) {
+            ASSERT_TRUE(eventually([&] { return control.wakeups == wakeups + 1; }));
+        }
+    }
+    click(default_input_command);  // the loop has taken every wake-up before this one
+    EXPECT_EQ(dialogs.opened_dialogs().size(), 1u);
+    EXPECT_EQ(control.commands_done, 3);
+}
+
+// During a run the output window is blank: saving it as a bitmap or printing
+// it is refused with the text save's kind of message; afterwards both go to
+// the layer again.
+TEST_F(DesktopProgram, BitmapAndPrintAreRefusedDuringARun)
+{
+    start();
+    using Kind = MenuAction::Kind;
+    constexpr int bitmap_item = 1;
+    constexpr int print_item = 2;
+    control.simulation_busy = 1;
+    windows.choose_menu_item(0, bitmap_item);
+    windows.choose_menu_item(0, print_item);
+    EXPECT_TRUE(windows.built_in_commands().empty());
+    const auto boxes = windows.message_boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Not writing, simulation is in progress... ");
+    EXPECT_EQ(boxes[0].caption, "Writing Error");
+    EXPECT_EQ(boxes[1].text, "Not printing, simulation is in progress... ");
+    EXPECT_EQ(boxes[1].caption, "Printing Error");
+    for (const HeadlessMessageBox& box : boxes)
+        EXPECT_EQ(box.icon, MessageIcon::stop);
+
+    control.simulation_busy = 0;
+    windows.choose_menu_item(0, bitmap_item);
+    windows.choose_menu_item(0, print_item);
+    EXPECT_EQ(windows.built_in_commands(), (std::vector{Kind::save_bitmap, Kind::print}));
+    EXPECT_EQ(windows.message_boxes().size(), 2u);
+}
+
+// Stop beside the progress line (or Escape): the run ends after the
+// replicates under way, and its report, shown and saved as usual, says how
+// many of how many were done and gives their results. The next run goes to
+// its end again.
+TEST_F(DesktopProgram, StoppedRunReportsTheSimulationsDone)
+{
+    start();
+    EXPECT_FALSE(windows.press_stop()) << "no run, no stop";
+    click(default_input_command);
+    for (int k = 1; k <= 6; ++k) {
+        press_ok_in(dialogs, k);
+        click(k);
+    }
+    windows.observe_progress([&](int, int) { windows.press_stop(); });
+    click(simulation_command);
+    windows.observe_progress(nullptr);
+
+    const std::vector<std::string> records = windows.unit(output_unit).records;
+    const auto stopped = std::ranges::find_if(records, [](const std::string& line) {
+        return line.starts_with(" The run was stopped after ");
+    });
+    ASSERT_NE(stopped, records.end());
+    const int done = std::stoi(stopped->substr(std::string(" The run was stopped after ").size()));
+    EXPECT_GE(done, 1);
+    EXPECT_LT(done, design.num_simulations);
+    EXPECT_EQ(*stopped, " The run was stopped after " + std::to_string(done) + " of " +
+                            std::to_string(design.num_simulations) + " simulations.");
+    ASSERT_NE(std::next(stopped), records.end());
+    const std::string count = std::to_string(done);
+    EXPECT_EQ(*std::next(stopped), " The number of simulations =" + std::string(9 - count.size(), ' ') + count);
+    EXPECT_TRUE(marked(simulation_command));
+    EXPECT_EQ(control.results_available, 1);
+
+    click(simulation_command);
+    for (const std::string& line : windows.unit(output_unit).records)
+        EXPECT_FALSE(line.starts_with(" The run was stopped")) << line;
 }
 
 // The user's whole way: default input, every category confirmed, a run, its

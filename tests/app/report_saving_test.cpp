@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/control_state.h"
 #include "app/report_saving.h"
@@ -107,22 +109,79 @@ TEST_F(ReportSaving, ReportWithoutLinesGivesAnEmptyFile)
     EXPECT_EQ(contents(file), "");
 }
 
-TEST_F(ReportSaving, BeforeAnyRunANewFileStaysEmpty)
+// Nothing to save: the reason comes at once, no file is asked for and none
+// is created or changed.
+struct RefusalCase {
+    const char* name;
+    int busy;
+    int results;
+    SaveOutcome outcome;
+    const char* text;
+};
+
+constexpr const char* run_in_progress = "Not writing, simulation is in progress... ";
+
+const RefusalCase refusal_cases[] = {
+    {"before_any_run", 0, 0, SaveOutcome::no_results, "Not writing, No simulation results... "},
+    {"during_the_first_run", 1, 0, SaveOutcome::run_in_progress, run_in_progress},
+    {"during_a_later_run", 1, 1, SaveOutcome::run_in_progress, run_in_progress},
+};
+
+class NothingToSave : public ReportSaving, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(NothingToSave, IsSaidBeforeTheChooserAndNoFileIsTouched)
 {
-    EXPECT_EQ(save(), SaveOutcome::no_results);
-    EXPECT_TRUE(shown_only("Not writing, No simulation results... "));
-    ASSERT_TRUE(fs::exists(file));
-    EXPECT_EQ(fs::file_size(file), 0u);
+    const RefusalCase& c = GetParam();
+    lines({"old report"});
+    control.results_available = c.results;
+    control.simulation_busy = c.busy;
+    const fs::path kept = directory / "kept.txt";
+    write(kept, "kept\r\n");
+    windows.answer_file_chooser(kept.string());
+    EXPECT_EQ(save_report_as_text(windows, control, *report), c.outcome);
+    EXPECT_TRUE(shown_only(c.text));
+    EXPECT_TRUE(windows.file_choices().empty());
+    EXPECT_EQ(contents(kept), "kept\r\n");
+    EXPECT_FALSE(fs::exists(file));
 }
 
-TEST_F(ReportSaving, DuringARunTheExistingFileIsLeftAlone)
+INSTANTIATE_TEST_SUITE_P(Cases, NothingToSave, ::testing::ValuesIn(refusal_cases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A run that starts while the chooser is open: its busy flag, or its hold on
+// the report before the flag is seen, refuses the save, and the chosen file
+// is not created.
+TEST_F(ReportSaving, RunStartedWhileChoosingRefusesTheSave)
 {
     lines({"old report"});
-    control.simulation_busy = 1;
-    write(file, "kept\r\n");
-    EXPECT_EQ(save(), SaveOutcome::run_in_progress);
+    windows.answer_file_chooser(file.string());
+    windows.while_choosing_file([&] { control.simulation_busy = 1; });
+    EXPECT_EQ(save_report_as_text(windows, control, *report), SaveOutcome::run_in_progress);
     EXPECT_TRUE(shown_only("Not writing, simulation is in progress... "));
-    EXPECT_EQ(contents(file), "kept\r\n");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(ReportSaving, ReportHeldByARunIsNotRead)
+{
+    lines({"old report"});
+    std::promise<void> release;
+    std::thread run;
+    std::promise<void> held;
+    windows.answer_file_chooser(file.string());
+    windows.while_choosing_file([&] {
+        run = std::thread([&] {
+            const std::scoped_lock lock(control.report_lock);
+            held.set_value();
+            release.get_future().wait();
+        });
+        held.get_future().wait();
+    });
+    const SaveOutcome outcome = save_report_as_text(windows, control, *report);
+    release.set_value();
+    run.join();
+    EXPECT_EQ(outcome, SaveOutcome::run_in_progress);
+    EXPECT_TRUE(shown_only("Not writing, simulation is in progress... "));
+    EXPECT_FALSE(fs::exists(file));
 }
 
 // Cancelling just cancels: no question, no message, no file.

@@ -99,6 +99,17 @@ TEST_F(ResultsSaving, DuringARunSaysToWait)
     EXPECT_TRUE(windows.file_choices().empty());
 }
 
+// A run that starts while the chooser is open: the save is refused and no
+// file is written.
+TEST_F(ResultsSaving, RunStartedWhileChoosingRefusesTheSave)
+{
+    run();
+    windows.while_choosing_file([&] { control.simulation_busy = 1; });
+    EXPECT_EQ(save_to(directory / "r.json"), ResultsSaveOutcome::run_in_progress);
+    EXPECT_TRUE(shown_only(results_run_in_progress_text, MessageIcon::information));
+    EXPECT_FALSE(fs::exists(directory / "r.json"));
+}
+
 TEST_F(ResultsSaving, ALastRunThatSimulatedNothingHasNothingToSave)
 {
     control.results_available = 1;  // a report was shown, but the run refused the design

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <vector>
 
 #include "app/desktop_units.h"
@@ -121,6 +123,26 @@ TEST_F(TitleMouse, DuringARunOnlyTheFocusMoves)
     EXPECT_EQ(windows.front_unit(), title_unit);
     mouse(MouseEvent::left_up, centre_of(2));
     EXPECT_EQ(pending_command(control).command, 0);
+    EXPECT_FALSE(woken());
+    EXPECT_TRUE(windows.drawing().empty());
+}
+
+// A run that starts between the handler's look at the busy flag and its
+// drawing: the run holds the drawing lock for its whole length, and the
+// handler gives way as it does during a run instead of waiting for the run's
+// end. Here the test thread plays the program thread and holds the lock.
+TEST_F(TitleMouse, RunStartingWhileThePressWaitsToDrawOnlyMovesTheFocus)
+{
+    std::unique_lock run(control.drawing_lock);
+    windows.focus(output_unit);
+    auto press = std::async(std::launch::async, [&] { mouse(MouseEvent::left_down, centre_of(2)); });
+    control.simulation_busy = 1;
+    const bool returned = press.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    run.unlock();  // lets a handler that waited for the run finish, so that the test ends
+    press.wait();
+    ASSERT_TRUE(returned) << "the press waited for the run";
+    EXPECT_EQ(windows.front_unit(), title_unit);
+    EXPECT_EQ(input.button_pressed, 0);
     EXPECT_FALSE(woken());
     EXPECT_TRUE(windows.drawing().empty());
 }

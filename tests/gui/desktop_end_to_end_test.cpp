@@ -1,7 +1,7 @@
 // The user's whole way through the desktop program on Qt (offscreen): default
 // input, every category confirmed with OK, a simulation, its report in the
 // output window, the report saved as text and compared with trialsim-batch's
-// report of the same design, the window saved as a bitmap and printed to PDF,
+// report of the same design, the window saved as a bitmap and printed as text to PDF,
 // the introduction, and exit with the settings written.
 
 #include <gtest/gtest.h>
@@ -222,12 +222,14 @@ TEST_F(DesktopEndToEnd, FromDefaultInputToExit)
     EXPECT_EQ(bitmap.size(), output.size());
     EXPECT_EQ(bitmap.convertToFormat(QImage::Format_RGB32), output.convertToFormat(QImage::Format_RGB32));
 
-    // Printed to a PDF file.
+    // Printed to a PDF file, as text: fonts, no picture.
     next_file = directory.path() + "/report.pdf";
     ASSERT_TRUE(trigger_menu_item(windows, "Print simulation results..."));
     const std::string pdf = file_contents(next_file);
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_GE(pdf_pages(pdf), 1);
+    EXPECT_NE(pdf.find("/FontFile"), std::string::npos);
+    EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos);
 
     // The introduction, closed with OK (on the GUI thread, from the menu).
     ASSERT_TRUE(trigger_menu_item(windows, "&Contents..."));

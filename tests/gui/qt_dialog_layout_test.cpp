@@ -14,6 +14,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/dialog_templates.h"
 #include "platform/qt/qt_dialog_layer.h"
 #include "platform/qt/qt_template_dialog.h"
+#include "platform/text_paragraphs.h"
 
 namespace trialsim {
 namespace {
@@ -84,14 +86,36 @@ protected:
 
     const DialogTemplate& layout() const { return *find_dialog_template(GetParam()); }
 
+    /// What each template control shows: its caption, or for a static text
+    /// that is part of a paragraph, the paragraph's whole text.
+    std::vector<std::string> shown_texts() const
+    {
+        std::vector<std::string> shown;
+        for (std::size_t first = 0; first < layout().controls.size();) {
+            const std::size_t end = paragraph_end(layout(), first);
+            const std::string text = end > first + 1 ? paragraph_text(layout(), first, end)
+                                                     : std::string(layout().controls[first].text);
+            shown.insert(shown.end(), end - first, text);
+            first = end;
+        }
+        return shown;
+    }
+
     /// The widget of each template control, in template order: the one with
     /// its id, or for an unaddressed control the first unclaimed widget of
-    /// its kind with its caption. nullptr when there is none.
+    /// its kind with what it shows; the texts of one paragraph share their
+    /// label. nullptr when there is none.
     std::vector<QWidget*> match_controls() const
     {
         std::vector<QWidget*> matched;
         const QList<QWidget*> all = dialog_->findChildren<QWidget*>();
-        for (const ControlTemplate& control : layout().controls) {
+        const std::vector<std::string> shown = shown_texts();
+        for (std::size_t i = 0; i < layout().controls.size(); ++i) {
+            const ControlTemplate& control = layout().controls[i];
+            if (i > 0 && shown[i] == shown[i - 1] && paragraph_end(layout(), i - 1) > i) {
+                matched.push_back(matched.back());
+                continue;
+            }
             QWidget* found = nullptr;
             for (QWidget* widget : all) {
                 const bool claimed = std::ranges::find(matched, widget) != matched.end();
@@ -99,7 +123,7 @@ protected:
                 const bool same = control.id != unaddressed_control
                                       ? id.isValid() && id.toInt() == control.id
                                       : !id.isValid() && is_kind(*widget, control.kind) &&
-                                            text_of(*widget) == control.text;
+                                            text_of(*widget) == shown[i];
                 if (same && !claimed) {
                     found = widget;
                     break;
@@ -123,6 +147,7 @@ protected:
 
 TEST_P(QtTemplateLayout, EveryControlIsThereWithItsIdCaptionAndGroupBox)
 {
+    const std::vector<std::string> shown = shown_texts();
     EXPECT_EQ(dialog_->windowTitle().toStdString(), layout().title);
     EXPECT_GE(dialog_->font().pointSizeF(), 8.0) << "never smaller than the templates' 8 points";
     for (std::size_t i = 0; i < layout().controls.size(); ++i) {
@@ -133,7 +158,7 @@ TEST_P(QtTemplateLayout, EveryControlIsThereWithItsIdCaptionAndGroupBox)
         ASSERT_NE(widget, nullptr) << named << " is missing";
         EXPECT_TRUE(is_kind(*widget, control.kind)) << named;
         if (control.kind != ControlKind::edit) {
-            EXPECT_EQ(text_of(*widget), control.text) << named;
+            EXPECT_EQ(text_of(*widget), shown[i]) << named;
         }
         if (control.kind != ControlKind::push_button) {
             EXPECT_EQ(enclosing_group(*widget), control.group) << named;
@@ -150,11 +175,14 @@ TEST_P(QtTemplateLayout, EveryControlIsThereWithItsIdCaptionAndGroupBox)
         }
         EXPECT_TRUE(widget->isVisible()) << named;
     }
-    // Nothing beyond the template: one widget per control.
+    // Nothing beyond the template: one widget per control, one per paragraph.
     const auto count = [&](ControlKind kind) {
         return std::ranges::count(layout().controls, kind, &ControlTemplate::kind);
     };
-    EXPECT_EQ(dialog_->findChildren<QLabel*>().size(), count(ControlKind::static_text));
+    const auto distinct_labels = std::set<QWidget*>(matched_.begin(), matched_.end());
+    const auto labels =
+        std::ranges::count_if(distinct_labels, [](QWidget* w) { return qobject_cast<QLabel*>(w) != nullptr; });
+    EXPECT_EQ(dialog_->findChildren<QLabel*>().size(), labels);
     EXPECT_EQ(dialog_->findChildren<QLineEdit*>().size(), count(ControlKind::edit));
     EXPECT_EQ(dialog_->findChildren<QRadioButton*>().size(), count(ControlKind::radio_button));
     EXPECT_EQ(dialog_->findChildren<QPushButton*>().size(), count(ControlKind::push_button));
@@ -182,8 +210,10 @@ TEST_P(QtTemplateLayout, NoTwoControlsOverlapAndEachLiesInItsGroupBox)
     }
     for (std::size_t a = 0; a < leaves.size(); ++a)
         for (std::size_t b = a + 1; b < leaves.size(); ++b)
-            EXPECT_FALSE(leaves[a].first.intersects(leaves[b].first))
-                << "controls " << leaves[a].second << " and " << leaves[b].second << " overlap";
+            if (matched_[leaves[a].second] != matched_[leaves[b].second]) {
+                EXPECT_FALSE(leaves[a].first.intersects(leaves[b].first))
+                    << "controls " << leaves[a].second << " and " << leaves[b].second << " overlap";
+            }
     // Group boxes side by side in the same enclosing group must not overlap either.
     for (std::size_t a = 0; a < matched_.size(); ++a)
         for (std::size_t b = a + 1; b < matched_.size(); ++b) {

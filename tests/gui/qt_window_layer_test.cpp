@@ -14,10 +14,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QFontInfo>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -31,6 +37,7 @@
 #include "platform/qt/qt_font_matching.h"
 #include "platform/qt/qt_frame_window.h"
 #include "platform/qt/qt_settings_store.h"
+#include "platform/qt/qt_text_printing.h"
 #include "platform/qt/qt_unit_view.h"
 #include "platform/qt/qt_window_layer.h"
 #include "platform/window_palette.h"
@@ -94,7 +101,7 @@ protected:
 // menu bar; the title window without decorations at (-1, -1), 600 x 500.
 TEST_F(QtWindows, FrameAndTitleWindowAreArranged)
 {
-    install_menus(windows, {[] {}, [] {}, [] {}});
+    install_menus(windows, {[] {}, [] {}, [] {}, {}});
     windows.open_window(output_unit, "output");
     arrange_windows(windows);
     settle();
@@ -250,6 +257,44 @@ TEST_F(QtWindows, ProgressLineShowsDuringARunOnly)
     EXPECT_FALSE(status->isVisible());
 }
 
+// Stop beside the progress line, or Escape in any window of the frame, calls
+// the stop routine once per run; without the progress line neither does.
+TEST_F(QtWindows, StopButtonAndEscapeStopARunOnce)
+{
+    int stops = 0;
+    windows.set_stop_routine([&] { ++stops; });
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QPushButton& stop = windows.frame().stop_button();
+    const auto press_escape = [&] { QApplication::sendEvent(windows.view(title_unit), &escape); };
+
+    press_escape();
+    EXPECT_EQ(stops, 0);
+
+    windows.show_progress(1, 10);
+    settle();
+    EXPECT_TRUE(stop.isVisible());
+    EXPECT_TRUE(stop.isEnabled());
+    stop.click();
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(stop.isEnabled());
+    press_escape();
+    windows.show_progress(2, 10);
+    settle();
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(stop.isEnabled()) << "a stop already taken";
+    windows.end_progress();
+    settle();
+
+    windows.show_progress(1, 10);  // the next run
+    settle();
+    press_escape();
+    EXPECT_EQ(stops, 2);
+    windows.end_progress();
+    settle();
+    press_escape();
+    EXPECT_EQ(stops, 2);
+}
+
 // Text columns and rows size the canvas; records beyond the rows grow it;
 // a canvas too large to hold is refused.
 TEST_F(QtWindows, CanvasFollowsTheTextGridAndGrowsForRecords)
@@ -270,6 +315,163 @@ TEST_F(QtWindows, CanvasFollowsTheTextGridAndGrowsForRecords)
 
     config.text_rows = 100000;
     EXPECT_FALSE(windows.configure(output_unit, config));
+}
+
+// ---- Printing -------------------------------------------------------------------
+
+// A paint device that records the texts drawn on it, and counts the images.
+class TextRecorder final : public QPaintEngine {
+public:
+    struct Text {
+        QPointF at;
+        QString text;
+        QFont font;
+    };
+    std::vector<Text> texts;
+    int images = 0;
+
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++images; }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        ++images;
+    }
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        texts.push_back({at, item.text(), item.font()});
+    }
+    void drawPath(const QPainterPath&) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    Type type() const override { return QPaintEngine::User; }
+};
+
+// A letter-size page at 600 dots per inch.
+class RecordingDevice final : public QPaintDevice {
+public:
+    mutable TextRecorder engine;
+    QPaintEngine* paintEngine() const override { return &engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 8 * 600;
+        case PdmHeight: return 11 * 600;
+        case PdmWidthMM: return 203;
+        case PdmHeightMM: return 279;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 600;
+        case PdmDepth: return 32;
+        case PdmNumColors: return std::numeric_limits<int>::max();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+};
+
+QStringList numbered_lines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QString(" line %1 of the report").arg(i);
+    return lines;
+}
+
+class TextPrinting : public ::testing::Test {
+protected:
+    QApplication& app = application();  // fonts need it
+};
+
+// Every page: the heading and "Page n of m" on one line, then its share of
+// the lines, in order and one under the other, all in the fixed-pitch face.
+TEST_F(TextPrinting, PagesCarryTheirHeaderAndTheirShareOfTheLines)
+{
+    RecordingDevice device;
+    const QRectF page(0, 0, device.width(), device.height());
+    const QStringList lines = numbered_lines(150);
+    const qt::TextPages pages = qt::lay_out_text_pages(device, page, lines, qt::record_font());
+    ASSERT_GE(pages.page_count, 2);
+    EXPECT_EQ(pages.page_count, (150 + pages.lines_per_page - 1) / pages.lines_per_page);
+    EXPECT_DOUBLE_EQ(pages.font.pointSizeF(), 10.0);
+
+    for (int index = 0; index < pages.page_count; ++index) {
+        device.engine.texts.clear();
+        QPainter painter(&device);
+        qt::paint_text_page(painter, pages, lines, "trialsim - Simulation Output Report", index);
+        painter.end();
+        const auto& texts = device.engine.texts;
+        const int first = index * pages.lines_per_page;
+        const int shown = std::min(pages.lines_per_page, 150 - first);
+        ASSERT_EQ(static_cast<int>(texts.size()), 2 + shown) << "page " << index + 1;
+        EXPECT_EQ(texts[0].text, "trialsim - Simulation Output Report");
+        EXPECT_EQ(texts[1].text, QString("Page %1 of %2").arg(index + 1).arg(pages.page_count));
+        EXPECT_EQ(texts[0].at.y(), texts[1].at.y());
+        EXPECT_GT(texts[1].at.x(), page.width() / 2);
+        for (int i = 0; i < shown; ++i) {
+            const auto& line = texts[static_cast<std::size_t>(2 + i)];
+            EXPECT_EQ(line.text, lines[first + i]);
+            EXPECT_EQ(line.at.x(), page.left());
+            EXPECT_GT(line.at.y(), texts[static_cast<std::size_t>(1 + i)].at.y());
+            EXPECT_TRUE(QFontInfo(line.font).fixedPitch());
+        }
+        EXPECT_EQ(device.engine.images, 0);
+    }
+}
+
+// A line wider than the page at 10 points takes a smaller size, at which it fits.
+TEST_F(TextPrinting, WideLinesShrinkTheTextToThePageWidth)
+{
+    RecordingDevice device;
+    const QRectF page(0, 0, device.width(), device.height());
+    const QStringList lines{" short", QString(300, u'x')};
+    const qt::TextPages pages = qt::lay_out_text_pages(device, page, lines, qt::record_font());
+    EXPECT_LT(pages.font.pointSizeF(), 10.0);
+    EXPECT_LE(QFontMetricsF(pages.font, &device).horizontalAdvance(lines[1]), page.width());
+}
+
+std::string pdf_of(qt::QtWindowLayer& windows, const QString& path)
+{
+    {
+        QPdfWriter writer(path);
+        EXPECT_TRUE(windows.print_front_window(writer));
+    }
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll().toStdString();
+}
+
+int count_of(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// The output window prints its records as text (fonts, no picture) on as
+// many pages as they need; the title window, a drawing, prints as a picture.
+TEST_F(QtWindows, TextWindowPrintsAsTextPagesAndADrawingAsAPicture)
+{
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    windows.open_window(output_unit, "Simulation Output Report");
+    for (const QString& line : numbered_lines(150))
+        windows.write_record(output_unit, line.toStdString());
+    windows.focus(output_unit);
+    settle();
+    const std::string text = pdf_of(windows, directory.path() + "/report.pdf");
+    EXPECT_EQ(text.substr(0, 5), "%PDF-");
+    EXPECT_GE(count_of(text, "/Type /Page") - count_of(text, "/Type /Pages"), 2);
+    EXPECT_GE(count_of(text, "/FontFile"), 1);
+    EXPECT_EQ(count_of(text, "/Subtype /Image"), 0);
+
+    windows.focus(title_unit);
+    settle();
+    const std::string picture = pdf_of(windows, directory.path() + "/title.pdf");
+    EXPECT_GE(count_of(picture, "/Subtype /Image"), 1);
 }
 
 class QtSettings : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_window_layer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace trialsim {
 
@@ -57,9 +58,17 @@ void HeadlessWindowLayer::choose_menu_item(int menu, int item)
             menus_.at(static_cast<std::size_t>(menu)).items.at(static_cast<std::size_t>(item));
         if (!chosen.enabled) return;
         action = chosen.action;
-        if (action.kind != MenuAction::Kind::routine) built_in_commands_.push_back(action.kind);
     }
-    if (action.kind == MenuAction::Kind::routine && action.routine) action.routine();
+    if (action.kind == MenuAction::Kind::routine) {
+        if (action.routine) action.routine();
+        return;
+    }
+    // Asked without the lock: the check may show a message box.
+    if (action.allowed && !action.allowed()) return;
+    {
+        std::scoped_lock lock(mutex_);
+        built_in_commands_.push_back(action.kind);
+    }
     if (action.kind == MenuAction::Kind::exit) request_close();
 }
 
@@ -79,6 +88,30 @@ void HeadlessWindowLayer::answer_file_chooser(std::optional<std::string> path)
 {
     std::scoped_lock lock(mutex_);
     file_answers_.push_back(std::move(path));
+}
+
+void HeadlessWindowLayer::while_choosing_file(std::function<void()> meanwhile)
+{
+    std::scoped_lock lock(mutex_);
+    while_choosing_ = std::move(meanwhile);
+}
+
+bool HeadlessWindowLayer::press_stop()
+{
+    std::function<void()> routine;
+    {
+        std::scoped_lock lock(mutex_);
+        if (!progress_shown_) return false;
+        routine = stop_routine_;
+    }
+    if (routine) routine();
+    return true;
+}
+
+void HeadlessWindowLayer::observe_progress(std::function<void(int, int)> observer)
+{
+    std::scoped_lock lock(mutex_);
+    progress_observer_ = std::move(observer);
 }
 
 void HeadlessWindowLayer::join_program_thread()
@@ -419,11 +452,18 @@ void HeadlessWindowLayer::message_box(std::string_view text, std::string_view ca
 
 std::optional<std::string> HeadlessWindowLayer::choose_file(const FileChoice& choice)
 {
-    std::scoped_lock lock(mutex_);
-    file_choices_.push_back(choice);
-    if (file_answers_.empty()) return std::nullopt;
-    std::optional<std::string> answer = std::move(file_answers_.front());
-    file_answers_.erase(file_answers_.begin());
+    std::function<void()> meanwhile;
+    std::optional<std::string> answer;
+    {
+        std::scoped_lock lock(mutex_);
+        file_choices_.push_back(choice);
+        meanwhile = std::exchange(while_choosing_, nullptr);
+        if (!file_answers_.empty()) {
+            answer = std::move(file_answers_.front());
+            file_answers_.erase(file_answers_.begin());
+        }
+    }
+    if (meanwhile) meanwhile();
     return answer;
 }
 
@@ -441,15 +481,26 @@ void HeadlessWindowLayer::pause(int milliseconds)
 
 void HeadlessWindowLayer::show_progress(int done, int total)
 {
-    std::scoped_lock lock(mutex_);
-    progress_.emplace_back(done, total);
-    progress_shown_ = true;
+    std::function<void(int, int)> observer;
+    {
+        std::scoped_lock lock(mutex_);
+        progress_.emplace_back(done, total);
+        progress_shown_ = true;
+        observer = progress_observer_;
+    }
+    if (observer) observer(done, total);
 }
 
 void HeadlessWindowLayer::end_progress()
 {
     std::scoped_lock lock(mutex_);
     progress_shown_ = false;
+}
+
+void HeadlessWindowLayer::set_stop_routine(std::function<void()> routine)
+{
+    std::scoped_lock lock(mutex_);
+    stop_routine_ = std::move(routine);
 }
 
 void HeadlessWindowLayer::start_program_thread(std::function<void()> routine)

@@ -99,12 +99,22 @@ public:
     /// Runs the unit's key filter (if any) and acts on its result; returns it.
     KeyFilterResult inject_key(int unit, const KeyMessage& key);
     /// Runs item `item` of menu `menu`, as a click on it does: a routine is
-    /// called, a built-in command is recorded (exit closes the frame).
+    /// called, a built-in command that its check allows is recorded (exit
+    /// closes the frame).
     void choose_menu_item(int menu, int item);
     /// A close request to the frame: the close hook runs, then the frame closes.
     void request_close();
     /// The file chooser's next answer (nothing = the user cancels).
     void answer_file_chooser(std::optional<std::string> path);
+    /// Runs `meanwhile` while the next file chooser is open (without the
+    /// layer's lock): what the other thread does while the user chooses.
+    void while_choosing_file(std::function<void()> meanwhile);
+    /// The user presses Stop beside the progress line (or Escape): calls the
+    /// stop routine when the progress shows; false when it does not.
+    bool press_stop();
+    /// Runs `observer` with every progress report, on the reporting thread,
+    /// without the layer's lock: what the user does while a run goes on.
+    void observe_progress(std::function<void(int done, int total)> observer);
     /// Waits for the program thread's routine to return.
     void join_program_thread();
 
@@ -168,6 +178,7 @@ public:
     void pause(int milliseconds) override;
     void show_progress(int done, int total) override;
     void end_progress() override;
+    void set_stop_routine(std::function<void()> routine) override;
     void start_program_thread(std::function<void()> routine) override;
 
     /// Refuses every later configure call (the layer's failure case).
@@ -191,6 +202,7 @@ private:
     std::vector<HeadlessMessageBox> message_boxes_;
     std::vector<FileChoice> file_choices_;
     std::vector<std::optional<std::string>> file_answers_;
+    std::function<void()> while_choosing_;
     std::vector<HeadlessMenu> menus_;
     std::vector<MenuAction::Kind> built_in_commands_;
     std::vector<int> pauses_;
@@ -205,6 +217,8 @@ private:
     FrameStyle frame_style_;
     std::array<int, 4> frame_geometry_{};
     std::function<void()> close_hook_;
+    std::function<void()> stop_routine_;
+    std::function<void(int, int)> progress_observer_;
     HeadlessSettingsStore settings_;
     std::thread program_thread_;
 };

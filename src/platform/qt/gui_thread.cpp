@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <mutex>
+
 namespace trialsim::qt {
 
 bool on_gui_thread()
@@ -18,8 +20,23 @@ void run_on_gui_thread(const std::function<void()>& work)
         work();
         return;
     }
-    // Blocks until the GUI thread has run the call; the event loop there must be running.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&work] { work(); }, Qt::BlockingQueuedConnection);
+    // Blocks until the GUI thread has run the call; the event loop there must
+    // be running. Qt's queue and its wait order the two threads, but with
+    // locks inside Qt's libraries, where ThreadSanitizer does not see them;
+    // taking `handover` on either side of the work says the same in a way it
+    // sees.
+    std::mutex handover;
+    handover.lock();
+    handover.unlock();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            handover.lock();
+            work();
+            handover.unlock();
+        },
+        Qt::BlockingQueuedConnection);
+    const std::scoped_lock after_the_work(handover);
 }
 
 } // namespace trialsim::qt

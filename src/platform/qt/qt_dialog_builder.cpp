@@ -18,13 +18,12 @@
 #include <vector>
 
 #include "platform/qt/qt_template_dialog.h"
+#include "platform/text_paragraphs.h"
 
 namespace trialsim::qt {
 namespace {
 
-/// Static texts longer than this are paragraphs (the help and introduction
-/// pages), wrapped at `paragraph_columns` average characters.
-constexpr std::size_t paragraph_length = 80;
+/// Paragraphs (text_paragraphs.h) are wrapped at this many average characters.
 constexpr int paragraph_columns = 84;
 /// A label this long stands above its edit instead of beside it.
 constexpr std::size_t stacked_label_length = 50;
@@ -54,8 +53,8 @@ bool ends_sentence(std::string_view text)
     return last != std::string_view::npos && std::string_view(".:)").find(text[last]) != std::string_view::npos;
 }
 
-/// A static text that runs on from the one before it: the sentence before it
-/// was not finished, or it starts in lower case (a word broken across texts).
+/// A static text that follows the one before it without a gap: the text
+/// before it (a heading, say) ends no sentence, or it starts in lower case.
 bool continues(std::string_view previous, std::string_view text)
 {
     const bool lower_case_start = !text.empty() && text.front() >= 'a' && text.front() <= 'z';
@@ -77,13 +76,14 @@ public:
     std::map<int, QWidget*> build();
 
 private:
-    void add(std::size_t index);
+    /// Adds control `index` and returns the index of the next control to add.
+    std::size_t add(std::size_t index);
     void add_group_box(const ControlTemplate& control, Container& into);
-    void add_static(std::size_t index, Container& into);
+    std::size_t add_static(std::size_t index, Container& into);
     void add_edit(const ControlTemplate& control, Container& into);
     void add_radio(const ControlTemplate& control, Container& into);
     void add_button(const ControlTemplate& control);
-    QLabel* make_label(std::size_t index, QWidget* parent) const;
+    QLabel* make_label(std::size_t index, const std::string& text, QWidget* parent) const;
     bool labels_next_edit(std::size_t index) const;
     bool has_paragraphs() const;
     int text_width(int columns) const;
@@ -113,8 +113,8 @@ std::map<int, QWidget*> Builder::build()
     root->addLayout(body);
     groups_[{}] = Container{&dialog_, body, 0, 0, {}};
 
-    for (std::size_t index = 0; index < layout_.controls.size(); ++index)
-        add(index);
+    for (std::size_t index = 0; index < layout_.controls.size();)
+        index = add(index);
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -154,12 +154,12 @@ void Builder::align_field_columns()
             container.grid->setColumnMinimumWidth(0, widest_label(container) + target - field_x(container));
 }
 
-void Builder::add(std::size_t index)
+std::size_t Builder::add(std::size_t index)
 {
     const ControlTemplate& control = layout_.controls[index];
     if (control.kind == ControlKind::push_button) {
         add_button(control);
-        return;
+        return index + 1;
     }
     const auto group = groups_.find(control.group);
     Container& into = group != groups_.end() ? group->second : groups_.at({});
@@ -168,8 +168,7 @@ void Builder::add(std::size_t index)
         add_group_box(control, into);
         break;
     case ControlKind::static_text:
-        add_static(index, into);
-        break;
+        return add_static(index, into);
     case ControlKind::edit:
         add_edit(control, into);
         break;
@@ -179,6 +178,7 @@ void Builder::add(std::size_t index)
     case ControlKind::push_button:
         break;
     }
+    return index + 1;
 }
 
 void Builder::add_group_box(const ControlTemplate& control, Container& into)
@@ -194,9 +194,7 @@ void Builder::add_group_box(const ControlTemplate& control, Container& into)
 
 bool Builder::has_paragraphs() const
 {
-    return std::ranges::any_of(layout_.controls, [](const ControlTemplate& control) {
-        return control.kind == ControlKind::static_text && control.text.size() > paragraph_length;
-    });
+    return is_text_page(layout_);
 }
 
 bool Builder::labels_next_edit(std::size_t index) const
@@ -208,20 +206,20 @@ bool Builder::labels_next_edit(std::size_t index) const
     return next.kind == ControlKind::edit && next.group == label.group;
 }
 
-QLabel* Builder::make_label(std::size_t index, QWidget* parent) const
+QLabel* Builder::make_label(std::size_t index, const std::string& text, QWidget* parent) const
 {
-    const ControlTemplate& control = layout_.controls[index];
-    auto* label = new QLabel(to_qstring(control.text), parent);
+    auto* label = new QLabel(to_qstring(text), parent);
     label->setTextFormat(Qt::PlainText);
     if (index > 0 && has_paragraphs()) {
-        // Pages of text: a text that runs on from the one before follows it
-        // like the next line of a paragraph; the others start a paragraph.
+        // Pages of text: a paragraph stands right under its heading, a gap
+        // above it otherwise.
         const ControlTemplate& previous = layout_.controls[index - 1];
-        const bool runs_on = previous.kind == ControlKind::static_text && continues(previous.text, control.text);
-        if (!runs_on)
+        const bool follows = previous.kind == ControlKind::static_text &&
+                             continues(previous.text, layout_.controls[index].text);
+        if (!follows)
             label->setContentsMargins(0, QFontMetrics(dialog_.font()).height() / 2, 0, 0);
     }
-    if (control.text.size() > paragraph_length) {
+    if (text.size() > paragraph_length) {
         label->setWordWrap(true);
         const int width = text_width(paragraph_columns);
         label->setFixedSize(width, label->heightForWidth(width));
@@ -229,14 +227,16 @@ QLabel* Builder::make_label(std::size_t index, QWidget* parent) const
     return label;
 }
 
-void Builder::add_static(std::size_t index, Container& into)
+// A paragraph's texts become one label, which wraps its own lines.
+std::size_t Builder::add_static(std::size_t index, Container& into)
 {
     const ControlTemplate& control = layout_.controls[index];
-    QLabel* label = make_label(index, into.parent);
+    const std::size_t end = paragraph_end(layout_, index);
+    QLabel* label = make_label(index, paragraph_text(layout_, index, end), into.parent);
     keep(control, label);
     if (!labels_next_edit(index)) {
         into.grid->addWidget(label, into.rows++, 0, 1, 2);
-        return;
+        return end;
     }
     pending_edit_stacked_ = control.text.size() >= stacked_label_length;
     if (pending_edit_stacked_) {
@@ -246,6 +246,7 @@ void Builder::add_static(std::size_t index, Container& into)
         into.side_labels.push_back(label);
     }
     pending_edit_row_ = into.rows;
+    return end;
 }
 
 void Builder::add_edit(const ControlTemplate& control, Container& into)

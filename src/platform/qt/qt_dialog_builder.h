@@ -4,7 +4,8 @@
 // template nests them); inside a group, a label and the edit it names share a
 // row, label left, unless the label is too long to stand beside a field, when
 // it stands above it. Notes and radio buttons take whole rows. Long static
-// texts are paragraphs, wrapped to a fixed width. Push buttons form the
+// texts are paragraphs, wrapped to a fixed width; on pages of text the texts
+// of one paragraph run into one (text_paragraphs.h). Push buttons form the
 // bottom row: right-aligned, or centred when there is only one. The dialog
 // takes the size its contents need and cannot be resized.
 

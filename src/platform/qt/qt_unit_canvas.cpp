@@ -59,6 +59,7 @@ void UnitCanvas::clear()
         std::scoped_lock lock(mutex_);
         image_.fill(rgb(background_));
         next_row_ = 0;
+        records_.clear();
     }
     changed();
 }
@@ -144,6 +145,7 @@ void UnitCanvas::write_record(std::string_view text)
         painter.setPen(QColor(rgb(text_colour_)));
         painter.drawText(QPoint(record_margin, next_row_ * metrics.height() + metrics.ascent()), latin1(text));
         ++next_row_;
+        records_.emplace_back(text);
     }
     changed();
 }
@@ -165,6 +167,7 @@ void UnitCanvas::resize(QSize size)
         image_ = QImage(size, QImage::Format_RGB32);
         image_.fill(rgb(background_));
         next_row_ = 0;
+        records_.clear();
     }
     changed();
 }
@@ -186,6 +189,12 @@ QImage UnitCanvas::snapshot() const
 {
     std::scoped_lock lock(mutex_);
     return image_.copy();
+}
+
+std::vector<std::string> UnitCanvas::records() const
+{
+    std::scoped_lock lock(mutex_);
+    return records_;
 }
 
 void UnitCanvas::paint(QPainter& painter, const QRect& exposed) const

@@ -5,7 +5,8 @@
 // never waits for the GUI thread; the window is told to repaint afterwards.
 //
 // Each canvas keeps its unit's pen: drawing, background and text colours, the
-// current point, the selected font, and the row of the next text record.
+// current point, the selected font, and the row of the next text record. It
+// also keeps the texts of the records, so that a text window prints as text.
 
 #include <QFont>
 #include <QImage>
@@ -14,7 +15,9 @@
 
 #include <functional>
 #include <mutex>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class QPainter;
 class QRect;
@@ -45,6 +48,8 @@ public:
     QSize size() const;
     /// A copy of the image, for saving and printing.
     QImage snapshot() const;
+    /// The text records written since the canvas was last cleared or resized.
+    std::vector<std::string> records() const;
     /// Paints the part `exposed` of the image (GUI thread).
     void paint(QPainter& painter, const QRect& exposed) const;
 
@@ -64,6 +69,7 @@ private:
     QFont font_;
     QFont record_font_;
     int next_row_ = 0;
+    std::vector<std::string> records_;  // the rows' texts, for printing them as text
     std::function<void()> changed_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 
 #include <algorithm>
 
@@ -13,13 +13,13 @@ bool save_bitmap(const QImage& canvas, const QString& path)
     return canvas.save(path, "BMP");
 }
 
-bool print_canvas(const QImage& canvas, QPrinter& printer)
+bool print_canvas(const QImage& canvas, QPagedPaintDevice& printer)
 {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QRect page = painter.viewport();
     constexpr double screen_dpi = 96.0;
-    const double scale = std::min(printer.resolution() / screen_dpi, page.width() / double(canvas.width()));
+    const double scale = std::min(printer.logicalDpiX() / screen_dpi, page.width() / double(canvas.width()));
     const int rows_per_page = std::max(1, static_cast<int>(page.height() / scale));
     for (int top = 0; top < canvas.height(); top += rows_per_page) {
         if (top > 0) printer.newPage();

@@ -1,11 +1,12 @@
 #pragma once
 // The built-in commands' output: a window's whole canvas as a bitmap file,
-// and on a printer, page after page at screen size or narrower.
+// and a drawing on a printer (or a PDF file), page after page at screen size
+// or narrower. Text windows print as text (qt_text_printing.h).
 
 #include <QString>
 
 class QImage;
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace trialsim::qt {
 
@@ -15,6 +16,6 @@ bool save_bitmap(const QImage& canvas, const QString& path);
 /// Prints `canvas` at its screen size (96 pixels to the inch), shrunk to the
 /// page width when wider, cut into as many pages as its height needs.
 /// False when the printer cannot be started.
-bool print_canvas(const QImage& canvas, QPrinter& printer);
+bool print_canvas(const QImage& canvas, QPagedPaintDevice& printer);
 
 } // namespace trialsim::qt

@@ -24,6 +24,7 @@
 #include "platform/qt/qt_font_matching.h"
 #include "platform/qt/qt_frame_window.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_text_printing.h"
 #include "platform/qt/qt_unit_canvas.h"
 #include "platform/qt/qt_unit_view.h"
 #include "platform/qt/qt_window_export.h"
@@ -37,6 +38,7 @@ QString text(std::string_view value)
 }
 
 constexpr QSize default_canvas_size{640, 480};
+constexpr const char* program_name = "trialsim";  // heads every printed page
 constexpr int largest_canvas_side = 32000;
 constexpr int child_window_inset = 30;
 
@@ -404,6 +406,7 @@ void QtWindowLayer::append_menu_item(int menu_index, bool enabled, std::string_v
 
 void QtWindowLayer::run_menu_action(const MenuAction& action)
 {
+    if (action.kind != MenuAction::Kind::routine && action.allowed && !action.allowed()) return;
     switch (action.kind) {
     case MenuAction::Kind::routine:
         if (action.routine) action.routine();
@@ -428,10 +431,20 @@ bool QtWindowLayer::save_front_window_bitmap(const QString& path)
     return !image.isNull() && save_bitmap(image, path);
 }
 
-bool QtWindowLayer::print_front_window(QPrinter& printer)
+// A window of text records prints as a text document; a drawing, or a text
+// window still empty, as its canvas.
+bool QtWindowLayer::print_front_window(QPagedPaintDevice& printer)
 {
-    const QImage image = canvas_image(front_unit());
-    return !image.isNull() && print_canvas(image, printer);
+    const int unit = front_unit();
+    const UnitCanvas* target = canvas(unit);
+    if (!target) return false;
+    QStringList lines;
+    for (const std::string& record : target->records())
+        lines << QString::fromLatin1(record.data(), static_cast<qsizetype>(record.size()));
+    if (lines.isEmpty()) return print_canvas(target->snapshot(), printer);
+    const QMdiSubWindow* window = child_window(unit);
+    const QString heading = QString(program_name) + (window ? " - " + window->windowTitle() : QString());
+    return print_text(lines, heading, record_font(), printer);
 }
 
 void QtWindowLayer::save_bitmap_command()
@@ -494,6 +507,11 @@ void QtWindowLayer::show_progress(int done, int total)
 void QtWindowLayer::end_progress()
 {
     QMetaObject::invokeMethod(frame_.get(), [this] { frame_->hide_progress(); }, Qt::QueuedConnection);
+}
+
+void QtWindowLayer::set_stop_routine(std::function<void()> routine)
+{
+    run_on_gui_thread([&] { frame_->set_stop_routine(std::move(routine)); });
 }
 
 void QtWindowLayer::start_program_thread(std::function<void()> routine)

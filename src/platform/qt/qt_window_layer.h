@@ -23,6 +23,7 @@
 
 class QImage;
 class QMdiSubWindow;
+class QPagedPaintDevice;
 class QPrinter;
 class QScrollArea;
 class QThread;
@@ -61,9 +62,10 @@ public:
     QImage canvas_image(int unit) const;
     UnitView* view(int unit) const;
     QMdiSubWindow* child_window(int unit) const;
-    /// The built-in commands without their dialogs; false on failure.
+    /// The built-in commands without their dialogs; false on failure. A
+    /// window of text records prints as text pages, any other as its canvas.
     bool save_front_window_bitmap(const QString& path);
-    bool print_front_window(QPrinter& printer);
+    bool print_front_window(QPagedPaintDevice& printer);
 
     // WindowLayer.
     void set_frame_geometry(int x, int y, int width, int height) override;
@@ -100,6 +102,7 @@ public:
     void pause(int milliseconds) override;
     void show_progress(int done, int total) override;
     void end_progress() override;
+    void set_stop_routine(std::function<void()> routine) override;
     void start_program_thread(std::function<void()> routine) override;
 
 private:
