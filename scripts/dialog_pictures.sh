@@ -20,4 +20,4 @@ cmake --build "$build" --target trialsim-dialog-shots
 
 mkdir -p "$out"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1200x24 -dpi 96" \
-  "$build/src/platform/qt/tools/trialsim-dialog-shots" "$out"
+  "$build/tools/trialsim-dialog-shots" "$out"

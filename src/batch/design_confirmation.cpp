@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "design/trial_design.h"
+#include "dialogs/dialog_catalog.h"
+#include "dialogs/dialog_resources.h"
 #include "dialogs/input_dialogs.h"
-#include "platform/dialog_resources.h"
-#include "platform/dialog_templates.h"
 #include "platform/headless/headless_dialog_layer.h"
 
 namespace trialsim {

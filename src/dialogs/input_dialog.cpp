@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "dialogs/dialog_catalog.h"
 #include "dialogs/field_processing.h"
 
 namespace trialsim {
@@ -52,7 +53,7 @@ void attach_handlers(OpenDialog& dialog)
 
 void run_input_dialog(const InputDialog& description, TrialDesign& design, DialogLayer& layer)
 {
-    OpenDialog dialog{layer, layer.create_dialog(description.template_id), design, description};
+    OpenDialog dialog{layer, layer.create_dialog(dialog_template(description.template_id)), design, description};
     open_radio_group(dialog);
     fill_edits(dialog);
     attach_handlers(dialog);
@@ -62,7 +63,7 @@ void run_input_dialog(const InputDialog& description, TrialDesign& design, Dialo
 
 void show_help(DialogLayer& layer, int help_template)
 {
-    const DialogHandle help = layer.create_dialog(help_template);
+    const DialogHandle help = layer.create_dialog(dialog_template(help_template));
     layer.run_modal(help);
     layer.release_dialog(help);
 }

@@ -6,7 +6,7 @@
 #include "dialogs/field_checks.h"
 #include "dialogs/field_rules.h"
 #include "dialogs/input_dialog.h"
-#include "platform/dialog_resources.h"
+#include "dialogs/dialog_resources.h"
 
 namespace trialsim {
 namespace {

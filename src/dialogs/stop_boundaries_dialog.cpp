@@ -5,7 +5,7 @@
 
 #include "design/trial_design.h"
 #include "dialogs/input_dialog.h"
-#include "platform/dialog_resources.h"
+#include "dialogs/dialog_resources.h"
 
 namespace trialsim {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-// The dialog layer as the program sees it: modal dialogs built from numbered
-// templates (platform/dialog_templates.h), a value per control, routines
-// attached to controls, and system message boxes.
+// The dialog layer as the program sees it: modal dialogs built from the
+// templates it is handed (platform/dialog_templates.h), a value per control,
+// routines attached to controls, and system message boxes.
 //
 // Threads: run_modal blocks its caller until the dialog ends, and every routine
 // attached to the dialog is called from inside that run, on the thread the
@@ -13,6 +13,8 @@
 #include <functional>
 #include <span>
 #include <string_view>
+
+#include "platform/dialog_templates.h"
 
 namespace trialsim {
 
@@ -42,9 +44,11 @@ class DialogLayer {
 public:
     virtual ~DialogLayer() = default;
 
-    /// A new dialog record from template `template_id`, every control at its
-    /// template value (edits empty, no radio button selected).
-    virtual DialogHandle create_dialog(int template_id) = 0;
+    /// A new dialog record laid out from `layout`, every control at its
+    /// template value (edits empty, no radio button selected). The template
+    /// must outlive the record; the program's own templates live for the
+    /// whole run.
+    virtual DialogHandle create_dialog(const DialogTemplate& layout) = 0;
 
     /// Sets the text of an edit or static control in the record.
     virtual void set_control_text(DialogHandle dialog, int control_id, std::string_view text) = 0;

@@ -1,8 +1,9 @@
 #pragma once
-// The dialog templates of the program's resources as data: for each template
-// its title and its controls in reading order (top to bottom, label before the
-// control it names). A platform implementation lays a dialog out from this;
-// geometry is its own business. Every dialog uses a modal popup frame with a
+// A dialog template as data: its title and its controls in reading order (top
+// to bottom, label before the control it names). A platform implementation lays
+// a dialog out from this; geometry is its own business. Which templates exist
+// is the program's business (dialogs/dialog_catalog.h); the layers are handed
+// the template they show. Every dialog uses a modal popup frame with a
 // caption and a close box, font "MS Sans Serif" at 8 points. In a button
 // caption '&' marks the next letter as the keyboard mnemonic.
 
@@ -40,19 +41,7 @@ struct DialogTemplate {
     std::span<const ControlTemplate> controls;
 };
 
-/// Every template of the program's resources.
-std::span<const DialogTemplate> dialog_templates();
-
-/// The template with number `template_id`, or nullptr when there is none.
-const DialogTemplate* find_dialog_template(int template_id);
-
 /// The control with id `control_id` in `dialog`, or nullptr when there is none.
 const ControlTemplate* find_control(const DialogTemplate& dialog, int control_id);
-
-/// The input dialogs' templates (input_dialog_templates.cpp).
-std::span<const DialogTemplate> input_dialog_templates();
-
-/// The help dialogs' and the introduction's templates (help_dialog_templates.cpp).
-std::span<const DialogTemplate> help_dialog_templates();
 
 } // namespace trialsim

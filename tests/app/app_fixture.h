@@ -17,7 +17,7 @@
 #include "design/trial_design.h"
 #include "engine/simulation_results.h"
 #include "engine/subtractive_generator.h"
-#include "platform/dialog_resources.h"
+#include "dialogs/dialog_resources.h"
 #include "platform/headless/headless_dialog_layer.h"
 #include "platform/headless/headless_window_layer.h"
 #include "report/simulation_report.h"

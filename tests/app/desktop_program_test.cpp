@@ -136,7 +136,7 @@ public:
         : inner_(inner), meanwhile_(std::move(meanwhile))
     {
     }
-    DialogHandle create_dialog(int id) override { return inner_.create_dialog(id); }
+    DialogHandle create_dialog(const DialogTemplate& layout) override { return inner_.create_dialog(layout); }
     void set_control_text(DialogHandle d, int c, std::string_view t) override
     {
         inner_.set_control_text(d, c, t);

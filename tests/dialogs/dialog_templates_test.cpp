@@ -5,9 +5,9 @@
 
 #include "design/entry_text_catalog.h"
 #include "design/trial_design.h"
+#include "dialogs/dialog_catalog.h"
+#include "dialogs/dialog_resources.h"
 #include "platform/dialog_layer.h"
-#include "platform/dialog_resources.h"
-#include "platform/dialog_templates.h"
 
 namespace trialsim {
 namespace {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
-#include "platform/dialog_resources.h"
+#include "dialogs/dialog_catalog.h"
+#include "dialogs/dialog_resources.h"
+#include "dialogs/template_builders.h"
 #include "platform/headless/headless_dialog_layer.h"
 
 namespace trialsim {
@@ -21,7 +24,7 @@ std::string text_of(DialogLayer& layer, DialogHandle dialog, int control_id, std
 class HeadlessLayer : public testing::Test {
 protected:
     HeadlessDialogLayer layer;
-    DialogHandle dialog = layer.create_dialog(r::interim_dialog);
+    DialogHandle dialog = layer.create_dialog(dialog_template(r::interim_dialog));
 };
 
 TEST_F(HeadlessLayer, PushButtonWithoutHandlerEndsWithItsId)
@@ -34,7 +37,7 @@ TEST_F(HeadlessLayer, PressDefaultPressesTheDefaultButton)
 {
     layer.press_default();
     EXPECT_EQ(layer.run_modal(dialog), r::interim_ok);
-    const DialogHandle method = layer.create_dialog(r::method_dialog);
+    const DialogHandle method = layer.create_dialog(dialog_template(r::method_dialog));
     layer.press_default();
     EXPECT_EQ(layer.run_modal(method), r::method_next);
 }
@@ -96,7 +99,7 @@ TEST_F(HeadlessLayer, RecordsTheTextsADialogOpensWith)
 
 TEST_F(HeadlessLayer, ClickingARadioButtonSelectsItAndClearsTheOthersOfItsGroup)
 {
-    const DialogHandle survival = layer.create_dialog(r::survival_dialog);
+    const DialogHandle survival = layer.create_dialog(dialog_template(r::survival_dialog));
     layer.select_radio(survival, r::survival_by_probabilities);
     layer.select(r::survival_by_hazard_ratios);
     layer.run_modal(survival);
@@ -170,7 +173,7 @@ TEST_F(HeadlessLayer, AnswerTheBoxDoesNotOfferIsAScriptFault)
 TEST_F(HeadlessLayer, NestedDialogTakesTheStepsWhileItRuns)
 {
     layer.attach_handler(dialog, r::interim_help_button, [&](DialogHandle, int, DialogEvent) {
-        const DialogHandle help = layer.create_dialog(r::interim_help);
+        const DialogHandle help = layer.create_dialog(dialog_template(r::interim_help));
         EXPECT_EQ(layer.run_modal(help), r::help_ok);
         layer.release_dialog(help);
     });
@@ -181,11 +184,23 @@ TEST_F(HeadlessLayer, NestedDialogTakesTheStepsWhileItRuns)
     EXPECT_EQ(text_of(layer, dialog, r::interim_seed, 1), "1");
 }
 
-TEST_F(HeadlessLayer, UnknownTemplateCannotBeShown)
+// The layer shows whatever template it is handed, not only the program's own.
+TEST_F(HeadlessLayer, RunsATemplateThatIsNotTheProgramsOwn)
 {
-    const DialogHandle unknown = layer.create_dialog(999);
-    EXPECT_EQ(layer.run_modal(unknown), dialog_not_shown);
-    EXPECT_TRUE(layer.opened_dialogs().empty());
+    static constexpr std::array controls{
+        templates::label("Name"),
+        templates::edit(7, "name_text", 5),
+        templates::default_button(standard_ok_id, "OK"),
+    };
+    static constexpr DialogTemplate foreign{.id = 999, .title = "Foreign", .controls = controls};
+
+    HeadlessDialogLayer own;
+    const DialogHandle opened = own.create_dialog(foreign);
+    own.type(7, "abc").press_default();
+    EXPECT_EQ(own.run_modal(opened), standard_ok_id);
+    EXPECT_EQ(text_of(own, opened, 7, 5), "abc  ");
+    ASSERT_EQ(own.opened_dialogs().size(), 1U);
+    EXPECT_EQ(own.opened_dialogs()[0].template_id, 999);
 }
 
 TEST_F(HeadlessLayer, ControlsOutsideTheTemplateOrOfAnotherKindAreScriptFaults)

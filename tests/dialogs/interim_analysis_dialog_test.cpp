@@ -3,7 +3,7 @@
 #include "design/default_design.h"
 #include "dialog_fixture.h"
 #include "dialogs/interim_analysis_dialog.h"
-#include "platform/dialog_resources.h"
+#include "dialogs/dialog_resources.h"
 
 namespace trialsim {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/noncompliance_rates_dialog.h"
-#include "platform/dialog_resources.h"
+#include "dialogs/dialog_resources.h"
 
 namespace trialsim {
 namespace {

@@ -6,7 +6,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/interim_analysis_dialog.h"
 #include "dialogs/stop_boundaries_dialog.h"
-#include "platform/dialog_resources.h"
+#include "dialogs/dialog_resources.h"
 
 namespace trialsim {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog_resources.h"
-#include "platform/dialog_templates.h"
+#include "dialogs/dialog_catalog.h"
+#include "dialogs/dialog_resources.h"
 #include "platform/text_paragraphs.h"
 
 namespace trialsim {

@@ -33,7 +33,7 @@
 #include "design/trial_design.h"
 #include "engine/simulation_results.h"
 #include "engine/subtractive_generator.h"
-#include "platform/dialog_resources.h"
+#include "dialogs/dialog_resources.h"
 #include "platform/qt/qt_dialog_layer.h"
 #include "platform/qt/qt_frame_window.h"
 #include "platform/qt/qt_unit_view.h"

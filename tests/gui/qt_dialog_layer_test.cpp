@@ -9,11 +9,14 @@
 #include <QLineEdit>
 #include <QThread>
 
+#include <array>
 #include <ostream>
 #include <string>
 
 #include "dialog_driver.h"
-#include "platform/dialog_resources.h"
+#include "dialogs/dialog_catalog.h"
+#include "dialogs/dialog_resources.h"
+#include "dialogs/template_builders.h"
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/qt_dialog_layer.h"
 #include "platform/qt/qt_template_dialog.h"
@@ -42,7 +45,7 @@ protected:
         int exit_value = 0;
         gui_testing::run_from_program_thread(
             [&] {
-                dialog = layer.create_dialog(template_id);
+                dialog = layer.create_dialog(dialog_template(template_id));
                 if (prepare)
                     prepare(dialog);
                 exit_value = layer.run_modal(dialog);
@@ -116,14 +119,24 @@ TEST_F(QtLayer, CloseBoxCallsTheHandlerOfTheCancelButton)
     EXPECT_EQ(cancel_clicks, 1);
 }
 
-TEST_F(QtLayer, UnknownTemplateCannotBeShown)
+// The layer lays out whatever template it is handed, not only the program's own.
+TEST_F(QtLayer, RunsATemplateThatIsNotTheProgramsOwn)
 {
+    static constexpr std::array controls{
+        templates::label("Name"),
+        templates::edit(7, "name_text", 5),
+        templates::default_button(standard_ok_id, "OK"),
+    };
+    static constexpr DialogTemplate foreign{.id = 999, .title = "Foreign", .controls = controls};
+
+    int exit_value = 0;
     gui_testing::run_from_program_thread(
         [&] {
-            dialog = layer.create_dialog(999);
-            EXPECT_EQ(layer.run_modal(dialog), dialog_not_shown);
+            dialog = layer.create_dialog(foreign);
+            exit_value = layer.run_modal(dialog);
         },
-        UserScript());
+        UserScript().in(999).enter());
+    EXPECT_EQ(exit_value, standard_ok_id);
 }
 
 // The OK handlers read the fields while the dialog runs; the layer reads
@@ -199,7 +212,7 @@ TEST_F(QtLayer, HandlerOpensANestedDialogOwnedByTheRunningOne)
                                [&](DialogHandle d) {
                                    layer.attach_handler(d, r::statistics_help_button, [&](DialogHandle, int, DialogEvent) {
                                        handler_on_gui_thread = qt::on_gui_thread();
-                                       const DialogHandle help = layer.create_dialog(r::statistics_help);
+                                       const DialogHandle help = layer.create_dialog(dialog_template(r::statistics_help));
                                        nested_exit = layer.run_modal(help);
                                        layer.release_dialog(help);
                                    });
@@ -266,7 +279,7 @@ TEST_F(QtLayer, RunsDirectlyOnTheGuiThread)
     int exit_value = 0;
     gui_testing::run_on_gui_thread(
         [&] {
-            dialog = layer.create_dialog(r::introduction_dialog);
+            dialog = layer.create_dialog(dialog_template(r::introduction_dialog));
             exit_value = layer.run_modal(dialog);
         },
         UserScript().in(r::introduction_dialog).expect_owner(0).click(r::introduction_ok));

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "dialog_driver.h"
-#include "platform/dialog_templates.h"
+#include "dialogs/dialog_catalog.h"
 #include "platform/qt/qt_dialog_layer.h"
 #include "platform/qt/qt_template_dialog.h"
 #include "platform/text_paragraphs.h"
@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         gui_testing::application();
-        handle_ = layer_.create_dialog(layout().id);
+        handle_ = layer_.create_dialog(layout());
         dialog_ = layer_.dialog_widget(handle_);
         ASSERT_NE(dialog_, nullptr);
         dialog_->show();

@@ -14,7 +14,7 @@
 #include "dialog_driver.h"
 #include "dialogs/dialog_fixture.h"
 #include "dialogs/input_dialogs.h"
-#include "platform/dialog_resources.h"
+#include "dialogs/dialog_resources.h"
 #include "platform/headless/headless_dialog_layer.h"
 #include "platform/qt/qt_dialog_layer.h"
 

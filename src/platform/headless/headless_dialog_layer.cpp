@@ -84,17 +84,15 @@ void HeadlessDialogLayer::reset()
     next_reason_.clear();
 }
 
-DialogHandle HeadlessDialogLayer::create_dialog(int template_id)
+DialogHandle HeadlessDialogLayer::create_dialog(const DialogTemplate& layout)
 {
     const DialogHandle handle = next_handle_++;
     Record& created = records_[handle];
-    created.template_id = template_id;
-    created.layout = find_dialog_template(template_id);
-    if (created.layout != nullptr) {
-        for (const ControlTemplate& layout : created.layout->controls)
-            if (layout.id != unaddressed_control)
-                created.controls[layout.id].layout = &layout;
-    }
+    created.template_id = layout.id;
+    created.layout = &layout;
+    for (const ControlTemplate& control : layout.controls)
+        if (control.id != unaddressed_control)
+            created.controls[control.id].layout = &control;
     return handle;
 }
 

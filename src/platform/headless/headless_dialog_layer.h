@@ -83,7 +83,7 @@ public:
     void reset();
 
     // DialogLayer.
-    DialogHandle create_dialog(int template_id) override;
+    DialogHandle create_dialog(const DialogTemplate& layout) override;
     void set_control_text(DialogHandle dialog, int control_id, std::string_view text) override;
     void select_radio(DialogHandle dialog, int control_id) override;
     void attach_handler(DialogHandle dialog, int control_id, DialogHandler handler) override;

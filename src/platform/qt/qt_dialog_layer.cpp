@@ -85,15 +85,13 @@ const ControlTemplate* QtDialogLayer::control_of(const Record& record, int contr
     return record.layout == nullptr ? nullptr : find_control(*record.layout, control_id);
 }
 
-DialogHandle QtDialogLayer::create_dialog(int template_id)
+DialogHandle QtDialogLayer::create_dialog(const DialogTemplate& layout)
 {
     DialogHandle handle = no_dialog;
     run_on_gui_thread([&] {
         handle = next_handle_++;
         Record& created = records_[handle];
-        created.layout = find_dialog_template(template_id);
-        if (created.layout == nullptr)
-            return;
+        created.layout = &layout;
         created.widget = new TemplateDialog(*created.layout);
         for (const ControlTemplate& control : created.layout->controls) {
             if (control.id == unaddressed_control)

@@ -6,8 +6,9 @@
 
 #include <array>
 
-#include "platform/dialog_resources.h"
-#include "platform/template_builders.h"
+#include "dialogs/dialog_catalog.h"
+#include "dialogs/dialog_resources.h"
+#include "dialogs/template_builders.h"
 
 namespace trialsim {
 namespace {

@@ -16,9 +16,10 @@
 #include "design/default_design.h"
 #include "design/trial_design.h"
 #include "dialog_grabber.h"
+#include "dialogs/dialog_catalog.h"
+#include "dialogs/dialog_resources.h"
 #include "dialogs/entry_messages.h"
 #include "dialogs/input_dialogs.h"
-#include "platform/dialog_resources.h"
 #include "platform/qt/qt_dialog_layer.h"
 #include "platform/qt/qt_template_dialog.h"
 
@@ -54,7 +55,7 @@ std::function<void(QWidget&)> click(int control_id)
 std::function<void()> help_page(qt::QtDialogLayer& layer, int template_id)
 {
     return [&layer, template_id] {
-        const DialogHandle page = layer.create_dialog(template_id);
+        const DialogHandle page = layer.create_dialog(dialog_template(template_id));
         layer.run_modal(page);
         layer.release_dialog(page);
     };

@@ -1,7 +1,8 @@
 #pragma once
 // Numbers of the dialog templates and of the controls the program addresses.
 // They are the program's resource numbers: the templates in
-// dialog_templates.cpp and the dialog code both use these names.
+// input_dialog_templates.cpp and help_dialog_templates.cpp and the dialog code
+// both use these names.
 
 namespace trialsim::resource {
 
