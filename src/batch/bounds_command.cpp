@@ -70,7 +70,9 @@ float parse_real(std::string_view text, std::string_view option)
     const auto [stop, error] = std::from_chars(digits.data(), end, value, std::chars_format::general);
     if (digits.empty() || error != std::errc{} || stop != end || !std::isfinite(value))
         throw BadInput(std::string(option) + ": \"" + std::string(text) + "\" is not a number");
-    return value;
+    // "-0" is a zero as typed; its sign would otherwise survive into an
+    // information fraction of -0 and from there into a use function.
+    return value == 0.0f ? 0.0f : value;
 }
 
 int parse_integer(std::string_view text, std::string_view option)

@@ -166,6 +166,16 @@ TEST(BoundsCommand, PrintsWhatTheBoundaryUpdateComputes)
     }
 }
 
+// A zero typed with a sign is a zero: the same table as without it.
+TEST(BoundsCommand, NegativeZeroInformationIsZero)
+{
+    const Outcome signed_zero = run({"--alpha", "0.05", "--info=-0,1,2", "--use-function", "obf"});
+    const Outcome zero = run({"--alpha", "0.05", "--info=0,1,2", "--use-function", "obf"});
+    ASSERT_EQ(zero.status, exit_ok) << zero.err;
+    EXPECT_EQ(signed_zero.status, exit_ok) << signed_zero.err;
+    EXPECT_EQ(signed_zero.out, zero.out);
+}
+
 TEST(BoundsCommand, ErrorSpendingUsesTheRunningSums)
 {
     const Outcome outcome = run({"--alpha", "0.05", "--info", "1,2,3", "--errors", "0.01,0.015,0.025"});
