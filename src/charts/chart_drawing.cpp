@@ -1,0 +1,180 @@
+#include "charts/chart_drawing.h"
+
+#include <array>
+
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+
+namespace trialsim::charts {
+
+namespace {
+
+// Colours of distinct lightness (black first), so that greyscale still tells
+// most of them apart; the markers and fill patterns tell the rest.
+constexpr std::array<QRgb, 6> statistic_colours{0x000000, 0x0072b2, 0xd55e00, 0x009e73, 0xcc79a7, 0xe69f00};
+constexpr std::array<QScatterSeries::MarkerShape, 6> statistic_markers{
+    QScatterSeries::MarkerShapeCircle,   QScatterSeries::MarkerShapeRectangle,
+    QScatterSeries::MarkerShapeTriangle, QScatterSeries::MarkerShapeRotatedRectangle,
+    QScatterSeries::MarkerShapeStar,     QScatterSeries::MarkerShapePentagon,
+};
+constexpr std::array<Qt::BrushStyle, 6> statistic_fills{
+    Qt::SolidPattern, Qt::BDiagPattern, Qt::Dense4Pattern, Qt::CrossPattern, Qt::FDiagPattern, Qt::HorPattern,
+};
+constexpr QRgb shared_colour = 0x707070;
+
+std::size_t slot(int statistic)
+{
+    return static_cast<std::size_t>(statistic < 0 ? 0 : statistic) % statistic_colours.size();
+}
+
+QColor line_colour(const ChartLine& line)
+{
+    return QColor::fromRgb(line.statistic < 0 ? shared_colour : statistic_colours[slot(line.statistic)]);
+}
+
+Qt::PenStyle pen_style(LineKind kind)
+{
+    switch (kind) {
+    case LineKind::lower: return Qt::DashLine;
+    case LineKind::futility: return Qt::DotLine;
+    case LineKind::upper:
+    case LineKind::power: break;
+    }
+    return Qt::SolidLine;
+}
+
+QScatterSeries::MarkerShape marker_shape(const ChartLine& line)
+{
+    if (line.statistic < 0) return QScatterSeries::MarkerShapeTriangle;
+    return statistic_markers[slot(line.statistic)];
+}
+
+QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
+
+void hide_from_legend(QChart& chart, QAbstractSeries* series)
+{
+    for (QLegendMarker* marker : chart.legend()->markers(series)) marker->setVisible(false);
+}
+
+void attach(QChart& chart, QAbstractSeries* series, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
+{
+    chart.addSeries(series);
+    series->attachAxis(x_axis);
+    series->attachAxis(y_axis);
+}
+
+void add_line(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
+{
+    const QColor colour = line_colour(line);
+    auto* series = new QLineSeries;
+    series->setName(text(line.name));
+    QPen pen(colour);
+    pen.setWidthF(2);
+    pen.setStyle(pen_style(line.kind));
+    series->setPen(pen);
+    for (const ChartPoint& point : line.points) series->append(point.x, point.y);
+    attach(chart, series, x_axis, y_axis);
+}
+
+void add_markers(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
+{
+    auto* markers = new QScatterSeries;
+    markers->setName(text(line.name));
+    markers->setMarkerShape(marker_shape(line));
+    markers->setMarkerSize(9);
+    markers->setColor(line_colour(line));
+    markers->setBorderColor(line_colour(line));
+    for (const ChartPoint& point : line.points) markers->append(point.x, point.y);
+    attach(chart, markers, x_axis, y_axis);
+    hide_from_legend(chart, markers);
+}
+
+void add_error_bars(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
+{
+    for (std::size_t i = 0; i < line.error_low.size() && i < line.error_high.size(); ++i) {
+        auto* bar = new QLineSeries;
+        bar->setName(text(line.name) + QStringLiteral(" ±2 SE"));
+        QPen pen(line_colour(line));
+        pen.setWidthF(1.5);
+        bar->setPen(pen);
+        bar->append(line.error_low[i].x, line.error_low[i].y);
+        bar->append(line.error_high[i].x, line.error_high[i].y);
+        attach(chart, bar, x_axis, y_axis);
+        hide_from_legend(chart, bar);
+    }
+}
+
+QAbstractAxis* x_axis_for(const ChartPicture& picture)
+{
+    if (!picture.bars.empty()) {
+        auto* axis = new QBarCategoryAxis;
+        for (const std::string& category : picture.categories) axis->append(text(category));
+        return axis;
+    }
+    if (!picture.categories.empty()) {
+        auto* axis = new QCategoryAxis;
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        axis->setStartValue(picture.x_range.low);
+        for (std::size_t i = 0; i < picture.categories.size(); ++i)
+            axis->append(text(picture.categories[i]), static_cast<double>(i));
+        axis->setRange(picture.x_range.low, picture.x_range.high);
+        return axis;
+    }
+    auto* axis = new QValueAxis;
+    axis->setRange(picture.x_range.low, picture.x_range.high);
+    axis->applyNiceNumbers();
+    // Nice numbers widen the range only; every point stays inside.
+    return axis;
+}
+
+void add_bars(QChart& chart, const ChartPicture& picture, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
+{
+    auto* series = new QBarSeries;
+    for (const ChartBars& bars : picture.bars) {
+        auto* set = new QBarSet(text(bars.name));
+        const QColor colour = QColor::fromRgb(statistic_colours[slot(bars.statistic)]);
+        set->setBrush(QBrush(colour, statistic_fills[slot(bars.statistic)]));
+        set->setPen(QPen(colour, 1.5));
+        for (const double value : bars.values) set->append(value);
+        series->append(set);
+    }
+    attach(chart, series, x_axis, y_axis);
+}
+
+} // namespace
+
+std::unique_ptr<QChart> draw_chart(const ChartPicture& picture)
+{
+    auto chart = std::make_unique<QChart>();
+    chart->setTitle(text(picture.title));
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setTheme(QChart::ChartThemeLight);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+
+    QAbstractAxis* x_axis = x_axis_for(picture);
+    x_axis->setTitleText(text(picture.x_label));
+    auto* y_axis = new QValueAxis;
+    y_axis->setTitleText(text(picture.y_label));
+    y_axis->setRange(picture.y_range.low, picture.y_range.high);
+    if (picture.bars.empty()) y_axis->applyNiceNumbers();
+    chart->addAxis(x_axis, Qt::AlignBottom);
+    chart->addAxis(y_axis, Qt::AlignLeft);
+
+    if (!picture.bars.empty()) add_bars(*chart, picture, x_axis, y_axis);
+    for (const ChartLine& line : picture.lines) add_line(*chart, line, x_axis, y_axis);
+    for (const ChartLine& line : picture.lines) add_error_bars(*chart, line, x_axis, y_axis);
+    for (const ChartLine& line : picture.lines) add_markers(*chart, line, x_axis, y_axis);
+    return chart;
+}
+
+} // namespace trialsim::charts

@@ -1,0 +1,285 @@
+#include "results/results_reading.h"
+
+#include <limits>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+namespace trialsim {
+
+namespace {
+
+// Ordered, so that the design's sections and keys keep the file's order.
+using Json = nlohmann::ordered_json;
+
+// A document that does not hold what the layout promises ends the reading
+// at the first problem; the phrase names the field by its path.
+struct Refusal {
+    std::string reason;
+};
+
+std::string child_path(const std::string& path, std::string_view key)
+{
+    return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+
+std::string element_path(const std::string& path, std::size_t index)
+{
+    return path + "[" + std::to_string(index) + "]";
+}
+
+const Json& field(const Json& object, std::string_view key, const std::string& path)
+{
+    const auto found = object.find(std::string(key));
+    if (found == object.end()) throw Refusal{"missing field '" + child_path(path, key) + "'"};
+    return *found;
+}
+
+[[noreturn]] void wrong_type(const std::string& path, std::string_view expected)
+{
+    throw Refusal{"field '" + path + "' is not " + std::string(expected)};
+}
+
+const Json& object_field(const Json& object, std::string_view key, const std::string& path)
+{
+    const Json& value = field(object, key, path);
+    if (!value.is_object()) wrong_type(child_path(path, key), "an object");
+    return value;
+}
+
+const Json& array_field(const Json& object, std::string_view key, const std::string& path)
+{
+    const Json& value = field(object, key, path);
+    if (!value.is_array()) wrong_type(child_path(path, key), "an array");
+    return value;
+}
+
+std::string string_field(const Json& object, std::string_view key, const std::string& path)
+{
+    const Json& value = field(object, key, path);
+    if (!value.is_string()) wrong_type(child_path(path, key), "a string");
+    return value.get<std::string>();
+}
+
+int int_value(const Json& value, const std::string& path)
+{
+    if (!value.is_number_integer()) wrong_type(path, "an integer");
+    const auto number = value.get<std::int64_t>();
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        wrong_type(path, "an integer in range");
+    return static_cast<int>(number);
+}
+
+int int_field(const Json& object, std::string_view key, const std::string& path)
+{
+    return int_value(field(object, key, path), child_path(path, key));
+}
+
+std::optional<double> optional_real(const Json& value, const std::string& path)
+{
+    if (value.is_null()) return std::nullopt;
+    if (!value.is_number()) wrong_type(path, "a number or null");
+    return value.get<double>();
+}
+
+std::optional<double> optional_real_field(const Json& object, std::string_view key, const std::string& path)
+{
+    return optional_real(field(object, key, path), child_path(path, key));
+}
+
+float float_value(const Json& value, const std::string& path)
+{
+    if (!value.is_number()) wrong_type(path, "a number");
+    return value.get<float>();
+}
+
+float float_field(const Json& object, std::string_view key, const std::string& path)
+{
+    return float_value(field(object, key, path), child_path(path, key));
+}
+
+std::vector<float> float_array(const Json& array, const std::string& path)
+{
+    std::vector<float> values;
+    for (std::size_t i = 0; i < array.size(); ++i) values.push_back(float_value(array[i], element_path(path, i)));
+    return values;
+}
+
+void check_format(const Json& document, std::string_view tag, int newest_version)
+{
+    if (!document.is_object()) throw Refusal{"not a JSON object"};
+    const std::string format = string_field(document, "format", "");
+    if (format != tag)
+        throw Refusal{"format is '" + format + "', not '" + std::string(tag) + "'"};
+    const int version = int_field(document, "version", "");
+    if (version > newest_version)
+        throw Refusal{"version " + std::to_string(version) + " is newer than this program reads (" +
+                      std::to_string(newest_version) + ")"};
+    if (version < 1) throw Refusal{"version " + std::to_string(version) + " is not a version"};
+}
+
+std::vector<DesignFileSetting> design_settings(const Json& design, const std::string& path)
+{
+    std::vector<DesignFileSetting> settings;
+    for (const auto& [section, keys] : design.items()) {
+        const std::string section_path = child_path(path, section);
+        if (!keys.is_object()) wrong_type(section_path, "an object");
+        for (const auto& [key, value] : keys.items()) {
+            const std::string key_path = child_path(section_path, key);
+            if (value.is_string())
+                settings.push_back({section, key, value.get<std::string>()});
+            else
+                settings.push_back({section, key, int_value(value, key_path)});
+        }
+    }
+    return settings;
+}
+
+AnalysisResults analysis_results(const Json& analysis, const std::string& path)
+{
+    if (!analysis.is_object()) wrong_type(path, "an object");
+    AnalysisResults result;
+    result.time = float_field(analysis, "time", path);
+    result.running = int_field(analysis, "running", path);
+    result.evaluated = int_field(analysis, "evaluated", path);
+    result.rejected_upper = int_field(analysis, "rejected_upper", path);
+    result.rejected_lower = int_field(analysis, "rejected_lower", path);
+    result.stopped_futility = int_field(analysis, "stopped_futility", path);
+    result.cumulative_power = optional_real_field(analysis, "cumulative_power", path);
+    result.mean_boundary = optional_real_field(analysis, "mean_boundary", path);
+    result.mean_information = optional_real_field(analysis, "mean_information", path);
+    result.mean_events = optional_real_field(analysis, "mean_events", path);
+    result.mean_subjects = optional_real_field(analysis, "mean_subjects", path);
+    return result;
+}
+
+StatisticResults statistic_results(const Json& statistic, const std::string& path)
+{
+    if (!statistic.is_object()) wrong_type(path, "an object");
+    StatisticResults result;
+    result.rho = float_field(statistic, "rho", path);
+    result.tau = float_field(statistic, "tau", path);
+    result.power = optional_real_field(statistic, "power", path);
+    result.power_se = optional_real_field(statistic, "power_se", path);
+    result.average_stopping_time = optional_real_field(statistic, "average_stopping_time", path);
+    result.expected_subjects_at_stop = optional_real_field(statistic, "expected_subjects_at_stop", path);
+    result.expected_events_at_stop = optional_real_field(statistic, "expected_events_at_stop", path);
+    const std::string analyses_path = child_path(path, "analyses");
+    const Json& analyses = array_field(statistic, "analyses", path);
+    for (std::size_t i = 0; i < analyses.size(); ++i)
+        result.analyses.push_back(analysis_results(analyses[i], element_path(analyses_path, i)));
+    return result;
+}
+
+// The whole document at `path` ("" for a file of its own).
+RunResults run_results(const Json& document, const std::string& path)
+{
+    if (!document.is_object()) wrong_type(path, "an object");
+    if (!path.empty()) {
+        // Inside a sweep the tag and version are checked the same way, but
+        // the phrase names where the document sits.
+        try {
+            check_format(document, results_format_tag, results_format_version);
+        } catch (const Refusal& refusal) {
+            throw Refusal{path + ": " + refusal.reason};
+        }
+    }
+    RunResults results;
+    results.program_version = string_field(document, "program_version", path);
+    results.design = design_settings(object_field(document, "design", path), child_path(path, "design"));
+    results.seed = int_field(document, "seed", path);
+    results.num_simulations = int_field(document, "num_simulations", path);
+    results.sample_size = int_field(document, "sample_size", path);
+    results.num_sides = int_field(document, "num_sides", path);
+    results.method = int_field(document, "method", path);
+    results.analysis_times =
+        float_array(array_field(document, "analysis_times", path), child_path(path, "analysis_times"));
+    const Json& futility = field(document, "futility_boundary", path);
+    if (!futility.is_null()) {
+        if (!futility.is_array()) wrong_type(child_path(path, "futility_boundary"), "an array or null");
+        results.futility_boundary = float_array(futility, child_path(path, "futility_boundary"));
+    }
+    const std::string statistics_path = child_path(path, "statistics");
+    const Json& statistics = array_field(document, "statistics", path);
+    for (std::size_t i = 0; i < statistics.size(); ++i)
+        results.statistics.push_back(statistic_results(statistics[i], element_path(statistics_path, i)));
+    return results;
+}
+
+SweepResults sweep_results(const Json& document)
+{
+    SweepResults sweep;
+    sweep.program_version = string_field(document, "program_version", "");
+    const Json& varied = array_field(document, "varied", "");
+    if (varied.empty()) throw Refusal{"field 'varied' names no setting"};
+    for (std::size_t i = 0; i < varied.size(); ++i) {
+        if (!varied[i].is_string()) wrong_type(element_path("varied", i), "a string");
+        sweep.varied.push_back(varied[i].get<std::string>());
+    }
+    const Json& points = array_field(document, "points", "");
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::string path = element_path("points", i);
+        if (!points[i].is_object()) wrong_type(path, "an object");
+        SweepPoint point;
+        const Json& values = object_field(points[i], "values", path);
+        for (const std::string& name : sweep.varied) {
+            const std::string values_path = child_path(path, "values");
+            point.values.push_back(string_field(values, name, values_path));
+        }
+        point.results = run_results(field(points[i], "results", path), child_path(path, "results"));
+        sweep.points.push_back(std::move(point));
+    }
+    return sweep;
+}
+
+template <typename T, typename Read>
+Reading<T> read_document(std::string_view text, Read read)
+{
+    const Json document = Json::parse(text, nullptr, false);
+    if (document.is_discarded()) return std::string("not a JSON document");
+    try {
+        return read(document);
+    } catch (const Refusal& refusal) {
+        return refusal.reason;
+    } catch (const Json::exception&) {
+        // A number beyond the range of its type.
+        return std::string("a field holds a value out of range");
+    }
+}
+
+} // namespace
+
+Reading<RunResults> parse_results_json(std::string_view text)
+{
+    return read_document<RunResults>(text, [](const Json& document) {
+        check_format(document, results_format_tag, results_format_version);
+        return run_results(document, "");
+    });
+}
+
+Reading<SweepResults> parse_sweep_json(std::string_view text)
+{
+    return read_document<SweepResults>(text, [](const Json& document) {
+        check_format(document, sweep_format_tag, sweep_format_version);
+        return sweep_results(document);
+    });
+}
+
+Reading<ChartInput> parse_chart_input(std::string_view text)
+{
+    return read_document<ChartInput>(text, [](const Json& document) -> ChartInput {
+        if (!document.is_object()) throw Refusal{"not a JSON object"};
+        const auto format = document.find("format");
+        if (format != document.end() && format->is_string() && *format == sweep_format_tag) {
+            check_format(document, sweep_format_tag, sweep_format_version);
+            return sweep_results(document);
+        }
+        if (format != document.end() && format->is_string() && *format != results_format_tag)
+            throw Refusal{"format is '" + format->get<std::string>() + "', not '" +
+                          std::string(results_format_tag) + "' or '" + std::string(sweep_format_tag) + "'"};
+        check_format(document, results_format_tag, results_format_version);
+        return run_results(document, "");
+    });
+}
+
+} // namespace trialsim
