@@ -63,6 +63,9 @@ int run_batch(int argc, const char* const* argv, CommandStreams streams, bool sh
     add_bounds_command(app, streams, status);
     add_run_command(app, streams, show_progress, status);
     add_default_command(app, streams, status);
+#ifdef TRIALSIM_BATCH_PLOT
+    add_plot_command(app, streams, status);
+#endif
 
     if (const auto command = unknown_command(app, argc, argv)) {
         streams.err << "trialsim-batch: unknown command '" << *command << "' (" << subcommand_names(app)

@@ -43,6 +43,10 @@ void add_bounds_command(CLI::App& app, CommandStreams streams, int& status);
 /// and prints the report. Progress goes to `streams.err` when `show_progress`.
 void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, int& status);
 
+/// Adds "plot": the charts of a results or sweep file as PNG, SVG or PDF
+/// files, drawn on Qt's offscreen platform. Built with the desktop program's Qt.
+void add_plot_command(CLI::App& app, CommandStreams streams, int& status);
+
 /// Adds "default": prints the default design as a design file.
 void add_default_command(CLI::App& app, CommandStreams streams, int& status);
 

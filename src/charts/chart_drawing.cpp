@@ -113,6 +113,18 @@ void add_error_bars(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis,
     }
 }
 
+// Ticks at the multiples of the step, whatever the ends of the range.
+QValueAxis* value_axis(const AxisRange& range)
+{
+    auto* axis = new QValueAxis;
+    axis->setRange(range.low, range.high);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(range.step);
+    axis->setLabelFormat(QStringLiteral("%g"));
+    return axis;
+}
+
 QAbstractAxis* x_axis_for(const ChartPicture& picture)
 {
     if (!picture.bars.empty()) {
@@ -129,11 +141,7 @@ QAbstractAxis* x_axis_for(const ChartPicture& picture)
         axis->setRange(picture.x_range.low, picture.x_range.high);
         return axis;
     }
-    auto* axis = new QValueAxis;
-    axis->setRange(picture.x_range.low, picture.x_range.high);
-    axis->applyNiceNumbers();
-    // Nice numbers widen the range only; every point stays inside.
-    return axis;
+    return value_axis(picture.x_range);
 }
 
 void add_bars(QChart& chart, const ChartPicture& picture, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
@@ -159,14 +167,13 @@ std::unique_ptr<QChart> draw_chart(const ChartPicture& picture)
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setTheme(QChart::ChartThemeLight);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    // Lines show their pen (solid, dashed, dotted) in the legend; bars their fill.
+    if (picture.bars.empty()) chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
 
     QAbstractAxis* x_axis = x_axis_for(picture);
     x_axis->setTitleText(text(picture.x_label));
-    auto* y_axis = new QValueAxis;
+    QValueAxis* y_axis = value_axis(picture.y_range);
     y_axis->setTitleText(text(picture.y_label));
-    y_axis->setRange(picture.y_range.low, picture.y_range.high);
-    if (picture.bars.empty()) y_axis->applyNiceNumbers();
     chart->addAxis(x_axis, Qt::AlignBottom);
     chart->addAxis(y_axis, Qt::AlignLeft);
 

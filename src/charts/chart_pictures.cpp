@@ -15,6 +15,21 @@ constexpr const char* time_label = "Analysis time (years)";
 // Room around the points, so that markers at the ends are not cut in half.
 constexpr double margin = 0.05;
 
+// 1, 2, 2.5 or 5 times a power of ten: the smallest at least `rough`.
+double nice_step(double rough)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double factor : {1.0, 2.0, 2.5, 5.0})
+        if (factor * power >= rough * (1 - 1e-9)) return factor * power;
+    return 10 * power;
+}
+
+// About eight intervals between ticks.
+double step_for(double low, double high)
+{
+    return nice_step((high - low) / 8);
+}
+
 AxisRange padded_range(double low, double high)
 {
     if (!(high > low)) {
@@ -22,7 +37,7 @@ AxisRange padded_range(double low, double high)
         high += 0.5;
     }
     const double pad = (high - low) * margin;
-    return {low - pad, high + pad};
+    return {low - pad, high + pad, step_for(low, high)};
 }
 
 // From 0 (or the lowest point) to the highest point, for times and sizes.
@@ -40,8 +55,8 @@ AxisRange range_of(const std::vector<double>& values, bool from_zero)
 // A probability axis from 0 to the next tenth above the highest point.
 AxisRange probability_range(double highest)
 {
-    const double top = std::ceil(highest * 10 - 1e-9) / 10;
-    return {0, std::max({top, highest, 0.1})};
+    const double top = std::max({std::ceil(highest * 10 - 1e-9) / 10, highest, 0.1});
+    return {0, top, step_for(0, top)};
 }
 
 std::vector<double> xs_of(const std::vector<ChartLine>& lines)
@@ -182,7 +197,7 @@ ChartPicture stopping_times_picture(const RunResults& results)
         }
         picture.bars.push_back(std::move(bars));
     }
-    picture.x_range = {-0.5, static_cast<double>(picture.categories.size()) - 0.5};
+    picture.x_range = {-0.5, static_cast<double>(picture.categories.size()) - 0.5, 1};
     picture.y_range = probability_range(top);
     return picture;
 }
@@ -225,7 +240,7 @@ ChartPicture power_curve_picture(const SweepResults& sweep)
         picture.lines.push_back(std::move(line));
     }
     picture.x_range = numeric ? range_of(xs, false)
-                              : AxisRange{-0.5, static_cast<double>(picture.categories.size()) - 0.5};
+                              : AxisRange{-0.5, static_cast<double>(picture.categories.size()) - 0.5, 1};
     picture.y_range = probability_range(highest(ys_of(picture.lines)));
     return picture;
 }

@@ -39,9 +39,11 @@ struct ChartBars {
     std::vector<double> values;  // one per category
 };
 
+/// An axis from `low` to `high` with a labelled tick at every multiple of `step`.
 struct AxisRange {
     double low = 0;
     double high = 1;
+    double step = 0.2;
 };
 
 struct ChartPicture {
