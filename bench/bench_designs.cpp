@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "batch/design_confirmation.h"
-#include "batch/design_file.h"
+#include "design_files/design_confirmation.h"
+#include "design_files/design_file.h"
 #include "design/default_design.h"
 #include "platform/headless/headless_dialog_layer.h"
 

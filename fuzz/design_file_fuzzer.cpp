@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "batch/design_confirmation.h"
-#include "batch/design_file.h"
+#include "design_files/design_confirmation.h"
+#include "design_files/design_file.h"
 #include "design/entry_text_catalog.h"
 #include "design/trial_design.h"
 #include "platform/headless/headless_dialog_layer.h"

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/design_file_commands.h"
 #include "app/presentation.h"
 #include "app/title_buttons.h"
 #include "design/default_design.h"
@@ -118,6 +119,14 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command)
 {
     const int k = command.command;
     const ButtonRect& button = command.button;
+    if (k == open_design_command) {
+        open_design(program);
+        return true;
+    }
+    if (k == save_design_command) {
+        save_design_as(program);
+        return true;
+    }
     if (k < 1 || k > title_button_count) return true;
     draw_locked(program, [&](Presentation& p) { p.draw_button_label(button, processing_label); });
 

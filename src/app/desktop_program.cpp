@@ -1,6 +1,7 @@
 #include "app/desktop_program.h"
 
 #include "app/command_loop.h"
+#include "app/design_file_commands.h"
 #include "app/introduction.h"
 #include "app/menus.h"
 #include "app/report_saving.h"
@@ -10,7 +11,7 @@
 
 namespace trialsim {
 
-void start_desktop_program(CommandLoopContext& program)
+void start_desktop_program(CommandLoopContext& program, ChartsDisplay charts)
 {
     install_menus(program.windows,
                   {[&program] { save_report_as_text(program.windows, program.control, program.report); },
@@ -18,6 +19,13 @@ void start_desktop_program(CommandLoopContext& program)
                    [&program] { save_results_as(program.windows, program.control, program.results); },
                    [&program](MenuAction::Kind command) {
                        return window_copy_allowed(program.windows, program.control, command);
+                   },
+                   [&program, charts = std::move(charts)] {
+                       show_charts(program.windows, program.control, program.results, charts);
+                   },
+                   [&program] { request_design_command(program.windows, program.control, open_design_command); },
+                   [&program] {
+                       request_design_command(program.windows, program.control, save_design_command);
                    }});
     program.windows.set_stop_routine([&control = program.control] { request_run_stop(control); });
     program.windows.start_program_thread([&program] { command_loop(program); });

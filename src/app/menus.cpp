@@ -29,9 +29,16 @@ bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
     // After the three items above and before Exit, so that they keep their places.
     windows.append_menu_item(file_menu, true, "Save Results As...",
                              {Kind::routine, routines.save_results_as, {}});
+    windows.append_menu_item(file_menu, true, "Open Design...", {Kind::routine, routines.open_design, {}});
+    windows.append_menu_item(file_menu, true, "Save Design As...", {Kind::routine, routines.save_design_as, {}});
     windows.append_menu_item(file_menu, true, "Exit", {Kind::exit, {}, {}});
 
-    constexpr int help_menu = 1;
+    // Between File and Help, which keep their items.
+    constexpr int view_menu = 1;
+    windows.append_menu("View");
+    windows.append_menu_item(view_menu, true, "Charts...", {Kind::routine, routines.show_charts, {}});
+
+    constexpr int help_menu = 2;
     windows.append_menu("&Help");
     windows.append_menu_item(help_menu, true, "&Contents...",
                              {Kind::routine, routines.show_introduction, {}});

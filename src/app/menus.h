@@ -1,6 +1,7 @@
 #pragma once
 // The frame window's placement and menu bar: "File" with saving, bitmap,
-// printing, saving the results and exit, "&Help" with the introduction.
+// printing, saving the results, opening and saving a design file and exit,
+// "View" with the charts, "&Help" with the introduction.
 
 #include <functional>
 
@@ -13,7 +14,7 @@ inline constexpr int frame_y = 80;
 inline constexpr int frame_width = 580;
 inline constexpr int frame_height = 450;
 
-/// The program routines behind three of the items; the others are the layer's.
+/// The program routines behind the items; the bitmap, printing and Exit are the layer's.
 struct MenuRoutines {
     std::function<void()> save_as_text;
     std::function<void()> show_introduction;
@@ -21,6 +22,9 @@ struct MenuRoutines {
     /// Asked before the layer saves the window in front as a bitmap or prints
     /// it; false leaves the command undone. Empty: always allowed.
     std::function<bool(MenuAction::Kind)> window_copy_allowed;
+    std::function<void()> show_charts;
+    std::function<void()> open_design;
+    std::function<void()> save_design_as;
 };
 
 /// The layer's start-up hook: places the frame at (120, 80), 580 x 450, and

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "batch/command.h"
-#include "batch/design_confirmation.h"
-#include "batch/design_file.h"
+#include "design_files/design_file.h"
+#include "design_files/design_loading.h"
 #include "batch/output_files.h"
 #include "batch/summarised_diagnostics.h"
 #include "design/default_design.h"
@@ -19,7 +19,6 @@
 #include "engine/run_services.h"
 #include "engine/simulation_run.h"
 #include "engine/subtractive_generator.h"
-#include "platform/headless/headless_dialog_layer.h"
 #include "report/report_text.h"
 #include "report/simulation_report.h"
 #include "results/results_saving.h"
@@ -39,31 +38,6 @@ struct RunOptions {
     CLI::Option* json_option = nullptr;
     CLI::Option* csv_option = nullptr;
 };
-
-// The dialog preselects Slud and Wei, so a file without a method would be
-// refused for a missing Slud and Wei field that its writer never meant to
-// give; the method decides which boundary fields are read.
-std::optional<DesignFileProblem> missing_method(const DesignFileContents& contents)
-{
-    if (contents.choices.method) return std::nullopt;
-    return DesignFileProblem{"stop_boundaries", "method",
-                             "missing: give 1 (Slud and Wei), 2 (use function), 3 (Haybittle type) or 4 (your own "
-                             "boundaries)"};
-}
-
-// The design as the dialogs leave it, or a problem naming the file's field.
-std::optional<DesignFileProblem> load_design(const std::string& path, TrialDesign& design)
-{
-    const DesignFileReading reading = read_design_file(path);
-    if (reading.problem) return reading.problem;
-    if (auto problem = missing_method(reading.contents)) return problem;
-    HeadlessDialogLayer layer;
-    if (auto problem = confirm_design_file(reading.contents, design, layer)) return problem;
-    if (!(design.accrual_rate * design.accrual_period < static_cast<float>(largest_sample_size + 1)))
-        return DesignFileProblem{"interim_analysis", "accrual_rate",
-                                 "the sample size (accrual period times accrual rate) is above 7000"};
-    return std::nullopt;
-}
 
 // A whole number of threads; 0 for one per processor core. Numbers above the
 // engine's cap are taken as the cap, however many digits they have.
@@ -139,7 +113,7 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
         return exit_bad_input;
     }
     TrialDesign design;
-    if (auto problem = load_design(options.design_path, design)) {
+    if (auto problem = load_design_file(options.design_path, design)) {
         streams.err << describe(options.design_path, *problem) << '\n';
         return exit_bad_input;
     }

@@ -113,12 +113,14 @@ struct MenuAction {
 
 // ---- Files and settings ----------------------------------------------------
 
-/// A request to the file chooser for the name of a file to write.
+/// A request to the file chooser for the name of a file to write, or with
+/// `existing`, of a file to open.
 struct FileChoice {
     std::string title;
     std::string default_extension;  // without the dot; "" for none
     std::string filter;             // e.g. "Text files (*.txt)"; "" for all files
     std::vector<std::string> other_filters{};  // offered after `filter`
+    bool existing = false;  // a file that exists, to be read
 };
 
 /// The per-user settings store. Paths name groups below the windowing layer's

@@ -20,7 +20,7 @@
 #include "app/window_settings.h"
 #include "app_fixture.h"
 #include "batch/command.h"
-#include "batch/design_file.h"
+#include "design_files/design_file.h"
 #include "design/default_design.h"
 #include "report/report_text.h"
 
@@ -63,19 +63,30 @@ TEST(Menus, FrameAndMenuBar)
     int saves = 0;
     int introductions = 0;
     int results_saves = 0;
-    EXPECT_TRUE(
-        install_menus(windows, {[&] { ++saves; }, [&] { ++introductions; }, [&] { ++results_saves; }, {}}));
+    int charts = 0;
+    int opens = 0;
+    int design_saves = 0;
+    EXPECT_TRUE(install_menus(windows, {[&] { ++saves; },
+                                        [&] { ++introductions; },
+                                        [&] { ++results_saves; },
+                                        {},
+                                        [&] { ++charts; },
+                                        [&] { ++opens; },
+                                        [&] { ++design_saves; }}));
     EXPECT_EQ(windows.frame_geometry(), (std::array{120, 80, 580, 450}));
 
     using Kind = MenuAction::Kind;
     const auto menus = windows.menus();
-    ASSERT_EQ(menus.size(), 2u);
+    ASSERT_EQ(menus.size(), 3u);
     EXPECT_EQ(menus[0].text, "File");
-    EXPECT_EQ(menus[1].text, "&Help");
+    EXPECT_EQ(menus[1].text, "View");
+    EXPECT_EQ(menus[2].text, "&Help");
     const std::vector<std::pair<std::string, Kind>> file{{"Save as a text file...", Kind::routine},
                                                          {"Save as a bitmap file...", Kind::save_bitmap},
                                                          {"Print simulation results...", Kind::print},
                                                          {"Save Results As...", Kind::routine},
+                                                         {"Open Design...", Kind::routine},
+                                                         {"Save Design As...", Kind::routine},
                                                          {"Exit", Kind::exit}};
     ASSERT_EQ(menus[0].items.size(), file.size());
     for (std::size_t i = 0; i < file.size(); ++i) {
@@ -84,14 +95,22 @@ TEST(Menus, FrameAndMenuBar)
         EXPECT_TRUE(menus[0].items[i].enabled);
     }
     ASSERT_EQ(menus[1].items.size(), 1u);
-    EXPECT_EQ(menus[1].items[0].text, "&Contents...");
+    EXPECT_EQ(menus[1].items[0].text, "Charts...");
+    ASSERT_EQ(menus[2].items.size(), 1u);
+    EXPECT_EQ(menus[2].items[0].text, "&Contents...");
 
     windows.choose_menu_item(0, 0);
-    windows.choose_menu_item(1, 0);
+    windows.choose_menu_item(2, 0);
     windows.choose_menu_item(0, 3);
+    windows.choose_menu_item(0, 4);
+    windows.choose_menu_item(0, 5);
+    windows.choose_menu_item(1, 0);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(introductions, 1);
     EXPECT_EQ(results_saves, 1);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(design_saves, 1);
+    EXPECT_EQ(charts, 1);
 }
 
 TEST(Introduction, OkAndTheCloseBoxBothEndIt)
@@ -230,7 +249,7 @@ TEST_F(DesktopProgram, StartUpOpensAndArrangesTheWindows)
     const DrawnItem first = windows.drawing().front();
     EXPECT_EQ(first.kind, DrawnItem::Kind::clear);
     EXPECT_EQ(first.colour, colour_gray);
-    EXPECT_EQ(windows.menus().size(), 2u);
+    EXPECT_EQ(windows.menus().size(), 3u);
 }
 
 // Through the mouse handler: a right press wakes the loop with nothing to do;
@@ -398,11 +417,135 @@ TEST_F(DesktopProgram, DefaultInputEveryCategorySimulationSaveAndExit)
     EXPECT_NE(file_text(desktop_json).find("\"rejected_lower\""), std::string::npos);
     for (const fs::path& f : {desktop_json, batch_json, design_file}) fs::remove(f);
 
-    windows.choose_menu_item(0, 4);
+    constexpr int exit_item = 6;
+    windows.choose_menu_item(0, exit_item);
     EXPECT_TRUE(windows.frame_closed());
     EXPECT_EQ(windows.settings_store().values().at("").at("Messages"), 0u);
     EXPECT_TRUE(windows.settings_store().groups().contains("TrialSim"));
 }
+
+} // namespace
+} // namespace trialsim
+
+namespace trialsim {
+namespace {
+
+// ---- Design files ------------------------------------------------------------------
+
+class DesktopDesignFiles : public DesktopProgram {
+protected:
+    static constexpr int open_item = 4;
+    static constexpr int save_item = 5;
+    fs::path directory = fs::temp_directory_path() /
+                         ("trialsim-desktop-design-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    void SetUp() override { fs::create_directories(directory); }
+    void TearDown() override
+    {
+        DesktopProgram::TearDown();
+        fs::remove_all(directory);
+    }
+
+    std::string write(const std::string& name, const std::string& text) const
+    {
+        const fs::path path = directory / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    static std::string default_design_text()
+    {
+        TrialDesign defaults;
+        load_default_design(defaults);
+        return write_design_file(defaults);
+    }
+
+    /// Chooses a File menu item that asks for `path` and waits until the loop has run it.
+    void choose_with_file(int item, const std::string& path)
+    {
+        const int done = control.commands_done;
+        windows.answer_file_chooser(path);
+        windows.choose_menu_item(0, item);
+        ASSERT_TRUE(eventually([&] { return control.commands_done == done + 1; })) << "item " << item;
+    }
+};
+
+// Opened, every category is confirmed as by OK in its dialog and marked; saved,
+// it reads back to the same design; run, it gives the batch tool's report.
+TEST_F(DesktopDesignFiles, OpenMarksEveryCategorySaveRoundTripsAndRunsAsTheBatchTool)
+{
+    start();
+    std::string text = default_design_text();
+    text.replace(text.find("num_simulations = '100'"), 23, "num_simulations = '40'");
+    choose_with_file(open_item, write("in.toml", text));
+    EXPECT_TRUE(windows.message_boxes().empty()) << windows.message_boxes().front().text;
+    EXPECT_TRUE(dialogs.opened_dialogs().empty()) << "confirmed without showing a dialog";
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(marked(k)) << "button " << k;
+    EXPECT_EQ(design.num_simulations, 40);
+
+    const std::string saved = (directory / "saved.toml").string();
+    choose_with_file(save_item, saved);
+    EXPECT_EQ(windows.file_choices().back().title, "Save Design As");
+    EXPECT_FALSE(windows.file_choices().back().existing);
+    const std::string first = file_text(saved);
+    choose_with_file(open_item, saved);
+    EXPECT_TRUE(windows.file_choices().back().existing);
+    const std::string resaved = (directory / "resaved.toml").string();
+    choose_with_file(save_item, resaved);
+    EXPECT_EQ(file_text(resaved), first);
+    EXPECT_TRUE(windows.message_boxes().empty());
+
+    click(simulation_command);
+    const fs::path batch_report = directory / "batch.txt";
+    EXPECT_EQ(batch_run({"run", saved, "--output", batch_report.string()}), 0);
+    EXPECT_EQ(file_text(batch_report), report_text(*report, "\r\n"));
+}
+
+struct RefusedDesignCase {
+    const char* name;
+    const char* replaced;
+    const char* replacement;
+    const char* problem;  // the message box's text after "FILE: "
+};
+
+class DesktopRefusedDesign : public DesktopDesignFiles, public ::testing::WithParamInterface<RefusedDesignCase> {};
+
+// A refused field is named in one message box and leaves the design, its
+// texts and its marks as they were: nothing of the file is taken.
+TEST_P(DesktopRefusedDesign, NamesTheFieldAndChangesNothing)
+{
+    start();
+    std::string text = default_design_text();
+    text.replace(text.find("num_simulations = '100'"), 23, "num_simulations = '30'");
+    choose_with_file(open_item, write("good.toml", text));
+    ASSERT_TRUE(windows.message_boxes().empty());
+    const std::string before = write_design_file(design);
+
+    std::string bad = default_design_text();
+    bad.replace(bad.find(GetParam().replaced), std::string(GetParam().replaced).size(), GetParam().replacement);
+    const std::string path = write("bad.toml", bad);
+    choose_with_file(open_item, path);
+    ASSERT_EQ(windows.message_boxes().size(), 1u);
+    EXPECT_EQ(windows.message_boxes()[0].text, path + ": " + GetParam().problem);
+    EXPECT_EQ(windows.message_boxes()[0].caption, "Open Design");
+    EXPECT_EQ(write_design_file(design), before);
+    EXPECT_EQ(design.num_simulations, 30);
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(marked(k)) << "button " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DesktopRefusedDesign,
+    ::testing::Values(
+        // Refused in the last category, after five were confirmed into the copy.
+        RefusedDesignCase{"LastCategory", "dropin_points = '5'", "dropin_points = 'x'",
+                          "[noncompliance_rates] dropin_points: Entries are NOT valid."},
+        RefusedDesignCase{"UnknownKey", "[noncompliance_rates]", "[noncompliance_rates]\nunknown = '1'",
+                          "[noncompliance_rates] unknown: unknown key"},
+        RefusedDesignCase{"NoMethod", "method = 2\n", "", "[stop_boundaries] method: missing: give 1 (Slud and Wei), "
+                                                          "2 (use function), 3 (Haybittle type) or 4 (your own "
+                                                          "boundaries)"}),
+    [](const ::testing::TestParamInfo<RefusedDesignCase>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace trialsim

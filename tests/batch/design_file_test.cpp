@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "batch/design_file.h"
+#include "design_files/design_file.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
 

@@ -114,8 +114,8 @@ TEST_F(QtWindows, FrameAndTitleWindowAreArranged)
     QStringList menus;
     for (QAction* menu : frame.menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"File", "&Help"}));
-    EXPECT_EQ(frame.menuBar()->actions().front()->menu()->actions().size(), 5);
+    EXPECT_EQ(menus, (QStringList{"File", "View", "&Help"}));
+    EXPECT_EQ(frame.menuBar()->actions().front()->menu()->actions().size(), 7);
 
     const QMdiSubWindow* title = windows.child_window(title_unit);
     EXPECT_EQ(title->geometry(), QRect(-1, -1, 600, 500));

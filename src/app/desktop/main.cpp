@@ -10,6 +10,7 @@
 
 #include "app/command_loop.h"
 #include "app/control_state.h"
+#include "app/desktop/desktop_charts.h"
 #include "app/desktop_presentation.h"
 #include "app/desktop_program.h"
 #include "design/trial_design.h"
@@ -38,7 +39,7 @@ int main(int argc, char* argv[])
     DesktopPresentation presentation(windows, control);
     CommandLoopContext program{design, *report, *results, generator, control, dialogs, windows, presentation};
 
-    start_desktop_program(program);
+    start_desktop_program(program, desktop_charts(windows));
     windows.show_frame();
     const int status = QApplication::exec();
 

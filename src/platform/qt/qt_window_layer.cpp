@@ -69,11 +69,11 @@ QString extension_of_filter(const QString& filter)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-std::optional<std::string> ask_with_save_dialog(QWidget* owner, const FileChoice& choice)
+std::optional<std::string> ask_with_file_dialog(QWidget* owner, const FileChoice& choice)
 {
     QFileDialog dialog(owner, text(choice.title));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(choice.existing ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(choice.existing ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!choice.default_extension.empty()) dialog.setDefaultSuffix(text(choice.default_extension));
     if (!choice.filter.empty()) {
         QStringList filters{text(choice.filter)};
@@ -94,7 +94,7 @@ std::optional<std::string> ask_with_save_dialog(QWidget* owner, const FileChoice
 QtWindowLayer::QtWindowLayer() : frame_(std::make_unique<FrameWindow>())
 {
     install_font_substitutes();
-    file_chooser_ = [this](const FileChoice& choice) { return ask_with_save_dialog(frame_.get(), choice); };
+    file_chooser_ = [this](const FileChoice& choice) { return ask_with_file_dialog(frame_.get(), choice); };
     print_setup_ = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, frame_.get());
         return dialog.exec() == QDialog::Accepted;

@@ -1,4 +1,4 @@
-#include "batch/design_file.h"
+#include "design_files/design_file.h"
 
 #include <toml++/toml.h>
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "batch/design_file.h"
+#include "design_files/design_file.h"
 
 namespace trialsim {
 

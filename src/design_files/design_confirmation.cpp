@@ -1,4 +1,4 @@
-#include "batch/design_confirmation.h"
+#include "design_files/design_confirmation.h"
 
 #include <string>
 #include <vector>

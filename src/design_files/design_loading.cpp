@@ -1,0 +1,38 @@
+#include "design_files/design_loading.h"
+
+#include "design/trial_design.h"
+#include "design_files/design_confirmation.h"
+#include "engine/simulation_run.h"
+#include "platform/headless/headless_dialog_layer.h"
+
+namespace trialsim {
+
+namespace {
+
+// The dialog preselects Slud and Wei, so a file without a method would be
+// refused for a missing Slud and Wei field that its writer never meant to
+// give; the method decides which boundary fields are read.
+std::optional<DesignFileProblem> missing_method(const DesignFileContents& contents)
+{
+    if (contents.choices.method) return std::nullopt;
+    return DesignFileProblem{"stop_boundaries", "method",
+                             "missing: give 1 (Slud and Wei), 2 (use function), 3 (Haybittle type) or 4 (your own "
+                             "boundaries)"};
+}
+
+} // namespace
+
+std::optional<DesignFileProblem> load_design_file(const std::string& path, TrialDesign& design)
+{
+    const DesignFileReading reading = read_design_file(path);
+    if (reading.problem) return reading.problem;
+    if (auto problem = missing_method(reading.contents)) return problem;
+    HeadlessDialogLayer layer;
+    if (auto problem = confirm_design_file(reading.contents, design, layer)) return problem;
+    if (!(design.accrual_rate * design.accrual_period < static_cast<float>(largest_sample_size + 1)))
+        return DesignFileProblem{"interim_analysis", "accrual_rate",
+                                 "the sample size (accrual period times accrual rate) is above 7000"};
+    return std::nullopt;
+}
+
+} // namespace trialsim

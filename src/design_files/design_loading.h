@@ -1,0 +1,19 @@
+#pragma once
+// A design file taken in as the batch tool and the desktop program both take
+// it: read, its method required, confirmed category by category through the
+// input dialogs on the headless dialog layer, and its sample size checked.
+
+#include <optional>
+#include <string>
+
+#include "design_files/design_file.h"
+
+namespace trialsim {
+
+struct TrialDesign;
+
+/// Confirms the file at `path` into `design`. On a problem `design` may be
+/// partly changed: a caller that must keep its design works on a copy.
+std::optional<DesignFileProblem> load_design_file(const std::string& path, TrialDesign& design);
+
+} // namespace trialsim
