@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "results/results_json.h"
+#include "results/results_reading.h"
+#include "results/run_results.h"
+
+namespace trialsim {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string example_document()
+{
+    std::ifstream in(TRIALSIM_DOCS_DIR "/results-example.json", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string problem_of(const auto& reading)
+{
+    const auto* problem = std::get_if<std::string>(&reading);
+    return problem ? *problem : "(read)";
+}
+
+// Read back and written again, a document is the same bytes: every field,
+// null, single-precision value and the design's order survive the reading.
+TEST(ResultsReading, DocumentReadsBackToTheSameBytes)
+{
+    const std::string text = example_document();
+    ASSERT_FALSE(text.empty());
+    const Reading<RunResults> reading = parse_results_json(text);
+    ASSERT_TRUE(std::holds_alternative<RunResults>(reading)) << problem_of(reading);
+    const RunResults& results = std::get<RunResults>(reading);
+    EXPECT_EQ(results_json(results), text);
+    ASSERT_EQ(results.statistics.size(), 2u);
+    EXPECT_EQ(results.statistics[0].analyses[8].rejected_lower, 61);
+    EXPECT_TRUE(results.futility_boundary.empty());
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(Json&)> change;
+    const char* problem;
+};
+
+void PrintTo(const RefusalCase& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
+
+class ResultsRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ResultsRefusal, NamesTheProblem)
+{
+    Json document = Json::parse(example_document());
+    GetParam().change(document);
+    EXPECT_EQ(problem_of(parse_results_json(document.dump())), GetParam().problem);
+    EXPECT_EQ(problem_of(parse_chart_input(document.dump())), GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, ResultsRefusal,
+    ::testing::Values(
+        RefusalCase{"NewerVersion", [](Json& d) { d["version"] = 2; },
+                    "version 2 is newer than this program reads (1)"},
+        RefusalCase{"NoFormat", [](Json& d) { d.erase("format"); }, "missing field 'format'"},
+        RefusalCase{"DeepField", [](Json& d) { d["statistics"][1]["analyses"][3].erase("rejected_upper"); },
+                    "missing field 'statistics[1].analyses[3].rejected_upper'"},
+        RefusalCase{"CountAsText", [](Json& d) { d["statistics"][0]["analyses"][0]["running"] = "100"; },
+                    "field 'statistics[0].analyses[0].running' is not an integer"},
+        RefusalCase{"NullTime", [](Json& d) { d["analysis_times"][2] = nullptr; },
+                    "field 'analysis_times[2]' is not a number"},
+        RefusalCase{"StatisticsNotArray", [](Json& d) { d["statistics"] = Json::object(); },
+                    "field 'statistics' is not an array"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
+
+TEST(ResultsReading, OtherDocumentsAreRefused)
+{
+    EXPECT_EQ(problem_of(parse_results_json("{\"format\": ")), "not a JSON document");
+    EXPECT_EQ(problem_of(parse_results_json("[1, 2]")), "not a JSON object");
+    EXPECT_EQ(problem_of(parse_results_json(R"({"format": "trialsim-sweep", "version": 1})")),
+              "format is 'trialsim-sweep', not 'trialsim-results'");
+    EXPECT_EQ(problem_of(parse_chart_input(R"({"format": "something", "version": 1})")),
+              "format is 'something', not 'trialsim-results' or 'trialsim-sweep'");
+}
+
+Json sweep_document(const std::vector<std::string>& rates)
+{
+    Json document{{"format", "trialsim-sweep"}, {"version", 1}, {"program_version", "0.1"},
+                  {"varied", {"accrual_rate", "seed"}}, {"points", Json::array()}};
+    const Json results = Json::parse(example_document());
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+        Json point_results = results;
+        point_results["statistics"][0]["power"] = 0.5 + 0.1 * static_cast<double>(i);
+        document["points"].push_back(
+            Json{{"values", {{"accrual_rate", rates[i]}, {"seed", "666"}}}, {"results", point_results}});
+    }
+    return document;
+}
+
+TEST(SweepReading, PointsKeepTheirValuesAndResults)
+{
+    const Reading<ChartInput> reading = parse_chart_input(sweep_document({"200", "300"}).dump());
+    ASSERT_TRUE(std::holds_alternative<ChartInput>(reading)) << problem_of(reading);
+    const auto* sweep = std::get_if<SweepResults>(&std::get<ChartInput>(reading));
+    ASSERT_NE(sweep, nullptr);
+    EXPECT_EQ(sweep->varied, (std::vector<std::string>{"accrual_rate", "seed"}));
+    ASSERT_EQ(sweep->points.size(), 2u);
+    EXPECT_EQ(sweep->points[1].values, (std::vector<std::string>{"300", "666"}));
+    EXPECT_DOUBLE_EQ(sweep->points[1].results.statistics[0].power.value(), 0.6);
+    EXPECT_EQ(sweep->points[0].results.statistics[1].analyses.size(), 9u);
+}
+
+TEST(SweepReading, RefusalsNameTheField)
+{
+    const std::vector<std::pair<std::function<void(Json&)>, std::string>> cases{
+        {[](Json& d) { d["version"] = 3; }, "version 3 is newer than this program reads (1)"},
+        {[](Json& d) { d["points"][1]["values"].erase("seed"); }, "missing field 'points[1].values.seed'"},
+        {[](Json& d) { d["points"][0]["results"]["version"] = 2; },
+         "points[0].results: version 2 is newer than this program reads (1)"},
+        {[](Json& d) { d["points"][1]["results"]["statistics"][0].erase("power_se"); },
+         "missing field 'points[1].results.statistics[0].power_se'"},
+        {[](Json& d) { d["varied"] = Json::array(); }, "field 'varied' names no setting"},
+    };
+    for (const auto& [change, problem] : cases) {
+        Json document = sweep_document({"200", "300"});
+        change(document);
+        EXPECT_EQ(problem_of(parse_sweep_json(document.dump())), problem);
+        EXPECT_EQ(problem_of(parse_chart_input(document.dump())), problem);
+    }
+}
+
+} // namespace
+} // namespace trialsim
