@@ -223,6 +223,10 @@ ChartPicture power_curve_picture(const SweepResults& sweep)
 
     std::size_t statistics = 0;
     for (const SweepPoint& point : sweep.points) statistics = std::max(statistics, point.results.statistics.size());
+    // The statistics' error bars at one value stand a little apart, so that
+    // one does not hide another; the points themselves stay at the value.
+    const AxisRange spread = numeric ? range_of(xs, false) : AxisRange{-0.5, 0.5, 1};
+    const double dodge = (spread.high - spread.low) * 0.006;
     for (std::size_t s = 0; s < statistics; ++s) {
         ChartLine line{"", static_cast<int>(s), LineKind::power, {}, {}, {}};
         for (std::size_t i = 0; i < sweep.points.size(); ++i) {
@@ -233,9 +237,10 @@ ChartPicture power_curve_picture(const SweepResults& sweep)
             if (!statistic.power) continue;
             const double power = *statistic.power;
             const double error = 2 * statistic.power_se.value_or(0);
+            const double bar_x = xs[i] + dodge * (static_cast<double>(s) - static_cast<double>(statistics - 1) / 2);
             line.points.push_back({xs[i], power});
-            line.error_low.push_back({xs[i], std::max(0.0, power - error)});
-            line.error_high.push_back({xs[i], std::min(1.0, power + error)});
+            line.error_low.push_back({bar_x, std::max(0.0, power - error)});
+            line.error_high.push_back({bar_x, std::min(1.0, power + error)});
         }
         picture.lines.push_back(std::move(line));
     }
