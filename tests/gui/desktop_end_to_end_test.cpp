@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -25,11 +27,14 @@
 #include "app/command_loop.h"
 #include "app/control_state.h"
 #include "app/desktop/desktop_automation.h"
+#include "app/desktop/desktop_charts.h"
+#include "app/design_file_commands.h"
 #include "app/desktop_presentation.h"
 #include "app/desktop_program.h"
 #include "app/desktop_units.h"
 #include "app/title_buttons.h"
 #include "batch/command.h"
+#include "charts/charts_window.h"
 #include "design/trial_design.h"
 #include "engine/simulation_results.h"
 #include "engine/subtractive_generator.h"
@@ -153,7 +158,7 @@ protected:
 
     void start()
     {
-        start_desktop_program(program);
+        start_desktop_program(program, desktop_charts(windows));
         windows.show_frame();
         // Start-up is over once the title window takes mouse input and has the focus.
         ASSERT_TRUE(wait_until([&] {
@@ -242,6 +247,49 @@ TEST_F(DesktopEndToEnd, FromDefaultInputToExit)
     EXPECT_EQ(settings.value("Messages").toString(), "0");
     EXPECT_TRUE(settings.childGroups().contains("TrialSim"));
     EXPECT_EQ(settings.value("TrialSim/Class").toString(), "Application Per-User Data");
+}
+
+// A design file opened from the File menu, run, and its charts drawn and
+// one saved: what a user who never types into the dialogs does.
+TEST_F(DesktopEndToEnd, OpenDesignRunAndSaveAChart)
+{
+    DefaultButtonPresser presser;
+    start();
+    std::ostringstream design_text;
+    std::ostringstream errors;
+    const char* default_args[] = {"trialsim-batch", "default"};
+    ASSERT_EQ(batch::run_batch(2, default_args, {design_text, errors}, false), batch::exit_ok);
+    const QString design_path = directory.path() + "/d.toml";
+    std::ofstream(design_path.toStdString()) << design_text.str();
+
+    next_file = design_path;
+    const int done = control.commands_done;
+    ASSERT_TRUE(trigger_menu_item(windows, "Open Design..."));
+    ASSERT_TRUE(wait_until([&] { return control.commands_done == done + 1; }));
+    EXPECT_TRUE(choices.back().existing);
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(marked(windows, k)) << "button " << k;
+    EXPECT_TRUE(presser.pressed_in().empty()) << "no dialog shown";
+    EXPECT_TRUE(presser.other_windows().empty()) << presser.other_windows().front().toStdString();
+
+    ASSERT_TRUE(run_title_command(windows, control, simulation_command));
+    ASSERT_GT(report->line_count, 0);
+
+    ASSERT_TRUE(trigger_menu_item(windows, "Charts..."));
+    auto* charts_window = windows.frame().findChild<charts::ChartsWindow*>();
+    ASSERT_NE(charts_window, nullptr);
+    EXPECT_TRUE(charts_window->isVisible());
+    ASSERT_EQ(charts_window->tabs().count(), 3);
+
+    // The tab's own button saves its chart, in the format the name asks for.
+    next_file = directory.path() + "/stopping.pdf";
+    charts_window->tabs().setCurrentIndex(1);
+    QList<QPushButton*> buttons = charts_window->tabs().widget(1)->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    buttons.front()->click();
+    EXPECT_EQ(choices.back().title, "Save Chart As");
+    const std::string pdf = file_contents(next_file);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_GT(pdf.size(), 1000u);
 }
 
 } // namespace
