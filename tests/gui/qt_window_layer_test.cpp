@@ -101,7 +101,7 @@ protected:
 // menu bar; the title window without decorations at (-1, -1), 600 x 500.
 TEST_F(QtWindows, FrameAndTitleWindowAreArranged)
 {
-    install_menus(windows, {[] {}, [] {}, [] {}, {}});
+    install_menus(windows, {[] {}, [] {}, [] {}, {}, {}, {}, {}});
     windows.open_window(output_unit, "output");
     arrange_windows(windows);
     settle();
