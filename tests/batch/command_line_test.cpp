@@ -10,6 +10,13 @@
 namespace trialsim::batch {
 namespace {
 
+// "plot" is built where Qt is.
+#ifdef TRIALSIM_BATCH_PLOT
+#define TRIALSIM_COMMANDS "bounds, run, default or plot"
+#else
+#define TRIALSIM_COMMANDS "bounds, run or default"
+#endif
+
 struct CommandLineCase {
     const char* name;
     std::vector<std::string> args;
@@ -36,10 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CommandLineCase{"UnknownCommand",
                         {"bogus"},
-                        "trialsim-batch: unknown command 'bogus' (bounds, run or default; see --help)"},
+                        "trialsim-batch: unknown command 'bogus' (" TRIALSIM_COMMANDS "; see --help)"},
         CommandLineCase{"UnknownCommandWithOptions",
                         {"bogus", "--threads", "2"},
-                        "trialsim-batch: unknown command 'bogus' (bounds, run or default; see --help)"},
+                        "trialsim-batch: unknown command 'bogus' (" TRIALSIM_COMMANDS "; see --help)"},
         CommandLineCase{"NoCommand", {}, "trialsim-batch: A subcommand is required; see --help"},
         CommandLineCase{"ThreadsNotANumber",
                         {"run", "d.toml", "--threads", "x"},
