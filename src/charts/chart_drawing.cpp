@@ -2,13 +2,16 @@
 
 #include <array>
 
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
-#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 
 namespace trialsim::charts {
@@ -18,11 +21,9 @@ namespace {
 // Colours of distinct lightness (black first), so that greyscale still tells
 // most of them apart; the markers and fill patterns tell the rest.
 constexpr std::array<QRgb, 6> statistic_colours{0x000000, 0x0072b2, 0xd55e00, 0x009e73, 0xcc79a7, 0xe69f00};
-constexpr std::array<QScatterSeries::MarkerShape, 6> statistic_markers{
-    QScatterSeries::MarkerShapeCircle,   QScatterSeries::MarkerShapeRectangle,
-    QScatterSeries::MarkerShapeTriangle, QScatterSeries::MarkerShapeRotatedRectangle,
-    QScatterSeries::MarkerShapeStar,     QScatterSeries::MarkerShapePentagon,
-};
+enum class Marker { circle, square, triangle, diamond, triangle_down, hollow_square, hollow_diamond };
+constexpr std::array<Marker, 6> statistic_markers{Marker::circle,   Marker::square,        Marker::triangle,
+                                                  Marker::diamond,  Marker::triangle_down, Marker::hollow_square};
 constexpr std::array<Qt::BrushStyle, 6> statistic_fills{
     Qt::SolidPattern, Qt::BDiagPattern, Qt::Dense4Pattern, Qt::CrossPattern, Qt::FDiagPattern, Qt::HorPattern,
 };
@@ -49,10 +50,50 @@ Qt::PenStyle pen_style(LineKind kind)
     return Qt::SolidLine;
 }
 
-QScatterSeries::MarkerShape marker_shape(const ChartLine& line)
+Marker marker_of(const ChartLine& line)
 {
-    if (line.statistic < 0) return QScatterSeries::MarkerShapeTriangle;
+    if (line.statistic < 0) return Marker::hollow_diamond;
     return statistic_markers[slot(line.statistic)];
+}
+
+// Drawn at twice the size the chart shows it, for sharp edges in every format.
+constexpr int marker_pixels = 20;
+constexpr qreal marker_size = 12;
+
+QPainterPath marker_path(Marker marker)
+{
+    const qreal low = 2;
+    const qreal high = marker_pixels - 2;
+    const qreal mid = marker_pixels / 2.0;
+    QPainterPath path;
+    switch (marker) {
+    case Marker::circle: path.addEllipse(QRectF(low, low, high - low, high - low)); break;
+    case Marker::square:
+    case Marker::hollow_square: path.addRect(QRectF(low + 1, low + 1, high - low - 2, high - low - 2)); break;
+    case Marker::triangle: path.addPolygon(QPolygonF({{mid, low}, {high, high}, {low, high}, {mid, low}})); break;
+    case Marker::triangle_down:
+        path.addPolygon(QPolygonF({{low, low}, {high, low}, {mid, high}, {low, low}}));
+        break;
+    case Marker::diamond:
+    case Marker::hollow_diamond:
+        path.addPolygon(QPolygonF({{mid, low}, {high, mid}, {mid, high}, {low, mid}, {mid, low}}));
+        break;
+    }
+    return path;
+}
+
+// The series draws it at each point, and the legend beside the line's pen.
+QImage marker_image(Marker marker, const QColor& colour)
+{
+    QImage image(marker_pixels, marker_pixels, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool hollow = marker == Marker::hollow_square || marker == Marker::hollow_diamond;
+    painter.setPen(QPen(colour, hollow ? 2.5 : 1));
+    painter.setBrush(hollow ? QBrush(Qt::white) : QBrush(colour));
+    painter.drawPath(marker_path(marker));
+    return image;
 }
 
 QString text(const std::string& value)
@@ -82,20 +123,9 @@ void add_line(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbst
     pen.setStyle(pen_style(line.kind));
     series->setPen(pen);
     for (const ChartPoint& point : line.points) series->append(point.x, point.y);
+    series->setLightMarker(marker_image(marker_of(line), colour));
+    series->setMarkerSize(marker_size);
     attach(chart, series, x_axis, y_axis);
-}
-
-void add_markers(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
-{
-    auto* markers = new QScatterSeries;
-    markers->setName(text(line.name));
-    markers->setMarkerShape(marker_shape(line));
-    markers->setMarkerSize(9);
-    markers->setColor(line_colour(line));
-    markers->setBorderColor(line_colour(line));
-    for (const ChartPoint& point : line.points) markers->append(point.x, point.y);
-    attach(chart, markers, x_axis, y_axis);
-    hide_from_legend(chart, markers);
 }
 
 void add_error_bars(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
@@ -178,9 +208,9 @@ std::unique_ptr<QChart> draw_chart(const ChartPicture& picture)
     chart->addAxis(y_axis, Qt::AlignLeft);
 
     if (!picture.bars.empty()) add_bars(*chart, picture, x_axis, y_axis);
-    for (const ChartLine& line : picture.lines) add_line(*chart, line, x_axis, y_axis);
+    // Error bars first, so that the lines and their markers are drawn over them.
     for (const ChartLine& line : picture.lines) add_error_bars(*chart, line, x_axis, y_axis);
-    for (const ChartLine& line : picture.lines) add_markers(*chart, line, x_axis, y_axis);
+    for (const ChartLine& line : picture.lines) add_line(*chart, line, x_axis, y_axis);
     return chart;
 }
 

@@ -12,8 +12,8 @@
 
 namespace trialsim::charts {
 
-/// The chart, not yet in a scene or view. Lines come first in the picture's
-/// order; markers and error bars follow and stay out of the legend.
+/// The chart, not yet in a scene or view. Each line carries its marker, which
+/// the legend shows on the line's pen; error bars stay out of the legend.
 std::unique_ptr<QChart> draw_chart(const ChartPicture& picture);
 
 } // namespace trialsim::charts

@@ -15,7 +15,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
-#include <QtCharts/QScatterSeries>
+#include <QtCharts/QLegend>
 #include <QtCharts/QValueAxis>
 
 #include <filesystem>
@@ -285,23 +285,34 @@ TEST_F(Charts, PowerCurveAgainstTextsUsesTheirOrder)
     expect_axes_hold_every_point(*chart);
 }
 
-// Lines of one statistic share a colour; upper, lower and futility differ in
-// their pen, so that they are told apart without colour.
-TEST_F(Charts, LineKindsDifferInTheirPen)
+// Lines of one statistic share a colour and a marker; upper, lower and
+// futility differ in their pen, and statistics in their marker's shape, so
+// that they are told apart without colour. The legend shows both.
+TEST_F(Charts, LinesDifferInPenAndMarkerNotOnlyInColour)
 {
     const auto chart = draw_chart(stopping_probabilities_picture(futility_results()));
-    std::map<std::string, QPen> pens;
+    std::map<std::string, QLineSeries*> lines;
     for (QAbstractSeries* series : chart->series())
         if (series->type() == QAbstractSeries::SeriesTypeLine)
-            pens[series->name().toStdString()] = static_cast<QLineSeries*>(series)->pen();
-    EXPECT_NE(pens.at("G(0, 0) logrank reject").style(), pens.at("G(0, 0) logrank futility").style());
-    EXPECT_EQ(pens.at("G(0, 0) logrank reject").color(), pens.at("G(0, 0) logrank futility").color());
-    EXPECT_NE(pens.at("G(0, 0) logrank reject").color(), pens.at("G(1, 0.5) reject").color());
-    std::vector<QScatterSeries::MarkerShape> shapes;
-    for (QAbstractSeries* series : chart->series())
-        if (auto* markers = qobject_cast<QScatterSeries*>(series)) shapes.push_back(markers->markerShape());
-    ASSERT_EQ(shapes.size(), 4u);
-    EXPECT_NE(shapes.front(), shapes.back()) << "each statistic its own marker";
+            lines[series->name().toStdString()] = static_cast<QLineSeries*>(series);
+    QLineSeries* first_reject = lines.at("G(0, 0) logrank reject");
+    QLineSeries* first_futility = lines.at("G(0, 0) logrank futility");
+    QLineSeries* second_reject = lines.at("G(1, 0.5) reject");
+    EXPECT_NE(first_reject->pen().style(), first_futility->pen().style());
+    EXPECT_EQ(first_reject->pen().color(), first_futility->pen().color());
+    EXPECT_NE(first_reject->pen().color(), second_reject->pen().color());
+    EXPECT_EQ(first_reject->lightMarker(), first_futility->lightMarker());
+    ASSERT_FALSE(first_reject->lightMarker().isNull());
+    // In grey: the two statistics' markers still differ in shape.
+    const auto grey = [](const QImage& image) {
+        QImage shape = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < shape.height(); ++y)
+            for (int x = 0; x < shape.width(); ++x)
+                shape.setPixel(x, y, qAlpha(shape.pixel(x, y)) > 127 ? 0xff000000 : 0);
+        return shape;
+    };
+    EXPECT_NE(grey(first_reject->lightMarker()), grey(second_reject->lightMarker()));
+    EXPECT_EQ(chart->legend()->markerShape(), QLegend::MarkerShapeFromSeries);
 }
 
 TEST_F(Charts, EveryFormatWritesAValidFile)
