@@ -63,6 +63,9 @@ int run_batch(int argc, const char* const* argv, CommandStreams streams, bool sh
     add_bounds_command(app, streams, status);
     add_run_command(app, streams, show_progress, status);
     add_default_command(app, streams, status);
+    add_sweep_command(app, streams, show_progress, status);
+    add_size_command(app, streams, show_progress, status);
+    add_collect_command(app, streams, status);
 #ifdef TRIALSIM_BATCH_PLOT
     add_plot_command(app, streams, status);
 #endif

@@ -47,6 +47,16 @@ void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, 
 /// files, drawn on Qt's offscreen platform. Built with the desktop program's Qt.
 void add_plot_command(CLI::App& app, CommandStreams streams, int& status);
 
+/// Adds "sweep": simulates a design at every point of a grid of its keys'
+/// values, or writes the points as design files or as a Slurm job array.
+void add_sweep_command(CLI::App& app, CommandStreams streams, bool show_progress, int& status);
+
+/// Adds "collect": joins the results of a sweep's Slurm job.
+void add_collect_command(CLI::App& app, CommandStreams streams, int& status);
+
+/// Adds "size": the smallest sample size whose power reaches a target.
+void add_size_command(CLI::App& app, CommandStreams streams, bool show_progress, int& status);
+
 /// Adds "default": prints the default design as a design file.
 void add_default_command(CLI::App& app, CommandStreams streams, int& status);
 

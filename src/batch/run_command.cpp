@@ -1,11 +1,9 @@
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "batch/command.h"
@@ -13,6 +11,7 @@
 #include "design_files/design_loading.h"
 #include "batch/output_files.h"
 #include "batch/summarised_diagnostics.h"
+#include "batch/thread_option.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
 #include "engine/run_options.h"
@@ -38,19 +37,6 @@ struct RunOptions {
     CLI::Option* json_option = nullptr;
     CLI::Option* csv_option = nullptr;
 };
-
-// A whole number of threads; 0 for one per processor core. Numbers above the
-// engine's cap are taken as the cap, however many digits they have.
-std::string parse_threads(const std::string& text, int& threads)
-{
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, threads);
-    if (text.empty() || stop != end || (error != std::errc{} && error != std::errc::result_out_of_range))
-        return "--threads: \"" + text + "\" is not a whole number";
-    if (error == std::errc::result_out_of_range) threads = text.front() == '-' ? -1 : max_run_threads;
-    if (threads < 0) return "--threads: " + text + " is negative (0 takes one per processor core)";
-    return {};
-}
 
 std::vector<OutputFile> output_files(const RunOptions& options)
 {

@@ -22,17 +22,22 @@ std::optional<DesignFileProblem> missing_method(const DesignFileContents& conten
 
 } // namespace
 
-std::optional<DesignFileProblem> load_design_file(const std::string& path, TrialDesign& design)
+std::optional<DesignFileProblem> load_design_contents(const DesignFileContents& contents, TrialDesign& design)
 {
-    const DesignFileReading reading = read_design_file(path);
-    if (reading.problem) return reading.problem;
-    if (auto problem = missing_method(reading.contents)) return problem;
+    if (auto problem = missing_method(contents)) return problem;
     HeadlessDialogLayer layer;
-    if (auto problem = confirm_design_file(reading.contents, design, layer)) return problem;
+    if (auto problem = confirm_design_file(contents, design, layer)) return problem;
     if (!(design.accrual_rate * design.accrual_period < static_cast<float>(largest_sample_size + 1)))
         return DesignFileProblem{"interim_analysis", "accrual_rate",
                                  "the sample size (accrual period times accrual rate) is above 7000"};
     return std::nullopt;
+}
+
+std::optional<DesignFileProblem> load_design_file(const std::string& path, TrialDesign& design)
+{
+    const DesignFileReading reading = read_design_file(path);
+    if (reading.problem) return reading.problem;
+    return load_design_contents(reading.contents, design);
 }
 
 } // namespace trialsim

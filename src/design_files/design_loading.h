@@ -12,6 +12,11 @@ namespace trialsim {
 
 struct TrialDesign;
 
+/// Confirms a design file's contents into `design` (a freshly constructed
+/// design) by the same checks: the sweeps' points go through them, so that a
+/// point is refused exactly when its design file would be.
+std::optional<DesignFileProblem> load_design_contents(const DesignFileContents& contents, TrialDesign& design);
+
 /// Confirms the file at `path` into `design`. On a problem `design` may be
 /// partly changed: a caller that must keep its design works on a copy.
 std::optional<DesignFileProblem> load_design_file(const std::string& path, TrialDesign& design);

@@ -1,0 +1,50 @@
+#include "sweep/point_run.h"
+
+#include <memory>
+
+#include "design_files/design_loading.h"
+#include "design/trial_design.h"
+#include "engine/run_services.h"
+#include "engine/simulation_run.h"
+#include "engine/subtractive_generator.h"
+#include "report/diagnostics.h"
+#include "report/simulation_report.h"
+
+namespace trialsim {
+
+PointRun simulate_design_text(const std::string& design_text, const PointRunOptions& options)
+{
+    PointRun run;
+    const DesignFileReading reading = parse_design_file(design_text);
+    auto design = std::make_unique<TrialDesign>();
+    if (reading.problem) {
+        run.refusal = describe("the design", *reading.problem);
+        return run;
+    }
+    if (auto problem = load_design_contents(reading.contents, *design)) {
+        run.refusal = describe("the design", *problem);
+        return run;
+    }
+    auto report = std::make_unique<SimulationReport>();
+    SubtractiveGenerator generator;
+    NullDiagnostics quiet;
+    bool stopped = false;
+    RunServices services{options.diagnostics ? *options.diagnostics : quiet, {}, options.progress};
+    services.options.threads = options.threads;
+    if (options.stop_requested)
+        services.stop_requested = [&] { return stopped = stopped || options.stop_requested(); };
+    const SimulationResults results = run_simulation(*design, *report, generator, services);
+    if (stopped) {
+        run.refusal = "stopped";
+        return run;
+    }
+    if (!results.simulated) {
+        run.refusal = results.refusal;
+        return run;
+    }
+    run.simulated = true;
+    run.results = summarize_run(results);
+    return run;
+}
+
+} // namespace trialsim

@@ -1,0 +1,57 @@
+#pragma once
+// A sweep as a Slurm job array: a directory with one design file per point,
+// the sbatch script whose task i runs `trialsim-batch run` on point i with
+// --json, a list of the points, and a README saying how to submit the job and
+// collect its results. Slurm schedules, retries and distributes the tasks;
+// collecting joins their results into the files a local sweep writes.
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "sweep/sweep_files.h"
+#include "sweep/sweep_grid.h"
+
+namespace trialsim {
+
+struct JobFile {
+    std::string name;  // inside the job directory
+    std::string text;
+};
+
+/// "point-00003.toml" for point 3; "result-00003.json", "report-00003.txt".
+std::string point_file_name(int number);
+std::string result_file_name(int number);
+
+/// `text` in single quotes for a POSIX shell, so that it is one word whatever it holds.
+std::string shell_quoted(std::string_view text);
+
+/// The list of the points that `collect` reads.
+inline constexpr std::string_view job_points_file = "sweep-points.json";
+inline constexpr std::string_view job_script_file = "sweep.sbatch";
+
+struct SlurmJob {
+    std::string directory;   // absolute, as the tasks will see it
+    std::string executable;  // absolute path of the trialsim-batch the tasks run
+    int max_running = 0;     // 0: no throttle
+};
+
+/// The README lines: how to submit the job and collect its results.
+std::string job_readme(const SlurmJob& job);
+
+/// Every file of the job directory. The grid has no refused point.
+std::vector<JobFile> slurm_job_files(const SweepGrid& grid, const SlurmJob& job);
+
+/// The points' design files alone, as --emit-designs writes them.
+std::vector<JobFile> point_design_files(const SweepGrid& grid);
+
+/// Creates `directory` if needed and writes the files into it through the
+/// atomic file writer; the line of the first failure, or an empty string.
+std::string write_job_files(const std::string& directory, const std::vector<JobFile>& files);
+
+/// The job's points with their results, read from the directory; or the
+/// lines that name each task whose result is missing or damaged.
+std::variant<SweepTable, std::vector<std::string>> collect_job(const std::string& directory);
+
+} // namespace trialsim

@@ -1,0 +1,48 @@
+#pragma once
+// The points of a sweep: every combination of the varied values (the first
+// --vary changes slowest), each made into the design file that
+// `trialsim-batch run` would be given for it and confirmed as that command
+// confirms it, before anything is simulated.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design_files/design_file.h"
+#include "sweep/vary_spec.h"
+
+namespace trialsim {
+
+struct SweepPoint {
+    std::vector<std::string> values;  // one per varied key, in the order of the keys
+    std::string design_text;          // the point's design file, as confirmed
+};
+
+/// A point whose design the dialogs refuse, numbered from 1.
+struct RefusedPoint {
+    int number = 0;
+    std::vector<std::string> values;
+    DesignFileProblem problem;
+};
+
+struct SweepGrid {
+    std::vector<VariedKey> keys;
+    std::vector<SweepPoint> points;     // every point, in order
+    std::vector<RefusedPoint> refused;  // empty when every point may run
+};
+
+/// The base design's contents with the point's values typed into its fields.
+DesignFileContents point_contents(const DesignFileContents& base, const std::vector<VariedKey>& keys,
+                                  const std::vector<std::string>& values);
+
+/// Builds and confirms every point.
+SweepGrid build_sweep_grid(const DesignFileContents& base, const std::vector<Variation>& variations);
+
+/// "point 3 (accrual_rate=8000): [interim_analysis] accrual_rate: the sample size ...": the line that
+/// lists a refused point.
+std::string describe_refused_point(const SweepGrid& grid, const RefusedPoint& point);
+
+/// "accrual_rate=200, seed=5": a point's values by key.
+std::string point_values_text(const std::vector<VariedKey>& keys, const std::vector<std::string>& values);
+
+} // namespace trialsim
