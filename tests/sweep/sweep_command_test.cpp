@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "batch/command.h"
+#include "batch/batch_fixture.h"
+
+namespace trialsim::batch {
+namespace {
+
+using testing_support::batch;
+using testing_support::Outcome;
+using Json = nlohmann::ordered_json;
+
+class SweepCommand : public testing_support::DesignFileFixture {};
+
+// The points share the design's seed: each point's results are those of
+// `run` of its design file, for any number of threads, and on the default
+// design power grows with accrual.
+TEST_F(SweepCommand, PointsAreTheRunsOfTheirDesignFiles)
+{
+    const std::string design = write_file("d.toml", batch({"default"}).out);
+    const std::string json = (directory_ / "s.json").string();
+    for (const char* threads : {"1", "3"}) {
+        const Outcome outcome =
+            batch({"sweep", design, "--vary", "accrual_rate=200:400:50", "--json", json, "--threads", threads});
+        ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+        const Json sweep = Json::parse(read_file(json));
+        EXPECT_EQ(sweep["format"], "trialsim-sweep");
+        EXPECT_EQ(sweep["varied"], Json::array({"accrual_rate"}));
+        ASSERT_EQ(sweep["points"].size(), 5u);
+        const Json& at_300 = sweep["points"][2];
+        EXPECT_EQ(at_300["values"]["accrual_rate"], "300");
+
+        const Outcome run = batch({"run", design, "--json", (directory_ / "r.json").string()});
+        ASSERT_EQ(run.status, exit_ok) << run.err;
+        EXPECT_EQ(at_300["results"].dump(2) + "\n", read_file((directory_ / "r.json").string())) << threads;
+        EXPECT_GT(sweep["points"][4]["results"]["statistics"][0]["power"].get<double>(),
+                  sweep["points"][0]["results"]["statistics"][0]["power"].get<double>());
+    }
+}
+
+TEST_F(SweepCommand, EmittedDesignsRunToTheSweepsResults)
+{
+    const std::string design = default_design_with("num_simulations = '100'", "num_simulations = '30'");
+    const std::string emitted = (directory_ / "points").string();
+    const Outcome emit = batch({"sweep", design, "--vary", "alt_survival=0.9, 0.75, 0|0.9, 0.7, 0", "--vary",
+                                "seed=5|6", "--emit-designs", emitted});
+    ASSERT_EQ(emit.status, exit_ok) << emit.err;
+    EXPECT_EQ(emit.out.substr(0, emit.out.find('\n')), "point-00001.toml alt_survival=0.9, 0.75, 0, seed=5");
+    const std::string json = (directory_ / "s.json").string();
+    const std::string csv = (directory_ / "s.csv").string();
+    ASSERT_EQ(batch({"sweep", design, "--vary", "alt_survival=0.9, 0.75, 0|0.9, 0.7, 0", "--vary", "seed=5|6",
+                     "--json", json, "--csv", csv, "--threads", "2"})
+                  .status,
+              exit_ok);
+    const Json sweep = Json::parse(read_file(json));
+    ASSERT_EQ(sweep["points"].size(), 4u);
+    for (int p = 1; p <= 4; ++p) {
+        const std::string point = emitted + "/point-0000" + std::to_string(p) + ".toml";
+        const std::string result = (directory_ / "r.json").string();
+        ASSERT_EQ(batch({"run", point, "--json", result}).status, exit_ok);
+        EXPECT_EQ(sweep["points"][static_cast<std::size_t>(p - 1)]["results"].dump(2) + "\n", read_file(result));
+    }
+    const std::string table = read_file(csv);
+    EXPECT_EQ(table.substr(0, table.find('\n')),
+              "alt_survival,seed,statistic,rho,tau,power,power_se,average_stopping_time,expected_subjects_at_stop,"
+              "expected_events_at_stop,sample_size");
+    EXPECT_EQ(table.find("\"0.9, 0.75, 0\",5,1,0,0,"), table.find('\n') + 1);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1 + 4 * 2);
+}
+
+// A grid with refused points is listed whole and nothing is simulated or written.
+TEST_F(SweepCommand, RefusedPointsAreListedAndNothingRuns)
+{
+    const std::string design = write_file("d.toml", batch({"default"}).out);
+    const std::string json = (directory_ / "s.json").string();
+    const Outcome outcome =
+        batch({"sweep", design, "--vary", "accrual_rate=2000:3000:500", "--vary", "num_simulations=10|x", "--json",
+               json});
+    EXPECT_EQ(outcome.status, exit_bad_input);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find("5 of 6 points are refused; nothing is simulated:\n"), std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("point 2 (accrual_rate=2000, num_simulations=x): [interim_analysis] num_simulations"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("point 3 (accrual_rate=2500, num_simulations=10): [interim_analysis] accrual_rate: "
+                               "the sample size (accrual period times accrual rate) is above 7000\n"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(json));
+}
+
+TEST_F(SweepCommand, BadSpecsAndOptionsAreRefusedBeforeTheDesignIsRead)
+{
+    const std::string missing = (directory_ / "missing.toml").string();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"sweep", missing, "--vary", "accrual_rate=1:2:0"},
+             {"sweep", missing, "--vary", "accrual_rate=1:2:1", "--slurm", "j", "--emit-designs", "e"},
+             {"sweep", missing, "--vary", "accrual_rate=1:2:1", "--slurm", "j", "--json", "s.json"},
+             {"sweep", missing, "--vary", "accrual_rate=1:2:1", "--slurm-max-running", "2"},
+         }) {
+        const Outcome outcome = batch(args);
+        EXPECT_EQ(outcome.status, exit_bad_input);
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_EQ(outcome.err.find(missing), std::string::npos) << outcome.err;
+    }
+}
+
+} // namespace
+} // namespace trialsim::batch
