@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/design_file_commands.h"
+#include "app/power_curve.h"
 #include "app/presentation.h"
 #include "app/title_buttons.h"
 #include "design/default_design.h"
@@ -126,6 +127,14 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command)
     if (k == save_design_command) {
         save_design_as(program);
         return true;
+    }
+    if (k == power_curve_command) {
+        std::string spec;
+        {
+            const std::scoped_lock lock(program.control.command_mutex);
+            spec = program.control.power_curve_spec;
+        }
+        return run_power_curve(program, spec);
     }
     if (k < 1 || k > title_button_count) return true;
     draw_locked(program, [&](Presentation& p) { p.draw_button_label(button, processing_label); });

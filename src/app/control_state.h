@@ -6,6 +6,7 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "app/wake_signal.h"
 
@@ -33,8 +34,9 @@ struct ControlState {
     // Written together by the hit test on the GUI thread and taken by the
     // loop; `command_mutex` keeps the pair consistent between the threads.
     std::mutex command_mutex;
-    int pending_command = 0;  // 1..8, 0 = none
+    int pending_command = 0;  // 1..8 the buttons, 9 and up the menus' commands, 0 = none
     ButtonRect current_button;
+    std::string power_curve_spec;  // what the power curve varies, KEY=SPEC
 
     // Written by the program thread only; read without a lock elsewhere.
     std::atomic<int> simulation_busy{0};    // 1 from the start of a run until its report is shown

@@ -4,6 +4,7 @@
 #include "app/design_file_commands.h"
 #include "app/introduction.h"
 #include "app/menus.h"
+#include "app/power_curve.h"
 #include "app/report_saving.h"
 #include "app/results_saving.h"
 #include "app/window_copies.h"
@@ -26,7 +27,8 @@ void start_desktop_program(CommandLoopContext& program, ChartsDisplay charts)
                    [&program] { request_design_command(program.windows, program.control, open_design_command); },
                    [&program] {
                        request_design_command(program.windows, program.control, save_design_command);
-                   }});
+                   },
+                   [&program] { request_power_curve(program.windows, program.control); }});
     program.windows.set_stop_routine([&control = program.control] { request_run_stop(control); });
     program.windows.start_program_thread([&program] { command_loop(program); });
 }

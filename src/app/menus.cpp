@@ -38,7 +38,11 @@ bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
     windows.append_menu("View");
     windows.append_menu_item(view_menu, true, "Charts...", {Kind::routine, routines.show_charts, {}});
 
-    constexpr int help_menu = 2;
+    constexpr int run_menu = 2;
+    windows.append_menu("Run");
+    windows.append_menu_item(run_menu, true, "Power Curve...", {Kind::routine, routines.power_curve, {}});
+
+    constexpr int help_menu = 3;
     windows.append_menu("&Help");
     windows.append_menu_item(help_menu, true, "&Contents...",
                              {Kind::routine, routines.show_introduction, {}});

@@ -1,7 +1,8 @@
 #pragma once
 // The frame window's placement and menu bar: "File" with saving, bitmap,
 // printing, saving the results, opening and saving a design file and exit,
-// "View" with the charts, "&Help" with the introduction.
+// "View" with the charts, "Run" with the power curve, "&Help" with the
+// introduction.
 
 #include <functional>
 
@@ -25,6 +26,8 @@ struct MenuRoutines {
     std::function<void()> show_charts;
     std::function<void()> open_design;
     std::function<void()> save_design_as;
+    /// "Run > Power Curve...".
+    std::function<void()> power_curve{};
 };
 
 /// The layer's start-up hook: places the frame at (120, 80), 580 x 450, and

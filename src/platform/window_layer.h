@@ -123,6 +123,13 @@ struct FileChoice {
     bool existing = false;  // a file that exists, to be read
 };
 
+/// A request for one line of text, e.g. the range of a power curve.
+struct TextRequest {
+    std::string title;
+    std::string prompt;
+    std::string initial;  // the text the field starts with
+};
+
 /// The per-user settings store. Paths name groups below the windowing layer's
 /// own group; "" is that group itself.
 class SettingsStore {
@@ -209,6 +216,9 @@ public:
     virtual void message_box(std::string_view text, std::string_view caption, MessageIcon icon) = 0;
     /// Asks the user for a file to write; nothing when the user cancels.
     virtual std::optional<std::string> choose_file(const FileChoice& choice) = 0;
+    /// Asks the user for one line of text, modal to the frame; nothing when
+    /// the user cancels.
+    virtual std::optional<std::string> ask_text(const TextRequest& request) = 0;
 
     // Services.
     virtual SettingsStore& settings() = 0;

@@ -66,21 +66,24 @@ TEST(Menus, FrameAndMenuBar)
     int charts = 0;
     int opens = 0;
     int design_saves = 0;
+    int power_curves = 0;
     EXPECT_TRUE(install_menus(windows, {[&] { ++saves; },
                                         [&] { ++introductions; },
                                         [&] { ++results_saves; },
                                         {},
                                         [&] { ++charts; },
                                         [&] { ++opens; },
-                                        [&] { ++design_saves; }}));
+                                        [&] { ++design_saves; },
+                                        [&] { ++power_curves; }}));
     EXPECT_EQ(windows.frame_geometry(), (std::array{120, 80, 580, 450}));
 
     using Kind = MenuAction::Kind;
     const auto menus = windows.menus();
-    ASSERT_EQ(menus.size(), 3u);
+    ASSERT_EQ(menus.size(), 4u);
     EXPECT_EQ(menus[0].text, "File");
     EXPECT_EQ(menus[1].text, "View");
-    EXPECT_EQ(menus[2].text, "&Help");
+    EXPECT_EQ(menus[2].text, "Run");
+    EXPECT_EQ(menus[3].text, "&Help");
     const std::vector<std::pair<std::string, Kind>> file{{"Save as a text file...", Kind::routine},
                                                          {"Save as a bitmap file...", Kind::save_bitmap},
                                                          {"Print simulation results...", Kind::print},
@@ -97,9 +100,12 @@ TEST(Menus, FrameAndMenuBar)
     ASSERT_EQ(menus[1].items.size(), 1u);
     EXPECT_EQ(menus[1].items[0].text, "Charts...");
     ASSERT_EQ(menus[2].items.size(), 1u);
-    EXPECT_EQ(menus[2].items[0].text, "&Contents...");
+    EXPECT_EQ(menus[2].items[0].text, "Power Curve...");
+    ASSERT_EQ(menus[3].items.size(), 1u);
+    EXPECT_EQ(menus[3].items[0].text, "&Contents...");
 
     windows.choose_menu_item(0, 0);
+    windows.choose_menu_item(3, 0);
     windows.choose_menu_item(2, 0);
     windows.choose_menu_item(0, 3);
     windows.choose_menu_item(0, 4);
@@ -111,6 +117,7 @@ TEST(Menus, FrameAndMenuBar)
     EXPECT_EQ(opens, 1);
     EXPECT_EQ(design_saves, 1);
     EXPECT_EQ(charts, 1);
+    EXPECT_EQ(power_curves, 1);
 }
 
 TEST(Introduction, OkAndTheCloseBoxBothEndIt)
@@ -249,7 +256,7 @@ TEST_F(DesktopProgram, StartUpOpensAndArrangesTheWindows)
     const DrawnItem first = windows.drawing().front();
     EXPECT_EQ(first.kind, DrawnItem::Kind::clear);
     EXPECT_EQ(first.colour, colour_gray);
-    EXPECT_EQ(windows.menus().size(), 3u);
+    EXPECT_EQ(windows.menus().size(), 4u);
 }
 
 // Through the mouse handler: a right press wakes the loop with nothing to do;

@@ -114,7 +114,7 @@ TEST_F(QtWindows, FrameAndTitleWindowAreArranged)
     QStringList menus;
     for (QAction* menu : frame.menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"File", "View", "&Help"}));
+    EXPECT_EQ(menus, (QStringList{"File", "View", "Run", "&Help"}));
     EXPECT_EQ(frame.menuBar()->actions().front()->menu()->actions().size(), 7);
 
     const QMdiSubWindow* title = windows.child_window(title_unit);

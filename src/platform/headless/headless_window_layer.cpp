@@ -164,6 +164,28 @@ std::vector<HeadlessMessageBox> HeadlessWindowLayer::message_boxes() const
     return message_boxes_;
 }
 
+void HeadlessWindowLayer::answer_text_request(std::optional<std::string> text)
+{
+    std::scoped_lock lock(mutex_);
+    text_answers_.push_back(std::move(text));
+}
+
+std::vector<TextRequest> HeadlessWindowLayer::text_requests() const
+{
+    std::scoped_lock lock(mutex_);
+    return text_requests_;
+}
+
+std::optional<std::string> HeadlessWindowLayer::ask_text(const TextRequest& request)
+{
+    std::scoped_lock lock(mutex_);
+    text_requests_.push_back(request);
+    if (text_answers_.empty()) return std::nullopt;
+    std::optional<std::string> answer = std::move(text_answers_.front());
+    text_answers_.erase(text_answers_.begin());
+    return answer;
+}
+
 std::vector<FileChoice> HeadlessWindowLayer::file_choices() const
 {
     std::scoped_lock lock(mutex_);

@@ -106,6 +106,8 @@ public:
     void request_close();
     /// The file chooser's next answer (nothing = the user cancels).
     void answer_file_chooser(std::optional<std::string> path);
+    /// The answer to the next request for a line of text (nothing = the user cancels).
+    void answer_text_request(std::optional<std::string> text);
     /// Runs `meanwhile` while the next file chooser is open (without the
     /// layer's lock): what the other thread does while the user chooses.
     void while_choosing_file(std::function<void()> meanwhile);
@@ -127,6 +129,7 @@ public:
     int front_unit() const;
     std::vector<HeadlessMessageBox> message_boxes() const;
     std::vector<FileChoice> file_choices() const;
+    std::vector<TextRequest> text_requests() const;
     std::vector<HeadlessMenu> menus() const;
     std::vector<MenuAction::Kind> built_in_commands() const;
     std::vector<int> pauses() const;
@@ -173,6 +176,7 @@ public:
     void append_menu_item(int menu_index, bool enabled, std::string_view text, MenuAction action) override;
     void message_box(std::string_view text, std::string_view caption, MessageIcon icon) override;
     std::optional<std::string> choose_file(const FileChoice& choice) override;
+    std::optional<std::string> ask_text(const TextRequest& request) override;
     SettingsStore& settings() override { return settings_; }
     void beep(int frequency_hz, int duration_ms) override;
     void pause(int milliseconds) override;
@@ -202,6 +206,8 @@ private:
     std::vector<HeadlessMessageBox> message_boxes_;
     std::vector<FileChoice> file_choices_;
     std::vector<std::optional<std::string>> file_answers_;
+    std::vector<TextRequest> text_requests_;
+    std::vector<std::optional<std::string>> text_answers_;
     std::function<void()> while_choosing_;
     std::vector<HeadlessMenu> menus_;
     std::vector<MenuAction::Kind> built_in_commands_;

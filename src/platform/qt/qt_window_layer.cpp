@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QImage>
+#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -475,6 +476,19 @@ std::optional<std::string> QtWindowLayer::choose_file(const FileChoice& choice)
     std::optional<std::string> path;
     run_on_gui_thread([&] { path = file_chooser_(choice); });
     return path;
+}
+
+std::optional<std::string> QtWindowLayer::ask_text(const TextRequest& request)
+{
+    std::optional<std::string> text;
+    run_on_gui_thread([&] {
+        bool accepted = false;
+        const QString answer = QInputDialog::getText(
+            frame_.get(), QString::fromStdString(request.title), QString::fromStdString(request.prompt),
+            QLineEdit::Normal, QString::fromStdString(request.initial), &accepted);
+        if (accepted) text = answer.toStdString();
+    });
+    return text;
 }
 
 // Qt's beep has neither pitch nor length: the system's own sound stands in.

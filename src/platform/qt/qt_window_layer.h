@@ -97,6 +97,7 @@ public:
     void append_menu_item(int menu_index, bool enabled, std::string_view text, MenuAction action) override;
     void message_box(std::string_view text, std::string_view caption, MessageIcon icon) override;
     std::optional<std::string> choose_file(const FileChoice& choice) override;
+    std::optional<std::string> ask_text(const TextRequest& request) override;
     SettingsStore& settings() override { return settings_; }
     void beep(int frequency_hz, int duration_ms) override;
     void pause(int milliseconds) override;

@@ -1,0 +1,163 @@
+#include "app/power_curve.h"
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <variant>
+
+#include "app/command_loop.h"
+#include "app/control_state.h"
+#include "app/presentation.h"
+#include "batch/design_file.h"
+#include "design/trial_design.h"
+#include "platform/window_layer.h"
+#include "report/simulation_report.h"
+#include "sweep/sweep_files.h"
+#include "sweep/sweep_grid.h"
+#include "sweep/sweep_run.h"
+#include "sweep/vary_spec.h"
+
+namespace trialsim {
+
+namespace {
+
+// A message box shows the first refused points; the rest are counted.
+constexpr std::size_t refusals_shown = 8;
+
+std::string refusal_text(const SweepGrid& grid)
+{
+    std::string text = std::to_string(grid.refused.size()) + " of " + std::to_string(grid.points.size()) +
+                       " points are refused; nothing is simulated:";
+    for (std::size_t i = 0; i < grid.refused.size() && i < refusals_shown; ++i) {
+        text += '\n';
+        text += describe_refused_point(grid, grid.refused[i]);
+    }
+    if (grid.refused.size() > refusals_shown)
+        text += "\n... and " + std::to_string(grid.refused.size() - refusals_shown) + " more";
+    return text;
+}
+
+std::string row(const std::string& value, const std::string& statistic, const std::string& power,
+                const std::string& se)
+{
+    char line[400];
+    std::snprintf(line, sizeof line, "%-16s %-10s %-10s %s", value.c_str(), statistic.c_str(), power.c_str(),
+                  se.c_str());
+    return line;
+}
+
+std::string fixed(const std::string& number)
+{
+    if (number.empty()) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", std::stod(number));
+    return text;
+}
+
+// The sweep's progress as one line over all its replicates.
+std::function<void(int, int, int, int)> progress_reporter(WindowLayer& windows)
+{
+    return [&windows, last_percent = -1](int point, int points, int done, int total) mutable {
+        const long long all = static_cast<long long>(points) * total;
+        const long long so_far = static_cast<long long>(point - 1) * total + done;
+        const int percent = all > 0 ? static_cast<int>(100 * so_far / all) : 100;
+        if (percent == last_percent && so_far != all) return;
+        last_percent = percent;
+        windows.show_progress(static_cast<int>(so_far), static_cast<int>(all));
+    };
+}
+
+bool show_lines(CommandLoopContext& program, const std::vector<std::string>& lines)
+{
+    const std::scoped_lock lock(program.control.report_lock);
+    if (!program.presentation.begin_output()) return false;
+    begin_report(program.report);
+    for (const std::string& line : lines) store_line(program.report, next_line(program.report), line);
+    return program.presentation.show_report(program.report);
+}
+
+} // namespace
+
+bool request_power_curve(WindowLayer& windows, ControlState& control)
+{
+    if (control.simulation_busy != 0) {
+        windows.message_box(power_curve_busy_text, power_curve_title, MessageIcon::information);
+        return false;
+    }
+    const std::optional<std::string> spec = windows.ask_text(
+        {std::string(power_curve_title), std::string(power_curve_prompt), std::string(power_curve_initial)});
+    if (!spec) return false;
+    const auto parsed = parse_variations({*spec});
+    if (const std::string* problem = std::get_if<std::string>(&parsed)) {
+        windows.message_box(*problem, power_curve_title, MessageIcon::stop);
+        return false;
+    }
+    {
+        const std::scoped_lock lock(control.command_mutex);
+        control.power_curve_spec = *spec;
+    }
+    record_command(control, {power_curve_command, {}});
+    wake_command_loop(control);
+    return true;
+}
+
+std::vector<std::string> power_curve_lines(const SweepGrid& grid, const SweepOutcome& outcome)
+{
+    const std::string& key = grid.keys.front().name;
+    std::vector<std::string> lines{"Power curve over " + key + ": every point starts from the design's seed.",
+                                   "", row(key, "statistic", "power", "se")};
+    for (std::size_t p = 0; p < outcome.results.size(); ++p) {
+        const std::optional<ResultsSummary> summary = summarize_results_document(outcome.results[p]);
+        if (!summary) continue;
+        for (std::size_t i = 0; i < summary->statistics.size(); ++i)
+            lines.push_back(row(grid.points[p].values.front(), std::to_string(i + 1),
+                                fixed(summary->statistics[i].power), fixed(summary->statistics[i].power_se)));
+    }
+    return lines;
+}
+
+bool run_power_curve(CommandLoopContext& program, const std::string& spec)
+{
+    ControlState& control = program.control;
+    WindowLayer& windows = program.windows;
+    if (!(program.design.interim_complete && program.design.statistics_complete && program.design.boundary_complete &&
+          program.design.survival_complete && program.design.censoring_complete &&
+          program.design.noncompliance_complete)) {
+        windows.message_box(incomplete_input_text, incomplete_input_caption, MessageIcon::information);
+        return true;
+    }
+    const auto parsed = parse_variations({spec});
+    const DesignFileReading base = parse_design_file(write_design_file(program.design));
+    const SweepGrid grid = build_sweep_grid(base.contents, std::get<std::vector<Variation>>(parsed));
+    if (!grid.refused.empty()) {
+        windows.message_box(refusal_text(grid), power_curve_title, MessageIcon::stop);
+        return true;
+    }
+    control.run_stop_requested = false;
+    control.simulation_busy = 1;
+    SweepRunOptions options{0, nullptr, progress_reporter(windows), [&control] { return control.run_stop_requested.load(); }};
+    SweepOutcome outcome;
+    {
+        const std::scoped_lock lock(control.drawing_lock);
+        outcome = run_sweep(grid, options);
+    }
+    windows.end_progress();
+    control.simulation_busy = 0;
+    if (outcome.failed_point != 0 && outcome.refusal != "stopped") {
+        windows.message_box("Point " + std::to_string(outcome.failed_point) + " is not simulated: " + outcome.refusal,
+                            power_curve_title, MessageIcon::stop);
+        return true;
+    }
+    std::vector<std::string> lines = power_curve_lines(grid, outcome);
+    if (outcome.failed_point != 0)
+        lines.push_back("Stopped: " + std::to_string(outcome.results.size()) + " of " +
+                        std::to_string(grid.points.size()) + " points were simulated.");
+    if (!show_lines(program, lines)) {
+        windows.end_program();
+        return false;
+    }
+    control.results_available = 1;
+    return true;
+}
+
+} // namespace trialsim

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/power_curve.h"
+#include "app_fixture.h"
+#include "design/default_design.h"
+#include "design/trial_design.h"
+#include "report/simulation_report.h"
+
+namespace trialsim {
+namespace {
+
+using testing_support::ProgramFixture;
+
+class PowerCurve : public ProgramFixture {
+protected:
+    // The default design confirmed in its six dialogs, as the user leaves it.
+    void confirm_default_design(Presentation& presentation)
+    {
+        load_default_design(design);
+        for (int k = 1; k <= 6; ++k) {
+            testing_support::press_ok_in(dialogs, k);
+            ASSERT_TRUE(run_command(presentation, k));
+        }
+    }
+};
+
+TEST_F(PowerCurve, AskedRangeIsCheckedThenHandedToTheLoop)
+{
+    windows.answer_text_request("accrual_rate=200:400:0");
+    EXPECT_FALSE(request_power_curve(windows, control));
+    ASSERT_EQ(windows.message_boxes().size(), 1u);
+    EXPECT_EQ(windows.message_boxes().back().text, "--vary accrual_rate=200:400:0: the step is 0");
+    EXPECT_EQ(pending_command(control).command, 0);
+
+    windows.answer_text_request(std::nullopt);  // Cancel
+    EXPECT_FALSE(request_power_curve(windows, control));
+    EXPECT_EQ(pending_command(control).command, 0);
+
+    windows.answer_text_request("accrual_rate=200:400:100");
+    EXPECT_TRUE(request_power_curve(windows, control));
+    EXPECT_EQ(pending_command(control).command, power_curve_command);
+    EXPECT_EQ(control.power_curve_spec, "accrual_rate=200:400:100");
+    ASSERT_EQ(windows.text_requests().size(), 3u);
+    EXPECT_EQ(windows.text_requests().front().initial, power_curve_initial);
+}
+
+// The table's powers are the runs' powers; the default design gives 0.75 for
+// the logrank statistic at its own accrual rate of 300.
+TEST_F(PowerCurve, TableOfPowersGoesToTheOutputWindow)
+{
+    Presentation presentation;
+    confirm_default_design(presentation);
+    control.power_curve_spec = "accrual_rate=200:400:100";
+    CommandLoopContext program = context(presentation);
+    ASSERT_TRUE(handle_command(program, {power_curve_command, {}}));
+    EXPECT_TRUE(windows.message_boxes().empty());
+    ASSERT_EQ(report->line_count, 3 + 3 * 2);
+    EXPECT_EQ(report_line(*report, 3), "accrual_rate     statistic  power      se");
+    EXPECT_EQ(report_line(*report, 6), "300              1          0.7500     0.0433");
+    EXPECT_EQ(control.simulation_busy, 0);
+    EXPECT_FALSE(windows.progress().empty());
+}
+
+TEST_F(PowerCurve, RefusedPointsAreShownAndNothingRuns)
+{
+    Presentation presentation;
+    confirm_default_design(presentation);
+    control.power_curve_spec = "accrual_rate=2000:3000:500";
+    CommandLoopContext program = context(presentation);
+    ASSERT_TRUE(handle_command(program, {power_curve_command, {}}));
+    ASSERT_EQ(windows.message_boxes().size(), 1u);
+    EXPECT_EQ(windows.message_boxes().back().text.rfind("2 of 3 points are refused; nothing is simulated:\n"
+                                                        "point 2 (accrual_rate=2500): [interim_analysis] accrual_rate",
+                                                        0),
+              0u)
+        << windows.message_boxes().back().text;
+    EXPECT_TRUE(windows.progress().empty());
+}
+
+} // namespace
+} // namespace trialsim
