@@ -12,9 +12,9 @@ namespace {
 
 // "plot" is built where Qt is.
 #ifdef TRIALSIM_BATCH_PLOT
-#define TRIALSIM_COMMANDS "bounds, run, default or plot"
+#define TRIALSIM_COMMANDS "bounds, run, default, plot, sweep, size or collect"
 #else
-#define TRIALSIM_COMMANDS "bounds, run or default"
+#define TRIALSIM_COMMANDS "bounds, run, default, sweep, size or collect"
 #endif
 
 struct CommandLineCase {
