@@ -15,9 +15,11 @@
 #include "sweep/sweep_run.h"
 #include "sweep/vary_spec.h"
 
-namespace trialsim::bench {
+namespace trialsim::bench
+{
 
-namespace {
+namespace
+{
 
 void default_design_sweep(benchmark::State& state)
 {

@@ -17,9 +17,11 @@
 #include "sweep/sweep_run.h"
 #include "sweep/vary_spec.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
-namespace {
+namespace
+{
 
 // A message box shows the first refused points; the rest are counted.
 constexpr std::size_t refusals_shown = 8;
@@ -72,7 +74,8 @@ bool show_lines(CommandLoopContext& program, const std::vector<std::string>& lin
     const std::scoped_lock lock(program.control.report_lock);
     if (!program.presentation.begin_output()) return false;
     begin_report(program.report);
-    for (const std::string& line : lines) store_line(program.report, next_line(program.report), line);
+    for (const std::string& line : lines)
+        store_line(program.report, next_line(program.report), line);
     return program.presentation.show_report(program.report);
 }
 
@@ -120,9 +123,9 @@ bool run_power_curve(CommandLoopContext& program, const std::string& spec)
 {
     ControlState& control = program.control;
     WindowLayer& windows = program.windows;
-    if (!(program.design.interim_complete && program.design.statistics_complete && program.design.boundary_complete &&
-          program.design.survival_complete && program.design.censoring_complete &&
-          program.design.noncompliance_complete)) {
+    if (!(program.design.interim_complete && program.design.statistics_complete &&
+          program.design.boundary_complete && program.design.survival_complete &&
+          program.design.censoring_complete && program.design.noncompliance_complete)) {
         windows.message_box(incomplete_input_text, incomplete_input_caption, MessageIcon::information);
         return true;
     }
@@ -135,7 +138,8 @@ bool run_power_curve(CommandLoopContext& program, const std::string& spec)
     }
     control.run_stop_requested = false;
     control.simulation_busy = 1;
-    SweepRunOptions options{0, nullptr, progress_reporter(windows), [&control] { return control.run_stop_requested.load(); }};
+    SweepRunOptions options{0, nullptr, progress_reporter(windows),
+                            [&control] { return control.run_stop_requested.load(); }};
     SweepOutcome outcome;
     {
         const std::scoped_lock lock(control.drawing_lock);
@@ -144,7 +148,8 @@ bool run_power_curve(CommandLoopContext& program, const std::string& spec)
     windows.end_progress();
     control.simulation_busy = 0;
     if (outcome.failed_point != 0 && outcome.refusal != "stopped") {
-        windows.message_box("Point " + std::to_string(outcome.failed_point) + " is not simulated: " + outcome.refusal,
+        windows.message_box("Point " + std::to_string(outcome.failed_point) +
+                                " is not simulated: " + outcome.refusal,
                             power_curve_title, MessageIcon::stop);
         return true;
     }

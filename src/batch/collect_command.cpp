@@ -12,9 +12,11 @@
 #include "sweep/slurm_job.h"
 #include "sweep/sweep_files.h"
 
-namespace trialsim::batch {
+namespace trialsim::batch
+{
 
-namespace {
+namespace
+{
 
 struct CollectOptions {
     std::string directory;
@@ -46,13 +48,15 @@ int collect(const CollectOptions& options, CommandStreams streams)
     }
     auto collected = collect_job(options.directory);
     if (const auto* problems = std::get_if<std::vector<std::string>>(&collected)) {
-        for (const std::string& problem : *problems) streams.err << command_name << problem << '\n';
+        for (const std::string& problem : *problems)
+            streams.err << command_name << problem << '\n';
         streams.err << command_name << "no file is written\n";
         return exit_write_failed;
     }
     const SweepTable& table = std::get<SweepTable>(collected);
     std::vector<std::string> texts;
-    for (const OutputFile& file : outputs) texts.push_back(file.option == "--json" ? sweep_json(table) : sweep_csv(table));
+    for (const OutputFile& file : outputs)
+        texts.push_back(file.option == "--json" ? sweep_json(table) : sweep_csv(table));
     if (outputs.empty()) streams.out << sweep_csv(table) << std::flush;
     for (std::size_t i = 0; i < outputs.size(); ++i)
         if (const std::string problem = write_output_file(outputs[i], texts[i]); !problem.empty()) {
@@ -69,11 +73,15 @@ void add_collect_command(CLI::App& app, CommandStreams streams, int& status)
     auto options = std::make_shared<CollectOptions>();
     CLI::App* command = app.add_subcommand(
         "collect", "Join the results of a sweep's Slurm tasks into the files that a local sweep writes");
-    command->add_option("directory", options->directory, "The job directory of 'trialsim-batch sweep --slurm DIR'")
+    command
+        ->add_option("directory", options->directory,
+                     "The job directory of 'trialsim-batch sweep --slurm DIR'")
         ->required();
-    options->json_option = command->add_option("--json", options->json_path, "Save the sweep's JSON document");
-    options->csv_option = command->add_option(
-        "--csv", options->csv_path, "Save the sweep's CSV table (printed on standard output when neither is named)");
+    options->json_option =
+        command->add_option("--json", options->json_path, "Save the sweep's JSON document");
+    options->csv_option =
+        command->add_option("--csv", options->csv_path,
+                            "Save the sweep's CSV table (printed on standard output when neither is named)");
     command->callback([options, streams, &status] { status = collect(*options, streams); });
 }
 

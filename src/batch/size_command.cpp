@@ -21,9 +21,11 @@
 #include "sweep/sweep_grid.h"
 #include "sweep/vary_spec.h"
 
-namespace trialsim::batch {
+namespace trialsim::batch
+{
 
-namespace {
+namespace
+{
 
 struct SizeOptions {
     std::string design_path;
@@ -53,11 +55,12 @@ struct SizedDesign {
 int sample_size_of(const TrialDesign& design)
 {
     const float subjects = design.accrual_rate * design.accrual_period;
-    return subjects < static_cast<float>(largest_sample_size + 1) ? static_cast<int>(subjects) : largest_sample_size + 1;
+    return subjects < static_cast<float>(largest_sample_size + 1) ? static_cast<int>(subjects)
+                                                                  : largest_sample_size + 1;
 }
 
-std::optional<SizedDesign> sized(const DesignFileContents& base, const Accrual& accrual, const std::string& value,
-                                 int size)
+std::optional<SizedDesign> sized(const DesignFileContents& base, const Accrual& accrual,
+                                 const std::string& value, int size)
 {
     TrialDesign design;
     if (load_design_contents(point_contents(base, {accrual.varied}, {value}), design)) return std::nullopt;
@@ -88,8 +91,9 @@ std::string power_text(const PowerEstimate& estimate)
     return shortest_text(estimate.power) + " ± " + shortest_text(estimate.se);
 }
 
-class SizeRun {
-public:
+class SizeRun
+{
+  public:
     SizeRun(const SizeOptions& options, const DesignFileContents& base, const Accrual& accrual, int threads,
             CommandStreams streams, bool show_progress)
         : options_(options), base_(base), accrual_(accrual), threads_(threads), streams_(streams),
@@ -100,20 +104,23 @@ public:
     PowerEstimate power_at(int size)
     {
         const std::optional<SizedDesign> design = design_for_size(base_, accrual_, size);
-        if (!design) return {0, 0};  // no text gives the size: counted as not reaching
+        if (!design) return {0, 0}; // no text gives the size: counted as not reaching
         values_[size] = design->value;
         PointRunOptions point{threads_, &diagnostics_, nullptr, nullptr};
         if (show_progress_)
             point.progress = [this, size](int done, int total) {
                 if (done % 100 != 0 && done != total) return;
-                streams_.err << "\rsample size " << size << ": " << done << " of " << total << " replicates   "
-                             << std::flush;
+                streams_.err << "\rsample size " << size << ": " << done << " of " << total
+                             << " replicates   " << std::flush;
             };
         const PointRun run = simulate_design_text(design->design_text, point);
         if (show_progress_) streams_.err << '\r' << std::string(60, ' ') << '\r' << std::flush;
-        if (!run.simulated) refusal_ = refusal_.empty() ? accrual_.varied.name + " " + design->value + ": " + run.refusal : refusal_;
+        if (!run.simulated)
+            refusal_ =
+                refusal_.empty() ? accrual_.varied.name + " " + design->value + ": " + run.refusal : refusal_;
         if (!run.simulated) return {0, 0};
-        const StatisticResults& statistic = run.results.statistics[static_cast<std::size_t>(options_.statistic - 1)];
+        const StatisticResults& statistic =
+            run.results.statistics[static_cast<std::size_t>(options_.statistic - 1)];
         return {statistic.power.value_or(0), statistic.power_se.value_or(0)};
     }
 
@@ -128,7 +135,7 @@ public:
     const std::string& refusal() const { return refusal_; }
     void flush() { diagnostics_.flush(); }
 
-private:
+  private:
     const SizeOptions& options_;
     const DesignFileContents& base_;
     const Accrual& accrual_;
@@ -168,7 +175,8 @@ int size_range(const SizeOptions& options, const Accrual& accrual, int& smallest
     largest = largest_sample_size;
     const auto size_of = [&](double value) {
         const float product = static_cast<float>(value) * accrual.fixed;
-        return product < static_cast<float>(largest_sample_size + 1) ? static_cast<int>(product) : largest_sample_size;
+        return product < static_cast<float>(largest_sample_size + 1) ? static_cast<int>(product)
+                                                                     : largest_sample_size;
     };
     if (options.smallest_value) smallest = std::max(1, size_of(*options.smallest_value));
     if (options.largest_value) largest = size_of(*options.largest_value);
@@ -208,7 +216,8 @@ int size(const SizeOptions& options, CommandStreams streams, bool show_progress)
                           over_rate ? design->accrual_period : design->accrual_rate};
     int smallest = 0;
     int largest = 0;
-    if (const int status = size_range(options, accrual, smallest, largest, streams); status != exit_ok) return status;
+    if (const int status = size_range(options, accrual, smallest, largest, streams); status != exit_ok)
+        return status;
 
     SizeRun run(options, reading.contents, accrual, threads, streams, show_progress);
     const SampleSizeSearch search =
@@ -245,14 +254,18 @@ void add_size_command(CLI::App& app, CommandStreams streams, bool show_progress,
 {
     auto options = std::make_shared<SizeOptions>();
     CLI::App* command = app.add_subcommand(
-        "size", "Find the smallest sample size whose simulated power reaches a target, varying the accrual rate "
-                "or period");
-    command->add_option("design", options->design_path, "Design file (TOML), as 'trialsim-batch run' takes it")
+        "size",
+        "Find the smallest sample size whose simulated power reaches a target, varying the accrual rate "
+        "or period");
+    command
+        ->add_option("design", options->design_path, "Design file (TOML), as 'trialsim-batch run' takes it")
         ->required();
     command->add_option("--target-power", options->target, "The power to reach, e.g. 0.8")->required();
     command->add_option("--statistic", options->statistic, "The statistic whose power counts (default 1)")
         ->type_name("I");
-    command->add_option("--over", options->over, "The key varied; the other is held fixed (default accrual_rate)")
+    command
+        ->add_option("--over", options->over,
+                     "The key varied; the other is held fixed (default accrual_rate)")
         ->check(CLI::IsMember({"accrual_rate", "accrual_period"}));
     command->add_option("--min", options->smallest_value, "The smallest value of the varied key to try");
     command->add_option("--max", options->largest_value,

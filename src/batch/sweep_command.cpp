@@ -18,9 +18,11 @@
 #include "sweep/sweep_grid.h"
 #include "sweep/sweep_run.h"
 
-namespace trialsim::batch {
+namespace trialsim::batch
+{
 
-namespace {
+namespace
+{
 
 struct SweepOptions {
     std::string design_path;
@@ -48,7 +50,8 @@ std::string option_conflict(const SweepOptions& options)
     if (options.emit_option->count() != 0 && options.slurm_option->count() != 0)
         return "--emit-designs and --slurm: give one of them";
     if (!simulates && (options.json_option->count() != 0 || options.csv_option->count() != 0))
-        return "--json and --csv are written by a sweep that simulates; with --slurm, 'trialsim-batch collect' "
+        return "--json and --csv are written by a sweep that simulates; with --slurm, 'trialsim-batch "
+               "collect' "
                "writes them";
     if (options.slurm_option->count() == 0 &&
         (options.max_running_option->count() != 0 || options.slurm_batch_option->count() != 0))
@@ -70,7 +73,8 @@ std::vector<OutputFile> output_files(const SweepOptions& options)
 std::string batch_executable(const SweepOptions& options)
 {
     std::error_code error;
-    if (options.slurm_batch_option->count() != 0) return std::filesystem::absolute(options.slurm_batch, error).string();
+    if (options.slurm_batch_option->count() != 0)
+        return std::filesystem::absolute(options.slurm_batch, error).string();
     return std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
 
@@ -84,8 +88,10 @@ std::string absolute_directory(const std::string& directory)
 
 int write_slurm_job(const SweepOptions& options, const SweepGrid& grid, CommandStreams streams)
 {
-    const SlurmJob job{absolute_directory(options.slurm_directory), batch_executable(options), options.max_running};
-    if (const std::string problem = write_job_files(job.directory, slurm_job_files(grid, job)); !problem.empty()) {
+    const SlurmJob job{absolute_directory(options.slurm_directory), batch_executable(options),
+                       options.max_running};
+    if (const std::string problem = write_job_files(job.directory, slurm_job_files(grid, job));
+        !problem.empty()) {
         streams.err << command_name << problem << '\n';
         return exit_write_failed;
     }
@@ -120,7 +126,8 @@ int simulate(const SweepOptions& options, const SweepGrid& grid, int threads, Co
              bool show_progress)
 {
     SummarisedDiagnostics diagnostics(streams.err);
-    SweepRunOptions run_options{threads, &diagnostics, show_progress ? progress_printer(streams.err) : nullptr, {}};
+    SweepRunOptions run_options{
+        threads, &diagnostics, show_progress ? progress_printer(streams.err) : nullptr, {}};
     const SweepOutcome outcome = run_sweep(grid, run_options);
     diagnostics.flush();
     if (outcome.failed_point != 0) {
@@ -131,8 +138,10 @@ int simulate(const SweepOptions& options, const SweepGrid& grid, int threads, Co
         return exit_refused;
     }
     SweepTable table;
-    for (const VariedKey& key : grid.keys) table.varied.push_back(key.name);
-    for (const SweepPoint& point : grid.points) table.values.push_back(point.values);
+    for (const VariedKey& key : grid.keys)
+        table.varied.push_back(key.name);
+    for (const SweepPoint& point : grid.points)
+        table.values.push_back(point.values);
     table.results = outcome.results;
     const std::vector<OutputFile> outputs = output_files(options);
     if (outputs.empty()) streams.out << sweep_csv(table) << std::flush;
@@ -170,7 +179,8 @@ int sweep(const SweepOptions& options, CommandStreams streams, bool show_progres
     if (!grid.refused.empty()) {
         streams.err << command_name << grid.refused.size() << " of " << grid.points.size()
                     << " points are refused; nothing is simulated:\n";
-        for (const RefusedPoint& point : grid.refused) streams.err << describe_refused_point(grid, point) << '\n';
+        for (const RefusedPoint& point : grid.refused)
+            streams.err << describe_refused_point(grid, point) << '\n';
         return exit_bad_input;
     }
     if (options.slurm_option->count() != 0) return write_slurm_job(options, grid, streams);
@@ -184,38 +194,49 @@ void add_sweep_command(CLI::App& app, CommandStreams streams, bool show_progress
 {
     auto options = std::make_shared<SweepOptions>();
     CLI::App* command = app.add_subcommand(
-        "sweep", "Simulate a design at every combination of the values of some of its keys (layout of the files "
-                 "in docs/sweeps.md)");
-    command->add_option("design", options->design_path, "Design file (TOML), as 'trialsim-batch run' takes it")
+        "sweep",
+        "Simulate a design at every combination of the values of some of its keys (layout of the files "
+        "in docs/sweeps.md)");
+    command
+        ->add_option("design", options->design_path, "Design file (TOML), as 'trialsim-batch run' takes it")
         ->required();
     command
-        ->add_option("--vary", options->variations,
-                     "KEY=FROM:TO:STEP for a key that holds one number, or KEY='TEXT|TEXT|...' with the texts of "
-                     "the field; KEY is a design-file key, section.key where wanted. Give --vary again for every "
-                     "combination with another key; at most 10000 points")
+        ->add_option(
+            "--vary", options->variations,
+            "KEY=FROM:TO:STEP for a key that holds one number, or KEY='TEXT|TEXT|...' with the texts of "
+            "the field; KEY is a design-file key, section.key where wanted. Give --vary again for every "
+            "combination with another key; at most 10000 points")
         ->required()
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->type_name("KEY=SPEC");
     options->json_option = command->add_option(
         "--json", options->json_path, "Save each point's values and its whole results document as JSON");
-    options->csv_option = command->add_option(
-        "--csv", options->csv_path,
-        "Save one row per point and statistic as CSV (printed on standard output when neither file is named)");
+    options->csv_option = command->add_option("--csv", options->csv_path,
+                                              "Save one row per point and statistic as CSV (printed on "
+                                              "standard output when neither file is named)");
     command->add_option("--threads", options->threads, threads_help())->type_name("N");
-    options->emit_option = command->add_option(
-        "--emit-designs", options->emit_directory,
-        "Write each point's design file into DIR (created if needed) instead of simulating")->type_name("DIR");
-    options->slurm_option = command->add_option(
-        "--slurm", options->slurm_directory,
-        "Simulate nothing: write into DIR one design file per point and sweep.sbatch, a Slurm job array with one "
-        "task per point; 'trialsim-batch collect DIR' then joins the results")->type_name("DIR");
-    options->max_running_option = command->add_option(
-        "--slurm-max-running", options->max_running, "Let Slurm run at most M of the tasks at once")->type_name("M");
-    options->slurm_batch_option = command->add_option(
-        "--slurm-batch", options->slurm_batch,
-        "The trialsim-batch that the tasks run, where the cluster's nodes find it (default: this one)")
-        ->type_name("PATH");
+    options->emit_option =
+        command
+            ->add_option("--emit-designs", options->emit_directory,
+                         "Write each point's design file into DIR (created if needed) instead of simulating")
+            ->type_name("DIR");
+    options->slurm_option =
+        command
+            ->add_option("--slurm", options->slurm_directory,
+                         "Simulate nothing: write into DIR one design file per point and sweep.sbatch, a "
+                         "Slurm job array with one "
+                         "task per point; 'trialsim-batch collect DIR' then joins the results")
+            ->type_name("DIR");
+    options->max_running_option = command
+                                      ->add_option("--slurm-max-running", options->max_running,
+                                                   "Let Slurm run at most M of the tasks at once")
+                                      ->type_name("M");
+    options->slurm_batch_option = command
+                                      ->add_option("--slurm-batch", options->slurm_batch,
+                                                   "The trialsim-batch that the tasks run, where the "
+                                                   "cluster's nodes find it (default: this one)")
+                                      ->type_name("PATH");
     command->callback(
         [options, streams, show_progress, &status] { status = sweep(*options, streams, show_progress); });
 }

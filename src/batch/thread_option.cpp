@@ -5,7 +5,8 @@
 
 #include "engine/run_options.h"
 
-namespace trialsim::batch {
+namespace trialsim::batch
+{
 
 std::string parse_threads(const std::string& text, int& threads)
 {
@@ -22,7 +23,8 @@ std::string threads_help()
 {
     return "Threads that evaluate replicates (default 0: one per processor core); at most " +
            std::to_string(max_run_threads) +
-           " and the number of replicates are used, larger numbers are taken as that. The results are the same";
+           " and the number of replicates are used, larger numbers are taken as that. The results are the "
+           "same";
 }
 
 } // namespace trialsim::batch

@@ -5,9 +5,11 @@
 #include "engine/simulation_run.h"
 #include "platform/headless/headless_dialog_layer.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
-namespace {
+namespace
+{
 
 // The dialog preselects Slud and Wei, so a file without a method would be
 // refused for a missing Slud and Wei field that its writer never meant to
@@ -15,9 +17,10 @@ namespace {
 std::optional<DesignFileProblem> missing_method(const DesignFileContents& contents)
 {
     if (contents.choices.method) return std::nullopt;
-    return DesignFileProblem{"stop_boundaries", "method",
-                             "missing: give 1 (Slud and Wei), 2 (use function), 3 (Haybittle type) or 4 (your own "
-                             "boundaries)"};
+    return DesignFileProblem{
+        "stop_boundaries", "method",
+        "missing: give 1 (Slud and Wei), 2 (use function), 3 (Haybittle type) or 4 (your own "
+        "boundaries)"};
 }
 
 } // namespace

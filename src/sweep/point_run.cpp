@@ -10,7 +10,8 @@
 #include "report/diagnostics.h"
 #include "report/simulation_report.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
 PointRun simulate_design_text(const std::string& design_text, const PointRunOptions& options)
 {

@@ -9,20 +9,21 @@
 
 #include "results/run_results.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
 class DiagnosticSink;
 
 struct PointRunOptions {
-    int threads = 0;  // as run's --threads
-    DiagnosticSink* diagnostics = nullptr;  // none: the lines are dropped
+    int threads = 0;                       // as run's --threads
+    DiagnosticSink* diagnostics = nullptr; // none: the lines are dropped
     std::function<void(int done, int total)> progress;
-    std::function<bool()> stop_requested;  // true ends the run; the point then counts as not simulated
+    std::function<bool()> stop_requested; // true ends the run; the point then counts as not simulated
 };
 
 struct PointRun {
     bool simulated = false;
-    std::string refusal;  // why not, when not simulated
+    std::string refusal; // why not, when not simulated
     RunResults results;
 };
 

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <vector>
 
-namespace trialsim {
+namespace trialsim
+{
 
-namespace {
+namespace
+{
 
-class Powers {
-public:
+class Powers
+{
+  public:
     Powers(double target, const std::function<PowerEstimate(int)>& power_at, SampleSizeSearch& search)
         : target_(target), power_at_(power_at), search_(search)
     {
@@ -22,7 +25,7 @@ public:
         return found->second.power >= target_;
     }
 
-private:
+  private:
     double target_;
     const std::function<PowerEstimate(int)>& power_at_;
     SampleSizeSearch& search_;
@@ -35,8 +38,8 @@ SampleSizeSearch search_sample_size(int smallest, int largest, int start, double
 {
     SampleSizeSearch search;
     Powers powers(target, power_at, search);
-    int low = 0;   // does not reach
-    int high = 0;  // reaches
+    int low = 0;  // does not reach
+    int high = 0; // reaches
     start = std::clamp(start, smallest, largest);
     if (powers.reaches(start)) {
         high = start;

@@ -8,7 +8,8 @@
 #include <functional>
 #include <map>
 
-namespace trialsim {
+namespace trialsim
+{
 
 struct PowerEstimate {
     double power = 0;
@@ -16,9 +17,9 @@ struct PowerEstimate {
 };
 
 struct SampleSizeSearch {
-    bool reached = false;  // false: not even the largest size reaches the target
-    int chosen = 0;        // the size found; when not reached, the largest
-    std::map<int, PowerEstimate> powers;  // every size simulated
+    bool reached = false;                // false: not even the largest size reaches the target
+    int chosen = 0;                      // the size found; when not reached, the largest
+    std::map<int, PowerEstimate> powers; // every size simulated
 };
 
 /// Searches [smallest, largest] from `start`; `power_at` simulates one size.

@@ -9,9 +9,11 @@
 #include "files/atomic_file_writer.h"
 #include "files/bounded_file_reading.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
-namespace {
+namespace
+{
 
 using Json = nlohmann::ordered_json;
 
@@ -51,11 +53,13 @@ std::string job_script(const SweepGrid& grid, const SlurmJob& job)
 std::string points_list(const SweepGrid& grid)
 {
     Json varied = Json::array();
-    for (const VariedKey& key : grid.keys) varied.push_back(key.name);
+    for (const VariedKey& key : grid.keys)
+        varied.push_back(key.name);
     Json points = Json::array();
     for (std::size_t p = 0; p < grid.points.size(); ++p) {
         Json values = Json::object();
-        for (std::size_t k = 0; k < grid.keys.size(); ++k) values[grid.keys[k].name] = grid.points[p].values[k];
+        for (std::size_t k = 0; k < grid.keys.size(); ++k)
+            values[grid.keys[k].name] = grid.points[p].values[k];
         points.push_back(Json{{"values", std::move(values)},
                               {"design", point_file_name(static_cast<int>(p) + 1)},
                               {"results", result_file_name(static_cast<int>(p) + 1)}});
@@ -71,7 +75,8 @@ std::string points_list(const SweepGrid& grid)
 std::variant<SweepTable, std::string> read_points_list(const std::string& path)
 {
     const FileReading file = read_bounded_file(path, largest_job_file);
-    if (file.failure != FileReadFailure::none) return path + ": cannot be read (not a job directory of trialsim-batch sweep --slurm?)";
+    if (file.failure != FileReadFailure::none)
+        return path + ": cannot be read (not a job directory of trialsim-batch sweep --slurm?)";
     const Json document = Json::parse(file.text, nullptr, false);
     const std::string damaged = path + ": damaged, not a list of a sweep's points";
     if (!document.is_object() || document.value("format", "") != job_format_tag ||
@@ -98,13 +103,20 @@ std::variant<SweepTable, std::string> read_points_list(const std::string& path)
 
 } // namespace
 
-std::string point_file_name(int number) { return numbered("point", number, "toml"); }
-std::string result_file_name(int number) { return numbered("result", number, "json"); }
+std::string point_file_name(int number)
+{
+    return numbered("point", number, "toml");
+}
+std::string result_file_name(int number)
+{
+    return numbered("result", number, "json");
+}
 
 std::string shell_quoted(std::string_view text)
 {
     std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
@@ -149,7 +161,8 @@ std::variant<SweepTable, std::vector<std::string>> collect_job(const std::string
 {
     const std::filesystem::path root(directory);
     auto listed = read_points_list((root / job_points_file).string());
-    if (const std::string* problem = std::get_if<std::string>(&listed)) return std::vector<std::string>{*problem};
+    if (const std::string* problem = std::get_if<std::string>(&listed))
+        return std::vector<std::string>{*problem};
     SweepTable table = std::move(std::get<SweepTable>(listed));
     std::vector<std::string> problems;
     for (std::size_t p = 0; p < table.values.size(); ++p) {

@@ -13,10 +13,11 @@
 #include "sweep/sweep_files.h"
 #include "sweep/sweep_grid.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
 struct JobFile {
-    std::string name;  // inside the job directory
+    std::string name; // inside the job directory
     std::string text;
 };
 
@@ -32,9 +33,9 @@ inline constexpr std::string_view job_points_file = "sweep-points.json";
 inline constexpr std::string_view job_script_file = "sweep.sbatch";
 
 struct SlurmJob {
-    std::string directory;   // absolute, as the tasks will see it
-    std::string executable;  // absolute path of the trialsim-batch the tasks run
-    int max_running = 0;     // 0: no throttle
+    std::string directory;  // absolute, as the tasks will see it
+    std::string executable; // absolute path of the trialsim-batch the tasks run
+    int max_running = 0;    // 0: no throttle
 };
 
 /// The README lines: how to submit the job and collect its results.

@@ -6,9 +6,11 @@
 #include "results/real_text.h"
 #include "results/run_results.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
-namespace {
+namespace
+{
 
 using Json = nlohmann::ordered_json;
 
@@ -22,7 +24,8 @@ std::string dumped(const Json& value)
 // only whitespace between tokens changes.
 std::string indented(std::string text, int spaces)
 {
-    while (!text.empty() && text.back() == '\n') text.pop_back();
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
     std::string out;
     for (const char c : text) {
         out += c;
@@ -35,7 +38,8 @@ std::string csv_field(const std::string& text)
 {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
-    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (const char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
 }
 
@@ -86,7 +90,8 @@ std::string sweep_json(const SweepTable& table)
                        ",\n  \"varied\": " + indented(dumped(table.varied), 2) + ",\n  \"points\": [";
     for (std::size_t p = 0; p < table.results.size(); ++p) {
         Json values = Json::object();
-        for (std::size_t k = 0; k < table.varied.size(); ++k) values[table.varied[k]] = table.values[p][k];
+        for (std::size_t k = 0; k < table.varied.size(); ++k)
+            values[table.varied[k]] = table.values[p][k];
         text += std::string(p == 0 ? "" : ",") + "\n    {\n      \"values\": " + indented(dumped(values), 6) +
                 ",\n      \"results\": " + indented(table.results[p], 6) + "\n    }";
     }
@@ -119,18 +124,20 @@ std::optional<ResultsSummary> summarize_results_document(const std::string& text
 std::string sweep_csv(const SweepTable& table)
 {
     std::string text;
-    for (const std::string& key : table.varied) text += csv_field(key) + ",";
+    for (const std::string& key : table.varied)
+        text += csv_field(key) + ",";
     text += "statistic,rho,tau,power,power_se,average_stopping_time,expected_subjects_at_stop,"
             "expected_events_at_stop,sample_size\n";
     for (std::size_t p = 0; p < table.results.size(); ++p) {
         std::string values;
-        for (const std::string& value : table.values[p]) values += csv_field(value) + ",";
+        for (const std::string& value : table.values[p])
+            values += csv_field(value) + ",";
         const std::optional<ResultsSummary> summary = summarize_results_document(table.results[p]);
         if (!summary) continue;
         for (std::size_t i = 0; i < summary->statistics.size(); ++i) {
             const StatisticSummary& s = summary->statistics[i];
-            text += values + std::to_string(i + 1) + "," + s.rho + "," + s.tau + "," + s.power + "," + s.power_se +
-                    "," + s.average_stopping_time + "," + s.expected_subjects_at_stop + "," +
+            text += values + std::to_string(i + 1) + "," + s.rho + "," + s.tau + "," + s.power + "," +
+                    s.power_se + "," + s.average_stopping_time + "," + s.expected_subjects_at_stop + "," +
                     s.expected_events_at_stop + "," + summary->sample_size + "\n";
         }
     }

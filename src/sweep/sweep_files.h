@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-namespace trialsim {
+namespace trialsim
+{
 
 inline constexpr std::string_view sweep_format_tag = "trialsim-sweep";
 inline constexpr int sweep_format_version = 1;
 
 struct SweepTable {
-    std::vector<std::string> varied;               // the keys' names
-    std::vector<std::vector<std::string>> values;  // per point, one per key
-    std::vector<std::string> results;              // per point, its results document as run --json writes it
+    std::vector<std::string> varied;              // the keys' names
+    std::vector<std::vector<std::string>> values; // per point, one per key
+    std::vector<std::string> results;             // per point, its results document as run --json writes it
 };
 
 /// The sweep's JSON document: each point's values and its whole results document.
@@ -24,7 +25,7 @@ std::string sweep_json(const SweepTable& table);
 /// One statistic of a results document, as the sweep's CSV row shows it.
 struct StatisticSummary {
     std::string rho, tau, power, power_se, average_stopping_time, expected_subjects_at_stop,
-        expected_events_at_stop;  // as CSV fields: a missing value is empty
+        expected_events_at_stop; // as CSV fields: a missing value is empty
 };
 
 struct ResultsSummary {

@@ -4,9 +4,11 @@
 #include "design/entry_text_catalog.h"
 #include "design/trial_design.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
-namespace {
+namespace
+{
 
 std::optional<int> DesignFileChoices::*choice_slot(std::string_view name)
 {
@@ -79,7 +81,8 @@ DesignFileContents point_contents(const DesignFileContents& base, const std::vec
 SweepGrid build_sweep_grid(const DesignFileContents& base, const std::vector<Variation>& variations)
 {
     SweepGrid grid;
-    for (const Variation& variation : variations) grid.keys.push_back(variation.key);
+    for (const Variation& variation : variations)
+        grid.keys.push_back(variation.key);
     int number = 0;
     for (std::vector<std::string>& values : combinations(variations)) {
         ++number;
@@ -97,13 +100,15 @@ SweepGrid build_sweep_grid(const DesignFileContents& base, const std::vector<Var
 std::string point_values_text(const std::vector<VariedKey>& keys, const std::vector<std::string>& values)
 {
     std::string text;
-    for (std::size_t k = 0; k < keys.size(); ++k) text += (k == 0 ? "" : ", ") + keys[k].name + "=" + values[k];
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        text += (k == 0 ? "" : ", ") + keys[k].name + "=" + values[k];
     return text;
 }
 
 std::string describe_refused_point(const SweepGrid& grid, const RefusedPoint& point)
 {
-    return describe("point " + std::to_string(point.number) + " (" + point_values_text(grid.keys, point.values) + ")",
+    return describe("point " + std::to_string(point.number) + " (" +
+                        point_values_text(grid.keys, point.values) + ")",
                     point.problem);
 }
 

@@ -11,11 +11,12 @@
 #include "design_files/design_file.h"
 #include "sweep/vary_spec.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
 struct SweepPoint {
-    std::vector<std::string> values;  // one per varied key, in the order of the keys
-    std::string design_text;          // the point's design file, as confirmed
+    std::vector<std::string> values; // one per varied key, in the order of the keys
+    std::string design_text;         // the point's design file, as confirmed
 };
 
 /// A point whose design the dialogs refuse, numbered from 1.
@@ -27,8 +28,8 @@ struct RefusedPoint {
 
 struct SweepGrid {
     std::vector<VariedKey> keys;
-    std::vector<SweepPoint> points;     // every point, in order
-    std::vector<RefusedPoint> refused;  // empty when every point may run
+    std::vector<SweepPoint> points;    // every point, in order
+    std::vector<RefusedPoint> refused; // empty when every point may run
 };
 
 /// The base design's contents with the point's values typed into its fields.

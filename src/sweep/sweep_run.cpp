@@ -3,7 +3,8 @@
 #include "results/results_saving.h"
 #include "sweep/point_run.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
 SweepOutcome run_sweep(const SweepGrid& grid, const SweepRunOptions& options)
 {
@@ -12,8 +13,11 @@ SweepOutcome run_sweep(const SweepGrid& grid, const SweepRunOptions& options)
     for (int p = 0; p < points; ++p) {
         PointRunOptions point_options{options.threads, options.diagnostics, nullptr, options.stop_requested};
         if (options.progress)
-            point_options.progress = [&, p](int done, int total) { options.progress(p + 1, points, done, total); };
-        const PointRun run = simulate_design_text(grid.points[static_cast<std::size_t>(p)].design_text, point_options);
+            point_options.progress = [&, p](int done, int total) {
+                options.progress(p + 1, points, done, total);
+            };
+        const PointRun run =
+            simulate_design_text(grid.points[static_cast<std::size_t>(p)].design_text, point_options);
         if (!run.simulated) {
             outcome.failed_point = p + 1;
             outcome.refusal = run.refusal;

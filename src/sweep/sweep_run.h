@@ -8,7 +8,8 @@
 
 #include "sweep/sweep_grid.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
 class DiagnosticSink;
 
@@ -21,9 +22,9 @@ struct SweepRunOptions {
 };
 
 struct SweepOutcome {
-    std::vector<std::string> results;  // each point's results document (run --json's text), in order
-    int failed_point = 0;              // from 1, when a point was not simulated
-    std::string refusal;               // and why
+    std::vector<std::string> results; // each point's results document (run --json's text), in order
+    int failed_point = 0;             // from 1, when a point was not simulated
+    std::string refusal;              // and why
 };
 
 /// Simulates every point of a grid without refused points; stops at the

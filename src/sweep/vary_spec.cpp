@@ -8,19 +8,31 @@
 
 #include "design/entry_text_catalog.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
-namespace {
+namespace
+{
 
 // The entry texts that hold a single number; every other entry text holds a
 // list (one value per analysis, statistic, interval or point).
 constexpr std::array one_number_keys{
-    std::string_view{"num_analyses"},   std::string_view{"accrual_period"},  std::string_view{"accrual_rate"},
-    std::string_view{"type1_error"},    std::string_view{"num_sides"},       std::string_view{"seed"},
-    std::string_view{"num_simulations"}, std::string_view{"num_statistics"}, std::string_view{"siegmund_b"},
-    std::string_view{"haybittle_b"},    std::string_view{"baseline_intervals"}, std::string_view{"alt_intervals"},
-    std::string_view{"cens_control_intervals"}, std::string_view{"cens_treat_intervals"},
-    std::string_view{"dropin_points"},  std::string_view{"dropout_points"},
+    std::string_view{"num_analyses"},
+    std::string_view{"accrual_period"},
+    std::string_view{"accrual_rate"},
+    std::string_view{"type1_error"},
+    std::string_view{"num_sides"},
+    std::string_view{"seed"},
+    std::string_view{"num_simulations"},
+    std::string_view{"num_statistics"},
+    std::string_view{"siegmund_b"},
+    std::string_view{"haybittle_b"},
+    std::string_view{"baseline_intervals"},
+    std::string_view{"alt_intervals"},
+    std::string_view{"cens_control_intervals"},
+    std::string_view{"cens_treat_intervals"},
+    std::string_view{"dropin_points"},
+    std::string_view{"dropout_points"},
 };
 
 // Scaled decimals stay exact integers in a double below this.
@@ -35,7 +47,8 @@ std::vector<VariedKey> keys_named(std::string_view section, std::string_view nam
             keys.push_back({std::string(category_name(field.category)), std::string(field.name), false, 0});
     for (const ChoiceField& field : choice_fields())
         if (field.name == name && (section.empty() || category_name(field.category) == section))
-            keys.push_back({std::string(category_name(field.category)), std::string(field.name), true, field.largest});
+            keys.push_back(
+                {std::string(category_name(field.category)), std::string(field.name), true, field.largest});
     return keys;
 }
 
@@ -64,15 +77,16 @@ bool read_number(std::string_view text, double& value)
 std::string decimal_text(long long scaled, int decimals)
 {
     const bool negative = scaled < 0;
-    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(scaled)
-                                                  : static_cast<unsigned long long>(scaled);
+    const unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(scaled) : static_cast<unsigned long long>(scaled);
     unsigned long long whole = magnitude;
     std::string fraction(static_cast<std::size_t>(decimals), '0');
     for (int d = decimals - 1; d >= 0; --d) {
         fraction[static_cast<std::size_t>(d)] = static_cast<char>('0' + whole % 10);
         whole /= 10;
     }
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
     std::string text = negative && magnitude != 0 ? "-" : "";
     text += std::to_string(whole);
     if (!fraction.empty()) {
@@ -87,7 +101,9 @@ std::string check_choices(const VariedKey& key, const std::vector<std::string>& 
 {
     for (const std::string& value : values) {
         const bool digit = value.size() == 1 && value[0] >= '1' && value[0] <= '0' + key.largest;
-        if (!digit) return key.name + " is a choice from 1 to " + std::to_string(key.largest) + ", not \"" + value + "\"";
+        if (!digit)
+            return key.name + " is a choice from 1 to " + std::to_string(key.largest) + ", not \"" + value +
+                   "\"";
     }
     return {};
 }
@@ -96,7 +112,8 @@ std::vector<std::string> split(std::string_view text, char separator)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
+    for (std::size_t at = text.find(separator); at != std::string_view::npos;
+         at = text.find(separator, start)) {
         parts.emplace_back(text.substr(start, at - start));
         start = at + 1;
     }
@@ -122,7 +139,8 @@ std::variant<VariedKey, std::string> find_varied_key(std::string_view name)
 
 bool holds_one_number(const VariedKey& key)
 {
-    return key.choice || std::find(one_number_keys.begin(), one_number_keys.end(), key.name) != one_number_keys.end();
+    return key.choice ||
+           std::find(one_number_keys.begin(), one_number_keys.end(), key.name) != one_number_keys.end();
 }
 
 std::variant<std::vector<std::string>, std::string> range_values(std::string_view spec)
@@ -139,7 +157,8 @@ std::variant<std::vector<std::string>, std::string> range_values(std::string_vie
     std::array<long long, 3> scaled{};
     for (std::size_t i = 0; i < 3; ++i) {
         const double value = std::round(numbers[i] * scale);
-        if (!(std::fabs(value) < largest_scaled)) return "\"" + parts[i] + "\" has too many digits for a range";
+        if (!(std::fabs(value) < largest_scaled))
+            return "\"" + parts[i] + "\" has too many digits for a range";
         scaled[i] = static_cast<long long>(value);
     }
     const auto [from, to, step] = scaled;
@@ -148,9 +167,11 @@ std::variant<std::vector<std::string>, std::string> range_values(std::string_vie
         return "the step " + parts[2] + " leads away from " + parts[1];
     const long long count = (to - from) / step + 1;
     if (count > largest_sweep)
-        return "the range has " + std::to_string(count) + " values, more than " + std::to_string(largest_sweep);
+        return "the range has " + std::to_string(count) + " values, more than " +
+               std::to_string(largest_sweep);
     std::vector<std::string> values;
-    for (long long i = 0; i < count; ++i) values.push_back(decimal_text(from + i * step, decimals));
+    for (long long i = 0; i < count; ++i)
+        values.push_back(decimal_text(from + i * step, decimals));
     return values;
 }
 
@@ -159,7 +180,8 @@ std::variant<Variation, std::string> parse_variation(std::string_view argument)
     const std::string where = "--vary " + std::string(argument) + ": ";
     const std::size_t equals = argument.find('=');
     if (equals == std::string_view::npos)
-        return where + "expected KEY=SPEC, e.g. accrual_rate=200:400:50 or alt_survival='0.9, 0.75, 0|0.9, 0.7, 0'";
+        return where +
+               "expected KEY=SPEC, e.g. accrual_rate=200:400:50 or alt_survival='0.9, 0.75, 0|0.9, 0.7, 0'";
     auto key = find_varied_key(argument.substr(0, equals));
     if (const std::string* problem = std::get_if<std::string>(&key)) return where + *problem;
     Variation variation{std::get<VariedKey>(key), {}};
@@ -191,11 +213,12 @@ std::variant<std::vector<Variation>, std::string> parse_variations(const std::ve
         if (const std::string* problem = std::get_if<std::string>(&variation)) return *problem;
         Variation& parsed = std::get<Variation>(variation);
         if (!names.insert(parsed.key.name).second)
-            return "--vary " + argument + ": " + parsed.key.name + " is varied twice; give all its values in one --vary";
+            return "--vary " + argument + ": " + parsed.key.name +
+                   " is varied twice; give all its values in one --vary";
         points *= static_cast<long long>(parsed.values.size());
         if (points > largest_sweep)
-            return "--vary " + argument + ": the sweep would have more than " + std::to_string(largest_sweep) +
-                   " points";
+            return "--vary " + argument + ": the sweep would have more than " +
+                   std::to_string(largest_sweep) + " points";
         variations.push_back(std::move(parsed));
     }
     if (variations.empty()) return std::string("--vary: give at least one KEY=SPEC");

@@ -9,7 +9,8 @@
 #include <variant>
 #include <vector>
 
-namespace trialsim {
+namespace trialsim
+{
 
 /// The most points one sweep may have, over all its varied keys together.
 inline constexpr long long largest_sweep = 10000;
@@ -19,13 +20,13 @@ inline constexpr long long largest_sweep = 10000;
 struct VariedKey {
     std::string section;
     std::string name;
-    bool choice = false;  // a radio choice (method, ...), an integer from 1 to `largest`
+    bool choice = false; // a radio choice (method, ...), an integer from 1 to `largest`
     int largest = 0;
 };
 
 struct Variation {
     VariedKey key;
-    std::vector<std::string> values;  // each the text of the field, in the order given
+    std::vector<std::string> values; // each the text of the field, in the order given
 };
 
 /// The key named by `name` ("accrual_rate" or "interim_analysis.accrual_rate"),

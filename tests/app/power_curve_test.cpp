@@ -8,13 +8,16 @@
 #include "design/trial_design.h"
 #include "report/simulation_report.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 using testing_support::ProgramFixture;
 
-class PowerCurve : public ProgramFixture {
-protected:
+class PowerCurve : public ProgramFixture
+{
+  protected:
     // The default design confirmed in its six dialogs, as the user leaves it.
     void confirm_default_design(Presentation& presentation)
     {
@@ -34,7 +37,7 @@ TEST_F(PowerCurve, AskedRangeIsCheckedThenHandedToTheLoop)
     EXPECT_EQ(windows.message_boxes().back().text, "--vary accrual_rate=200:400:0: the step is 0");
     EXPECT_EQ(pending_command(control).command, 0);
 
-    windows.answer_text_request(std::nullopt);  // Cancel
+    windows.answer_text_request(std::nullopt); // Cancel
     EXPECT_FALSE(request_power_curve(windows, control));
     EXPECT_EQ(pending_command(control).command, 0);
 
@@ -71,9 +74,10 @@ TEST_F(PowerCurve, RefusedPointsAreShownAndNothingRuns)
     CommandLoopContext program = context(presentation);
     ASSERT_TRUE(handle_command(program, {power_curve_command, {}}));
     ASSERT_EQ(windows.message_boxes().size(), 1u);
-    EXPECT_EQ(windows.message_boxes().back().text.rfind("2 of 3 points are refused; nothing is simulated:\n"
-                                                        "point 2 (accrual_rate=2500): [interim_analysis] accrual_rate",
-                                                        0),
+    EXPECT_EQ(windows.message_boxes().back().text.rfind(
+                  "2 of 3 points are refused; nothing is simulated:\n"
+                  "point 2 (accrual_rate=2500): [interim_analysis] accrual_rate",
+                  0),
               0u)
         << windows.message_boxes().back().text;
     EXPECT_TRUE(windows.progress().empty());

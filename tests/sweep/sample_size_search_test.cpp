@@ -4,8 +4,10 @@
 
 #include "sweep/sample_size_search.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 // A power rising with the size, reaching `threshold` exactly at `first`.
 PowerEstimate step_power(int size, int first)
@@ -28,7 +30,9 @@ TEST(SampleSizeSearch, FindsTheFirstSizeThatReachesFromBelowAndAbove)
 
 TEST(SampleSizeSearch, SaysWhenTheLargestSizeDoesNotReach)
 {
-    const SampleSizeSearch search = search_sample_size(1, 7000, 900, 0.9, [](int) { return PowerEstimate{0.6, 0.05}; });
+    const SampleSizeSearch search = search_sample_size(1, 7000, 900, 0.9, [](int) {
+        return PowerEstimate{0.6, 0.05};
+    });
     EXPECT_FALSE(search.reached);
     EXPECT_EQ(search.chosen, 7000);
     EXPECT_EQ(search.powers.count(7000), 1u);

@@ -5,21 +5,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "batch/command.h"
 #include "batch/batch_fixture.h"
+#include "batch/command.h"
 
-namespace trialsim::batch {
-namespace {
+namespace trialsim::batch
+{
+namespace
+{
 
 using testing_support::batch;
 using testing_support::Outcome;
 
-class SizeCommand : public testing_support::DesignFileFixture {
-protected:
+class SizeCommand : public testing_support::DesignFileFixture
+{
+  protected:
     // The power of statistic 1 and the sample size that `run` gives at this accrual rate.
     std::pair<double, int> run_at(const std::string& rate)
     {
-        const std::string design = default_design_with("accrual_rate = '300'", "accrual_rate = '" + rate + "'");
+        const std::string design =
+            default_design_with("accrual_rate = '300'", "accrual_rate = '" + rate + "'");
         const std::string json = (directory_ / "r.json").string();
         const Outcome run = batch({"run", design, "--json", json});
         EXPECT_EQ(run.status, exit_ok) << run.err;
@@ -59,10 +63,11 @@ TEST_F(SizeCommand, UnreachableTargetIsSaidPlainly)
     const Outcome outcome =
         batch({"size", design, "--target-power", "0.95", "--over", "accrual_period", "--max", "0.5"});
     EXPECT_EQ(outcome.status, exit_refused);
-    EXPECT_EQ(outcome.out.rfind("No sample size up to 150 subjects (accrual_period 0.5, accrual_rate 300) reaches "
-                                "power 0.95 for statistic 1: its power there is 0.65 ± ",
-                                0),
-              0u)
+    EXPECT_EQ(
+        outcome.out.rfind("No sample size up to 150 subjects (accrual_period 0.5, accrual_rate 300) reaches "
+                          "power 0.95 for statistic 1: its power there is 0.65 ± ",
+                          0),
+        0u)
         << outcome.out;
     EXPECT_EQ(outcome.out.find("Sample size"), std::string::npos);
 }

@@ -6,17 +6,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "batch/command.h"
 #include "batch/batch_fixture.h"
+#include "batch/command.h"
 
-namespace trialsim::batch {
-namespace {
+namespace trialsim::batch
+{
+namespace
+{
 
 using testing_support::batch;
 using testing_support::Outcome;
 using Json = nlohmann::ordered_json;
 
-class SweepCommand : public testing_support::DesignFileFixture {};
+class SweepCommand : public testing_support::DesignFileFixture
+{
+};
 
 // The points share the design's seed: each point's results are those of
 // `run` of its design file, for any number of threads, and on the default
@@ -26,8 +30,8 @@ TEST_F(SweepCommand, PointsAreTheRunsOfTheirDesignFiles)
     const std::string design = write_file("d.toml", batch({"default"}).out);
     const std::string json = (directory_ / "s.json").string();
     for (const char* threads : {"1", "3"}) {
-        const Outcome outcome =
-            batch({"sweep", design, "--vary", "accrual_rate=200:400:50", "--json", json, "--threads", threads});
+        const Outcome outcome = batch(
+            {"sweep", design, "--vary", "accrual_rate=200:400:50", "--json", json, "--threads", threads});
         ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
         const Json sweep = Json::parse(read_file(json));
         EXPECT_EQ(sweep["format"], "trialsim-sweep");
@@ -64,12 +68,14 @@ TEST_F(SweepCommand, EmittedDesignsRunToTheSweepsResults)
         const std::string point = emitted + "/point-0000" + std::to_string(p) + ".toml";
         const std::string result = (directory_ / "r.json").string();
         ASSERT_EQ(batch({"run", point, "--json", result}).status, exit_ok);
-        EXPECT_EQ(sweep["points"][static_cast<std::size_t>(p - 1)]["results"].dump(2) + "\n", read_file(result));
+        EXPECT_EQ(sweep["points"][static_cast<std::size_t>(p - 1)]["results"].dump(2) + "\n",
+                  read_file(result));
     }
     const std::string table = read_file(csv);
-    EXPECT_EQ(table.substr(0, table.find('\n')),
-              "alt_survival,seed,statistic,rho,tau,power,power_se,average_stopping_time,expected_subjects_at_stop,"
-              "expected_events_at_stop,sample_size");
+    EXPECT_EQ(
+        table.substr(0, table.find('\n')),
+        "alt_survival,seed,statistic,rho,tau,power,power_se,average_stopping_time,expected_subjects_at_stop,"
+        "expected_events_at_stop,sample_size");
     EXPECT_EQ(table.find("\"0.9, 0.75, 0\",5,1,0,0,"), table.find('\n') + 1);
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1 + 4 * 2);
 }
@@ -79,19 +85,20 @@ TEST_F(SweepCommand, RefusedPointsAreListedAndNothingRuns)
 {
     const std::string design = write_file("d.toml", batch({"default"}).out);
     const std::string json = (directory_ / "s.json").string();
-    const Outcome outcome =
-        batch({"sweep", design, "--vary", "accrual_rate=2000:3000:500", "--vary", "num_simulations=10|x", "--json",
-               json});
+    const Outcome outcome = batch({"sweep", design, "--vary", "accrual_rate=2000:3000:500", "--vary",
+                                   "num_simulations=10|x", "--json", json});
     EXPECT_EQ(outcome.status, exit_bad_input);
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err.find("5 of 6 points are refused; nothing is simulated:\n"), std::string::npos)
         << outcome.err;
-    EXPECT_NE(outcome.err.find("point 2 (accrual_rate=2000, num_simulations=x): [interim_analysis] num_simulations"),
+    EXPECT_NE(outcome.err.find(
+                  "point 2 (accrual_rate=2000, num_simulations=x): [interim_analysis] num_simulations"),
               std::string::npos)
         << outcome.err;
-    EXPECT_NE(outcome.err.find("point 3 (accrual_rate=2500, num_simulations=10): [interim_analysis] accrual_rate: "
-                               "the sample size (accrual period times accrual rate) is above 7000\n"),
-              std::string::npos)
+    EXPECT_NE(
+        outcome.err.find("point 3 (accrual_rate=2500, num_simulations=10): [interim_analysis] accrual_rate: "
+                         "the sample size (accrual period times accrual rate) is above 7000\n"),
+        std::string::npos)
         << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(json));
 }

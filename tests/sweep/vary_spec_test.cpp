@@ -5,8 +5,10 @@
 
 #include "sweep/vary_spec.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 std::string refusal(const std::vector<std::string>& arguments)
 {
@@ -32,14 +34,18 @@ TEST(VarySpec, BadSpecsAreRefusedWithOneLineEach)
 {
     const BadSpec cases[] = {
         {{"accrual_rat=1:2:1"},
-         "--vary accrual_rat=1:2:1: \"accrual_rat\" is not a design-file key (trialsim-batch default prints them)"},
+         "--vary accrual_rat=1:2:1: \"accrual_rat\" is not a design-file key (trialsim-batch default prints "
+         "them)"},
         {{"accrual_rate=200:400:0"}, "--vary accrual_rate=200:400:0: the step is 0"},
         {{"accrual_rate=400:200:50"}, "--vary accrual_rate=400:200:50: the step 50 leads away from 200"},
         {{"accrual_rate=200:400:-50"}, "--vary accrual_rate=200:400:-50: the step -50 leads away from 400"},
-        {{"accrual_rate=1:20001:1"}, "--vary accrual_rate=1:20001:1: the range has 20001 values, more than 10000"},
-        {{"accrual_rate=1:200:1", "seed=1:51:1"}, "--vary seed=1:51:1: the sweep would have more than 10000 points"},
+        {{"accrual_rate=1:20001:1"},
+         "--vary accrual_rate=1:20001:1: the range has 20001 values, more than 10000"},
+        {{"accrual_rate=1:200:1", "seed=1:51:1"},
+         "--vary seed=1:51:1: the sweep would have more than 10000 points"},
         {{"alt_survival=0.1:0.9:0.1"},
-         "--vary alt_survival=0.1:0.9:0.1: alt_survival holds a list, not one number: give its texts separated by "
+         "--vary alt_survival=0.1:0.9:0.1: alt_survival holds a list, not one number: give its texts "
+         "separated by "
          "'|' instead of a range"},
         {{"accrual_rate=a:4:1"}, "--vary accrual_rate=a:4:1: \"a\" is not a number"},
         {{"accrual_rate=1:4"}, "--vary accrual_rate=1:4: a range is FROM:TO:STEP, three numbers"},
@@ -50,19 +56,22 @@ TEST(VarySpec, BadSpecsAreRefusedWithOneLineEach)
         {{"seed=1|2", "interim_analysis.seed=3"},
          "--vary interim_analysis.seed=3: seed is varied twice; give all its values in one --vary"},
         {{"test_statistics.seed=1"},
-         "--vary test_statistics.seed=1: \"test_statistics.seed\" is not a design-file key (trialsim-batch default "
+         "--vary test_statistics.seed=1: \"test_statistics.seed\" is not a design-file key (trialsim-batch "
+         "default "
          "prints them)"},
     };
-    for (const BadSpec& bad : cases) EXPECT_EQ(refusal(bad.arguments), bad.line);
+    for (const BadSpec& bad : cases)
+        EXPECT_EQ(refusal(bad.arguments), bad.line);
 }
 
 TEST(VarySpec, RangesAreWrittenInTheirOwnDecimals)
 {
-    EXPECT_EQ(values("accrual_rate=200:400:50"), (std::vector<std::string>{"200", "250", "300", "350", "400"}));
+    EXPECT_EQ(values("accrual_rate=200:400:50"),
+              (std::vector<std::string>{"200", "250", "300", "350", "400"}));
     EXPECT_EQ(values("type1_error=0.1:0.3:0.1"), (std::vector<std::string>{"0.1", "0.2", "0.3"}));
     EXPECT_EQ(values("siegmund_b=3:2:-0.25"), (std::vector<std::string>{"3", "2.75", "2.5", "2.25", "2"}));
     EXPECT_EQ(values("seed=-2:1:1"), (std::vector<std::string>{"-2", "-1", "0", "1"}));
-    EXPECT_EQ(values("accrual_rate=200:390:100"), (std::vector<std::string>{"200", "300"}));  // TO not reached
+    EXPECT_EQ(values("accrual_rate=200:390:100"), (std::vector<std::string>{"200", "300"})); // TO not reached
     EXPECT_EQ(values("accrual_rate=5:5:1"), (std::vector<std::string>{"5"}));
 }
 
