@@ -90,6 +90,11 @@ int write_slurm_job(const SweepOptions& options, const SweepGrid& grid, CommandS
 {
     const SlurmJob job{absolute_directory(options.slurm_directory), batch_executable(options),
                        options.max_running};
+    if (holds_job(job.directory)) {
+        streams.err << command_name << "--slurm " << options.slurm_directory
+                    << ": holds the points or results of a job already; give a new directory\n";
+        return exit_bad_input;
+    }
     if (const std::string problem = write_job_files(job.directory, slurm_job_files(grid, job));
         !problem.empty()) {
         streams.err << command_name << problem << '\n';

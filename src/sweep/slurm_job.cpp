@@ -144,6 +144,16 @@ std::vector<JobFile> slurm_job_files(const SweepGrid& grid, const SlurmJob& job)
     return files;
 }
 
+bool holds_job(const std::string& directory)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name == job_points_file || (name.starts_with("result-") && name.ends_with(".json"))) return true;
+    }
+    return false;
+}
+
 std::string write_job_files(const std::string& directory, const std::vector<JobFile>& files)
 {
     std::error_code error;

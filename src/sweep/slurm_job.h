@@ -47,6 +47,10 @@ std::vector<JobFile> slurm_job_files(const SweepGrid& grid, const SlurmJob& job)
 /// The points' design files alone, as --emit-designs writes them.
 std::vector<JobFile> point_design_files(const SweepGrid& grid);
 
+/// Whether `directory` already holds a job's points or results: a new job
+/// there could be collected with the old job's results.
+bool holds_job(const std::string& directory);
+
 /// Creates `directory` if needed and writes the files into it through the
 /// atomic file writer; the line of the first failure, or an empty string.
 std::string write_job_files(const std::string& directory, const std::vector<JobFile>& files);

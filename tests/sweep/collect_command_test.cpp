@@ -77,6 +77,15 @@ TEST_F(CollectCommand, MissingAndDamagedTasksAreNamedAndNothingIsWritten)
     EXPECT_FALSE(std::filesystem::exists(json));
 }
 
+// A new job in the directory of an old one could be collected with the old results.
+TEST_F(CollectCommand, AJobDirectoryIsNotReused)
+{
+    const Outcome again = batch({"sweep", design_, "--vary", "seed=1|2", "--slurm", job_});
+    EXPECT_EQ(again.status, exit_bad_input);
+    EXPECT_NE(again.err.find("holds the points or results of a job already"), std::string::npos) << again.err;
+    EXPECT_NE(read_file(job_ + "/sweep.sbatch").find("--array=1-6\n"), std::string::npos);
+}
+
 TEST_F(CollectCommand, MaxRunningThrottlesTheArray)
 {
     const std::string job = (directory_ / "throttled").string();
