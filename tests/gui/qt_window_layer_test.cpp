@@ -19,6 +19,8 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QFontInfo>
+#include <QInputDialog>
+#include <QTimer>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -297,6 +299,30 @@ TEST_F(QtWindows, StopButtonAndEscapeStopARunOnce)
 
 // Text columns and rows size the canvas; records beyond the rows grow it;
 // a canvas too large to hold is refused.
+// The user's answer in the input dialog, typed over the initial text and
+// confirmed, or the dialog cancelled.
+TEST_F(QtWindows, TextRequestIsAnsweredInAnInputDialog)
+{
+    const TextRequest request{"Power Curve", "Key and range:", "accrual_rate=200:400:50"};
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->textValue();
+        dialog->setTextValue("seed=1:3:1");
+        dialog->accept();
+    });
+    EXPECT_EQ(windows.ask_text(request), std::optional<std::string>("seed=1:3:1"));
+    EXPECT_EQ(shown.toStdString(), request.initial);
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    EXPECT_EQ(windows.ask_text(request), std::nullopt);
+}
+
 TEST_F(QtWindows, CanvasFollowsTheTextGridAndGrowsForRecords)
 {
     windows.open_window(output_unit, "output");
