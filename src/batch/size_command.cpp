@@ -220,7 +220,7 @@ int size(const SizeOptions& options, CommandStreams streams, bool show_progress)
         return status;
 
     SizeRun run(options, reading.contents, accrual, threads, streams, show_progress);
-    const SampleSizeSearch search =
+    SampleSizeSearch search =
         search_sample_size(smallest, largest, sample_size_of(*design), options.target,
                            [&run](int n) { return run.power_at(n); });
     run.flush();
@@ -239,8 +239,7 @@ int size(const SizeOptions& options, CommandStreams streams, bool show_progress)
                 << power_text(search.powers.at(search.chosen)) << ", target " << shortest_text(options.target)
                 << '\n';
     if (search.chosen + 1 <= largest && search.powers.count(search.chosen + 1) == 0) {
-        SampleSizeSearch& with_next = const_cast<SampleSizeSearch&>(search);
-        with_next.powers[search.chosen + 1] = run.power_at(search.chosen + 1);
+        search.powers[search.chosen + 1] = run.power_at(search.chosen + 1);
         run.flush();
     }
     report_neighbours(search, run, options, streams.out);
