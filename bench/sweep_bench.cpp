@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "batch/design_file.h"
+#include "design_files/design_file.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
 #include "sweep/sweep_grid.h"

@@ -8,7 +8,7 @@
 #include "app/command_loop.h"
 #include "app/control_state.h"
 #include "app/presentation.h"
-#include "batch/design_file.h"
+#include "design_files/design_file.h"
 #include "design/trial_design.h"
 #include "platform/window_layer.h"
 #include "report/simulation_report.h"
