@@ -12,7 +12,7 @@ namespace {
 
 // "plot" is built where Qt is.
 #ifdef TRIALSIM_BATCH_PLOT
-#define TRIALSIM_COMMANDS "bounds, run, default, plot, sweep, size or collect"
+#define TRIALSIM_COMMANDS "bounds, run, default, sweep, size, collect or plot"
 #else
 #define TRIALSIM_COMMANDS "bounds, run, default, sweep, size or collect"
 #endif
