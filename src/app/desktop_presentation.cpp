@@ -75,4 +75,9 @@ bool DesktopPresentation::show_report(const SimulationReport& report)
     return trialsim::show_report(windows_, report);
 }
 
+void DesktopPresentation::show_power_curve(const SweepResults& sweep)
+{
+    if (power_curve_display_) power_curve_display_(sweep);
+}
+
 } // namespace trialsim

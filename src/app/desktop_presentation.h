@@ -2,6 +2,8 @@
 // The presentation steps of the desktop program: the title screen and the
 // output window on a windowing layer.
 
+#include <functional>
+
 #include "app/presentation.h"
 #include "app/title_input.h"
 
@@ -23,9 +25,15 @@ public:
     void enable_title_input() override;
     bool begin_output() override;
     bool show_report(const SimulationReport& report) override;
+    void show_power_curve(const SweepResults& sweep) override;
+
+    /// Where the power curve is drawn; without one the table alone shows it.
+    using PowerCurveDisplay = std::function<void(const SweepResults&)>;
+    void set_power_curve_display(PowerCurveDisplay display) { power_curve_display_ = std::move(display); }
 
 private:
     WindowLayer& windows_;
+    PowerCurveDisplay power_curve_display_;
     TitleInput input_;  // the mouse handler's state, kept for the program's life
 };
 

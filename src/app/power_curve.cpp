@@ -12,6 +12,7 @@
 #include "design/trial_design.h"
 #include "platform/window_layer.h"
 #include "report/simulation_report.h"
+#include "results/results_reading.h"
 #include "sweep/sweep_files.h"
 #include "sweep/sweep_grid.h"
 #include "sweep/sweep_run.h"
@@ -119,6 +120,18 @@ std::vector<std::string> power_curve_lines(const SweepGrid& grid, const SweepOut
     return lines;
 }
 
+SweepResults power_curve_sweep(const SweepGrid& grid, const SweepOutcome& outcome)
+{
+    SweepResults sweep;
+    for (const auto& key : grid.keys) sweep.varied.push_back(key.name);
+    for (std::size_t p = 0; p < outcome.results.size(); ++p) {
+        auto read = parse_results_json(outcome.results[p]);
+        if (RunResults* results = std::get_if<RunResults>(&read))
+            sweep.points.push_back({grid.points[p].values, std::move(*results)});
+    }
+    return sweep;
+}
+
 bool run_power_curve(CommandLoopContext& program, const std::string& spec)
 {
     ControlState& control = program.control;
@@ -162,6 +175,7 @@ bool run_power_curve(CommandLoopContext& program, const std::string& spec)
         return false;
     }
     control.results_available = 1;
+    if (!outcome.results.empty()) program.presentation.show_power_curve(power_curve_sweep(grid, outcome));
     return true;
 }
 

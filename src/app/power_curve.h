@@ -16,6 +16,7 @@ struct ControlState;
 struct CommandLoopContext;
 struct SweepGrid;
 struct SweepOutcome;
+struct SweepResults;
 
 /// The loop's command for a power curve, after those of the design files.
 inline constexpr int power_curve_command = 11;
@@ -41,5 +42,8 @@ bool run_power_curve(CommandLoopContext& program, const std::string& spec);
 /// The table: one line per point and statistic, the key's value, the
 /// statistic, its power and standard error.
 std::vector<std::string> power_curve_lines(const SweepGrid& grid, const SweepOutcome& outcome);
+
+/// The simulated points of a sweep as its chart draws them.
+SweepResults power_curve_sweep(const SweepGrid& grid, const SweepOutcome& outcome);
 
 } // namespace trialsim

@@ -11,6 +11,7 @@
 namespace trialsim {
 
 struct SimulationReport;
+struct SweepResults;
 
 enum class BevelState { raised = 0, pressed = 1 };
 
@@ -36,6 +37,9 @@ public:
     virtual bool begin_output() { return true; }
     /// Shows the report in the output window; false when the layer refuses.
     virtual bool show_report(const SimulationReport&) { return true; }
+    /// Draws the power curve of a sweep whose table the output window shows.
+    /// Called on the program thread without any lock held.
+    virtual void show_power_curve(const SweepResults&) {}
 };
 
 } // namespace trialsim

@@ -208,7 +208,7 @@ ChartPicture power_curve_picture(const SweepResults& sweep)
     ChartPicture picture{"power-curve", "Power curve", varied, "Power (±2 standard errors)", {}, {}, {}, {}, {}};
     std::vector<double> xs;
     bool numeric = true;
-    for (const SweepPoint& point : sweep.points) {
+    for (const SweepPointResults& point : sweep.points) {
         const std::string text = point.values.empty() ? "" : point.values.front();
         const std::optional<double> value = as_number(text);
         numeric = numeric && value.has_value();
@@ -222,7 +222,7 @@ ChartPicture power_curve_picture(const SweepResults& sweep)
     }
 
     std::size_t statistics = 0;
-    for (const SweepPoint& point : sweep.points) statistics = std::max(statistics, point.results.statistics.size());
+    for (const SweepPointResults& point : sweep.points) statistics = std::max(statistics, point.results.statistics.size());
     // The statistics' error bars at one value stand a little apart, so that
     // one does not hide another; the points themselves stay at the value.
     const AxisRange spread = numeric ? range_of(xs, false) : AxisRange{-0.5, 0.5, 1};

@@ -48,12 +48,17 @@ ChartsWindow::ChartsWindow(ChartsWindowServices services, QWidget* parent)
 
 void ChartsWindow::show_results(const RunResults& results)
 {
+    show_input(ChartInput(results));
+}
+
+void ChartsWindow::show_input(const ChartInput& input)
+{
     while (tabs_->count() > 0) {
         QWidget* tab = tabs_->widget(0);
         tabs_->removeTab(0);
         delete tab;
     }
-    pictures_ = chart_pictures(ChartInput(results));
+    pictures_ = chart_pictures(input);
     for (std::size_t i = 0; i < pictures_.size(); ++i) {
         const int index = static_cast<int>(i);
         tabs_->addTab(chart_tab(pictures_[i], [this, index] { save_tab(index); }), text(pictures_[i].title));

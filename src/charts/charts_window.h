@@ -40,6 +40,9 @@ public:
 
     /// Draws the charts of `results` in place of those shown before.
     void show_results(const RunResults& results);
+    /// Draws the charts of a run's results or of a sweep (its power curve)
+    /// in place of those shown before.
+    void show_input(const ChartInput& input);
 
     /// Asks for a file and saves the chart of tab `index` in the format its
     /// name asks for (PNG when it names none of the three); false when

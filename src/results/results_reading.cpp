@@ -220,7 +220,7 @@ SweepResults sweep_results(const Json& document)
     for (std::size_t i = 0; i < points.size(); ++i) {
         const std::string path = element_path("points", i);
         if (!points[i].is_object()) wrong_type(path, "an object");
-        SweepPoint point;
+        SweepPointResults point;
         const Json& values = object_field(points[i], "values", path);
         for (const std::string& name : sweep.varied) {
             const std::string values_path = child_path(path, "values");

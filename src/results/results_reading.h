@@ -23,7 +23,7 @@ Reading<RunResults> parse_results_json(std::string_view text);
 
 /// One point of a sweep: the varied settings' values, as typed, and the
 /// results of the run with them.
-struct SweepPoint {
+struct SweepPointResults {
     std::vector<std::string> values;  // in the order of SweepResults::varied
     RunResults results;
 };
@@ -35,7 +35,7 @@ inline constexpr std::string_view sweep_format_tag = "trialsim-sweep";
 struct SweepResults {
     std::string program_version;
     std::vector<std::string> varied;  // the settings' names, the first one drawn along the x axis
-    std::vector<SweepPoint> points;
+    std::vector<SweepPointResults> points;
 };
 
 /// A sweep document: {"format":"trialsim-sweep","version":1,"program_version",

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "results/results_reading.h"  // the format tag and version, shared with the reader
+
 namespace trialsim
 {
-
-inline constexpr std::string_view sweep_format_tag = "trialsim-sweep";
-inline constexpr int sweep_format_version = 1;
 
 struct SweepTable {
     std::vector<std::string> varied;              // the keys' names

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/power_curve.h"
 #include "app_fixture.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
 #include "report/simulation_report.h"
+#include "results/results_reading.h"
 
 namespace trialsim
 {
@@ -64,6 +66,28 @@ TEST_F(PowerCurve, TableOfPowersGoesToTheOutputWindow)
     EXPECT_EQ(report_line(*report, 6), "300              1          0.7500     0.0433");
     EXPECT_EQ(control.simulation_busy, 0);
     EXPECT_FALSE(windows.progress().empty());
+}
+
+// What the chart is handed is what the table says: the points in order, each
+// with its value and its run's power.
+TEST_F(PowerCurve, ChartIsHandedEverySimulatedPoint)
+{
+    struct DrawingPresentation : Presentation {
+        std::vector<SweepResults> drawn;
+        void show_power_curve(const SweepResults& sweep) override { drawn.push_back(sweep); }
+    } presentation;
+    confirm_default_design(presentation);
+    control.power_curve_spec = "accrual_rate=200:400:100";
+    CommandLoopContext program = context(presentation);
+    ASSERT_TRUE(handle_command(program, {power_curve_command, {}}));
+
+    ASSERT_EQ(presentation.drawn.size(), 1u);
+    const SweepResults& sweep = presentation.drawn.front();
+    EXPECT_EQ(sweep.varied, std::vector<std::string>{"accrual_rate"});
+    ASSERT_EQ(sweep.points.size(), 3u);
+    EXPECT_EQ(sweep.points[1].values, std::vector<std::string>{"300"});
+    ASSERT_EQ(sweep.points[1].results.statistics.size(), 2u);
+    EXPECT_EQ(sweep.points[1].results.statistics[0].power, 0.75);
 }
 
 TEST_F(PowerCurve, RefusedPointsAreShownAndNothingRuns)

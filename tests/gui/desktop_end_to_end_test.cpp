@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "app/desktop_presentation.h"
 #include "app/desktop_program.h"
 #include "app/desktop_units.h"
+#include "app/power_curve.h"
 #include "app/title_buttons.h"
 #include "batch/command.h"
 #include "charts/charts_window.h"
@@ -139,6 +141,7 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, directory.path() + "/settings");
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, directory.path() + "/settings");
         dialogs.set_frame(&windows.frame());
+        presentation.set_power_curve_display(desktop_power_curve(windows));
         windows.set_file_chooser([this](const FileChoice& choice) {
             choices.push_back(choice);
             return std::optional<std::string>(next_file.toStdString());
@@ -290,6 +293,42 @@ TEST_F(DesktopEndToEnd, OpenDesignRunAndSaveAChart)
     const std::string pdf = file_contents(next_file);
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_GT(pdf.size(), 1000u);
+}
+
+// Run > Power Curve on an opened design: the table in the output window and
+// the curve in a charts window of its own, beside the run's charts.
+TEST_F(DesktopEndToEnd, PowerCurveShowsItsTableAndItsChart)
+{
+    start();
+    std::ostringstream design_text;
+    std::ostringstream errors;
+    const char* default_args[] = {"trialsim-batch", "default"};
+    ASSERT_EQ(batch::run_batch(2, default_args, {design_text, errors}, false), batch::exit_ok);
+    next_file = directory.path() + "/d.toml";
+    std::ofstream(next_file.toStdString()) << design_text.str();
+    int done = control.commands_done;
+    ASSERT_TRUE(trigger_menu_item(windows, "Open Design..."));
+    ASSERT_TRUE(wait_until([&] { return control.commands_done == done + 1; }));
+
+    // The range as the menu item's question hands it to the loop.
+    done = control.commands_done;
+    {
+        const std::scoped_lock lock(control.command_mutex);
+        control.power_curve_spec = "accrual_rate=200:400:100";
+    }
+    record_command(control, {power_curve_command, {}});
+    wake_command_loop(control);
+    ASSERT_TRUE(wait_until([&] { return control.commands_done == done + 1; }, 20000));
+
+    EXPECT_EQ(report_line(*report, 3), "accrual_rate     statistic  power      se");
+    auto* curve = windows.frame().findChild<charts::ChartsWindow*>();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_TRUE(curve->isVisible());
+    ASSERT_EQ(curve->tabs().count(), 1);
+    ASSERT_EQ(curve->pictures().size(), 1u);
+    EXPECT_EQ(curve->pictures().front().file_stem, "power-curve");
+    ASSERT_FALSE(curve->pictures().front().lines.empty());
+    EXPECT_EQ(curve->pictures().front().lines.front().points.size(), 3u);
 }
 
 } // namespace

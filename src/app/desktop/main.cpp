@@ -37,6 +37,7 @@ int main(int argc, char* argv[])
     qt::QtDialogLayer dialogs;
     dialogs.set_frame(&windows.frame());
     DesktopPresentation presentation(windows, control);
+    presentation.set_power_curve_display(desktop_power_curve(windows));
     CommandLoopContext program{design, *report, *results, generator, control, dialogs, windows, presentation};
 
     start_desktop_program(program, desktop_charts(windows));
