@@ -9,7 +9,7 @@
 
 #include "bench_designs.h"
 #include "boundaries/boundary_search.h"
-#include "boundaries/normal_density_kernel.h"
+#include "numerics/kernel_set.h"
 #include "boundaries/vector_boundary_search.h"
 #include "engine/analysis_set.h"
 #include "engine/event_order.h"
@@ -142,28 +142,28 @@ void search(benchmark::State& state, BoundarySearch search_fn)
 void search_avx2(int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides, int& failed,
                  AnalysisArray& c)
 {
-    vector_search_boundary(DensityKernel::avx2, k, info, alpha_cum, sides, failed, c);
+    vector_search_boundary(KernelSet::avx2, k, info, alpha_cum, sides, failed, c);
 }
 
 void search_avx512(int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides, int& failed,
                    AnalysisArray& c)
 {
-    vector_search_boundary(DensityKernel::avx512, k, info, alpha_cum, sides, failed, c);
+    vector_search_boundary(KernelSet::avx512, k, info, alpha_cum, sides, failed, c);
 }
 
 void search_reference(benchmark::State& state) { search(state, search_boundary); }
-void search_vectorised(benchmark::State& state, DensityKernel kernel, BoundarySearch search_fn)
+void search_vectorised(benchmark::State& state, KernelSet kernel, BoundarySearch search_fn)
 {
-    if (!density_kernel_runs(kernel)) {
-        state.SkipWithError("this kernel does not run on this processor");
+    if (!kernel_set_refusal(kernel).empty()) {
+        state.SkipWithError(kernel_set_refusal(kernel).c_str());
         return;
     }
     search(state, search_fn);
 }
-void search_vectorised_avx2(benchmark::State& state) { search_vectorised(state, DensityKernel::avx2, search_avx2); }
+void search_vectorised_avx2(benchmark::State& state) { search_vectorised(state, KernelSet::avx2, search_avx2); }
 void search_vectorised_avx512(benchmark::State& state)
 {
-    search_vectorised(state, DensityKernel::avx512, search_avx512);
+    search_vectorised(state, KernelSet::avx512, search_avx512);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "batch/command.h"
+#include "batch/kernels_option.h"
 #include "results/program_version.h"
 
 namespace trialsim::batch {
@@ -20,12 +21,13 @@ std::string subcommand_names(CLI::App& app)
     return names;
 }
 
-// The tool takes no value before its command, so the first word that is no
-// option is the command. CLI11 would only say that a command is required.
+// The tool takes no value before its command but that of --kernels, so the
+// first other word that is no option is the command. CLI11 would only say that a command is required.
 std::optional<std::string> unknown_command(CLI::App& app, int argc, const char* const* argv)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
+        if (word == "--kernels") ++i;  // the only option before the command with a value of its own
         if (word.starts_with('-')) continue;
         const auto named =
             app.get_subcommands([word](const CLI::App* command) { return command->get_name() == word; });
@@ -58,6 +60,12 @@ int run_batch(int argc, const char* const* argv, CommandStreams streams, bool sh
         "Exit status: 0 done, 1 the output could not be written, 2 bad input, 3 a design that the run does not "
         "simulate or a boundary table that cannot be printed. Errors are one line each on "
         "standard error.");
+
+    if (const auto refusal = kernels_variable_refusal()) {
+        streams.err << "trialsim-batch: " << *refusal << "\n";
+        return exit_bad_input;
+    }
+    add_kernels_option(app);
 
     int status = exit_ok;
     add_bounds_command(app, streams, status);

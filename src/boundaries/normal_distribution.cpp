@@ -7,11 +7,6 @@ namespace trialsim {
 
 namespace {
 
-// ln sqrt(2 pi) = 0.9189385175704956, rounded to single precision.
-constexpr float log_sqrt_two_pi = 0.9189385f;
-// exp of anything at or below this underflows single precision.
-constexpr float density_exponent_cut = -87.0f;
-
 // AS 66. q is 0.39990345 rather than the published 0.39990348504: the
 // boundaries of this system were always computed with this value.
 constexpr float tail_lower_limit = 7.0f;
@@ -61,13 +56,6 @@ float quantile_root(float ps)
 }
 
 } // namespace
-
-float normal_density(float x)
-{
-    const float exponent = -(0.5f * x) * x - log_sqrt_two_pi;
-    if (exponent <= density_exponent_cut) return 0.0f;
-    return std::exp(exponent);
-}
 
 float normal_tail(float z, bool upper)
 {

@@ -4,11 +4,9 @@
 // and Evans 1974). Every boundary computation uses these and no other
 // approximation, so that boundaries come out the same on every build.
 
-namespace trialsim {
+#include "numerics/normal_density.h"
 
-/// phi(x) = exp(-x*x/2 - ln sqrt(2 pi)), evaluated as exp(-(0.5 x) x - 0.9189385);
-/// 0 once the exponent reaches -87 (|x| above about 13.12), where exp would underflow.
-float normal_density(float x);
+namespace trialsim {
 
 /// AS 66: P(Z > z) when upper is set, otherwise P(Z < z). Exactly 0 (or 1)
 /// beyond z = 7 for the lower tail and beyond z = 18.66 for the upper tail.

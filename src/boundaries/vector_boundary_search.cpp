@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "boundaries/boundary_search.h"
-#include "boundaries/normal_density_kernel.h"
 #include "boundaries/normal_distribution.h"
+#include "numerics/vector_exp.h"
 #include "boundaries/search_rule.h"
 
 namespace trialsim {
@@ -27,16 +27,9 @@ ConditionalDensityTerms terms_of(const NodeArray& previous, float w_prev, float 
     return conditional_density_terms(nodes.data() + 1, weights.data() + 1, previous.data() + 1, w_prev, sd);
 }
 
-float density_at(const ConditionalDensityTerms& t, float y)
-{
-    float out = 0.0f;
-    vector_conditional_density(DensityKernel::scalar, t, &y, &out, 1);
-    return out;
-}
-
 // The trapezoid search of search_boundary, with the densities of the next
 // `batch` steps computed together.
-bool solve_for_boundary(DensityKernel kernel, const ConditionalDensityTerms& dens, float target, float& boundary)
+bool solve_for_boundary(KernelSet kernel, const ConditionalDensityTerms& dens, float target, float& boundary)
 {
     float ys[batch];
     float fs[batch];
@@ -58,7 +51,7 @@ bool solve_for_boundary(DensityKernel kernel, const ConditionalDensityTerms& den
                 const float probability_before = probability - (f_y + f_prev) * half_search_step;
                 const float remainder = target - probability_before;
                 const float y_star = y0 + search_step * remainder / (probability - probability_before);
-                const float f_star = density_at(dens, y_star);
+                const float f_star = conditional_density(dens, y_star);
                 boundary = y0 + 2.0f * remainder / (f_prev + f_star);
                 return true;
             }
@@ -74,7 +67,7 @@ bool solve_for_boundary(DensityKernel kernel, const ConditionalDensityTerms& den
 
 } // namespace
 
-void vector_search_boundary(DensityKernel kernel, int k, const AnalysisArray& info, const AnalysisArray& alpha_cum,
+void vector_search_boundary(KernelSet kernel, int k, const AnalysisArray& info, const AnalysisArray& alpha_cum,
                             int sides, int& failed, AnalysisArray& c)
 {
     failed = 0;
@@ -121,22 +114,22 @@ namespace {
 void search_avx2(int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides, int& failed,
                  AnalysisArray& c)
 {
-    vector_search_boundary(DensityKernel::avx2, k, info, alpha_cum, sides, failed, c);
+    vector_search_boundary(KernelSet::avx2, k, info, alpha_cum, sides, failed, c);
 }
 
 void search_avx512(int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides, int& failed,
                    AnalysisArray& c)
 {
-    vector_search_boundary(DensityKernel::avx512, k, info, alpha_cum, sides, failed, c);
+    vector_search_boundary(KernelSet::avx512, k, info, alpha_cum, sides, failed, c);
 }
 
 } // namespace
 
 BoundarySearch fastest_boundary_search()
 {
-    switch (usable_density_kernel()) {
-    case DensityKernel::avx512: return search_avx512;
-    case DensityKernel::avx2: return search_avx2;
+    switch (kernel_set()) {
+    case KernelSet::avx512: return search_avx512;
+    case KernelSet::avx2: return search_avx2;
     default: return search_boundary;
     }
 }

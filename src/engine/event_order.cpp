@@ -1,11 +1,11 @@
 #include "engine/event_order.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
+
+#include "numerics/set_pick.h"
 
 namespace trialsim {
 
@@ -65,64 +65,9 @@ void sorted_subjects(EventOrderScratch& s, int count, std::uint16_t* out)
     for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint16_t>(s.keys[at(i)] & 0xffffu);
 }
 
-struct PickedList {
-    float* times;
-    std::uint8_t* codes;
-    std::uint16_t* subjects;
-};
-
-// The candidates of `columns` that are in the set at t and final (`final`
-// set) or at risk, with their times (the final time, or t - entry) and
-// codes; returns their number.
-int pick(const EventOrderScratch::Columns& c, int candidates, float t, bool final, PickedList out)
+SetColumns columns_of(const EventOrderScratch::Columns& c)
 {
-    int k = 0;
-    for (int i = 0; i < candidates; ++i) {
-        const float d = t - c.entry[at(i)];
-        const float a = d > c.censoring[at(i)] ? c.censoring[at(i)] : d;
-        const bool in_set = a > 0.0f;
-        const bool is_final = (d > c.censoring[at(i)]) | (d >= c.event[at(i)]);
-        out.times[k] = final ? c.final_time[at(i)] : d;
-        out.codes[k] = c.code[at(i)];
-        out.subjects[k] = c.subject[at(i)];
-        k += (in_set && is_final == final) ? 1 : 0;
-    }
-    return k;
-}
-
-// pick, sixteen candidates at a time.
-__attribute__((target("avx512f,avx512vl,avx512bw,avx512vbmi2"))) int
-pick_avx512(const EventOrderScratch::Columns& c, int candidates, float t, bool final, PickedList out)
-{
-    const __m512 tv = _mm512_set1_ps(t);
-    int k = 0;
-    int i = 0;
-    for (; i + 16 <= candidates; i += 16) {
-        const __m512 censoring = _mm512_loadu_ps(c.censoring.data() + i);
-        const __m512 d = _mm512_sub_ps(tv, _mm512_loadu_ps(c.entry.data() + i));
-        const __mmask16 past_censoring = _mm512_cmp_ps_mask(d, censoring, _CMP_GT_OQ);
-        const __m512 a = _mm512_mask_blend_ps(past_censoring, d, censoring);
-        const __mmask16 in_set = _mm512_cmp_ps_mask(a, _mm512_setzero_ps(), _CMP_GT_OQ);
-        const __mmask16 is_final = static_cast<__mmask16>(
-            past_censoring | _mm512_cmp_ps_mask(d, _mm512_loadu_ps(c.event.data() + i), _CMP_GE_OQ));
-        const __mmask16 keep = static_cast<__mmask16>(in_set & (final ? is_final : static_cast<__mmask16>(~is_final)));
-        _mm512_mask_compressstoreu_ps(out.times + k, keep, final ? _mm512_loadu_ps(c.final_time.data() + i) : d);
-        _mm_mask_compressstoreu_epi8(out.codes + k, keep, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.code.data() + i)));
-        _mm256_mask_compressstoreu_epi16(out.subjects + k, keep,
-                                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.subject.data() + i)));
-        k += __builtin_popcount(keep);
-    }
-    for (; i < candidates; ++i) {
-        const float d = t - c.entry[at(i)];
-        const float a = d > c.censoring[at(i)] ? c.censoring[at(i)] : d;
-        const bool is_final = (d > c.censoring[at(i)]) | (d >= c.event[at(i)]);
-        if (!(a > 0.0f) || is_final != final) continue;
-        out.times[k] = final ? c.final_time[at(i)] : d;
-        out.codes[k] = c.code[at(i)];
-        out.subjects[k] = c.subject[at(i)];
-        ++k;
-    }
-    return k;
+    return {c.entry.data(), c.event.data(), c.censoring.data(), c.final_time.data(), c.code.data(), c.subject.data()};
 }
 
 // Merges the final subjects (finite or infinite times) and those at risk
@@ -158,12 +103,10 @@ void set_order(const TrialSample& sample, int n, float t, EventOrderScratch& s)
     const float* censoring = sample.censoring_times.data();
     int place = 0;
     for (int i = 1; i <= n; ++i) {
-        const float d = t - entry[i];
-        const float a = d > censoring[i] ? censoring[i] : d;
-        const bool final = (d > censoring[i]) | (d >= event[i]);
+        const SetStanding standing = set_standing(t, entry[i], event[i], censoring[i]);
         s.set_places[at(i)] = place;
-        s.set_times[at(place)] = final ? s.final_times[at(i)] : d;
-        place += a > 0.0f ? 1 : 0;
+        s.set_times[at(place)] = standing.final ? s.final_times[at(i)] : standing.on_study;
+        place += standing.in_set ? 1 : 0;
     }
 }
 
@@ -237,18 +180,16 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s)
     sorted_subjects(s, k, s.by_entry.subject.data());
     fill_columns(sample, k, s.final_times.data(), s.final_codes.data(), s.by_final_time);
     fill_columns(sample, k, s.final_times.data(), s.group_codes.data(), s.by_entry);
-    s.vectorised = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-                   __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+    s.kernels = kernel_set();
 }
 
 bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& s, EventOrder& order)
 {
     if (!s.usual || !std::isfinite(t)) return false;
-    const auto picker = s.vectorised ? pick_avx512 : pick;
-    const int finals = picker(s.by_final_time, s.candidates, t, true,
-                              {s.final_list.data(), s.final_list_codes.data(), s.final_list_subjects.data()});
-    const int at_risk = picker(s.by_entry, s.candidates, t, false,
-                               {s.risk_list.data(), s.risk_list_codes.data(), s.risk_list_subjects.data()});
+    const int finals = pick_in_set(s.kernels, columns_of(s.by_final_time), s.candidates, t, true,
+                                   {s.final_list.data(), s.final_list_codes.data(), s.final_list_subjects.data()});
+    const int at_risk = pick_in_set(s.kernels, columns_of(s.by_entry), s.candidates, t, false,
+                                    {s.risk_list.data(), s.risk_list_codes.data(), s.risk_list_subjects.data()});
     s.final_list[at(finals)] = beyond;
     s.risk_list[at(at_risk)] = beyond;
     // Times at risk are finite unless t - entry overflows; the merge needs them finite.

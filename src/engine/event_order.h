@@ -23,6 +23,7 @@
 #include "design/trial_design.h"
 #include "engine/exchange_sort_ties.h"
 #include "engine/trial_sample.h"
+#include "numerics/kernel_set.h"
 
 namespace trialsim {
 
@@ -53,7 +54,7 @@ struct EventOrderScratch {
 
     // Of the trial, from prepare_event_order.
     bool usual = false;  // no time that is not a number, every group 0 or 1
-    bool vectorised = false;  // the processor has the AVX-512 compress instructions
+    KernelSet kernels = KernelSet::scalar;  // of the pick
     int candidates = 0;
     PerSubject<float> final_times{};  // per subject
     PerSubject<std::uint8_t> final_codes{};

@@ -71,7 +71,7 @@ PowerPlan make_power_plan(int L, const StatisticArray& rho, const StatisticArray
 {
     PowerPlan plan;
     plan.num_statistics = L;
-    plan.kernel = usable_power_kernel();
+    plan.kernel = kernel_set();
     for (int j = 1; j <= L; ++j) {
         auto& of = plan.of[at(j)];
         of[0] = power_index(plan, PowerPlan::Base::survival, rho[j]);

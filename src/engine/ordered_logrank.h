@@ -4,7 +4,7 @@
 // order, with each power evaluated once per event however many statistics
 // share it, the powers whose exponent is 0 or 1 taken without the power
 // function (x^0 = 1 and x^1 = x exactly, for every x), and the others by the
-// vectorised power (power_kernel.h) where it gives std::pow's bits.
+// vectorised power (numerics/vector_pow.h) where it gives std::pow's bits.
 
 #include <array>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "design/trial_design.h"
 #include "engine/event_order.h"
 #include "engine/logrank_statistics.h"
-#include "engine/power_kernel.h"
+#include "numerics/vector_pow.h"
 
 namespace trialsim {
 
@@ -28,7 +28,7 @@ struct PowerPlan {
     static constexpr int capacity = 4 * max_statistics;
 
     int num_statistics = 0;
-    PowerKernel kernel = PowerKernel::scalar;
+    KernelSet kernel = KernelSet::scalar;
     int count = 0;
     std::array<Power, capacity> powers{};
     // Per statistic: S^rho, (1 - S)^tau, S^(2 rho), (1 - S)^(2 tau) as indices into powers.

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "batch/batch_runner.h"
+#include "numerics/kernel_set.h"
+
+#include <cstdlib>
 
 namespace trialsim::batch {
 namespace {
@@ -62,11 +65,44 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownOption",
             {"run", "d.toml", "--outptu", "r.txt"},
             "trialsim-batch run: The following arguments were not expected: r.txt --outptu; see --help"},
+        CommandLineCase{"UnknownKernelSet",
+                        {"--kernels", "sse", "default"},
+                        "trialsim-batch default: --kernels: sse is no kernel set (scalar, avx2 or avx512); see --help"},
         CommandLineCase{
             "ExtraArgument",
             {"default", "extra"},
             "trialsim-batch default: The following argument was not expected: extra; see --help"}),
     [](const auto& test) { return test.param.name; });
+
+} // namespace
+} // namespace trialsim::batch
+
+namespace trialsim::batch {
+namespace {
+
+// A set that this processor lacks is refused before anything runs, in one
+// line that names it; so is a word that names no set in TRIALSIM_KERNELS.
+TEST(KernelsOption, RefusesASetThisMachineCannotUse)
+{
+    for (const KernelSet set : every_kernel_set) {
+        const std::string refusal = kernel_set_refusal(set);
+        if (refusal.empty()) continue;
+        const BatchOutcome outcome = run_batch_on({"--kernels", std::string(kernel_set_name(set)), "default"});
+        EXPECT_EQ(outcome.status, exit_bad_input);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "trialsim-batch default: --kernels: " + refusal + "; see --help\n");
+    }
+}
+
+TEST(KernelsOption, AVariableThatNamesNoSetIsRefused)
+{
+    ASSERT_EQ(setenv(kernels_variable, "fastest", 1), 0);
+    const BatchOutcome outcome = run_batch_on({"default"});
+    unsetenv(kernels_variable);
+    EXPECT_EQ(outcome.status, exit_bad_input);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "trialsim-batch: TRIALSIM_KERNELS: fastest is no kernel set (scalar, avx2 or avx512)\n");
+}
 
 } // namespace
 } // namespace trialsim::batch

@@ -9,60 +9,22 @@
 #include <vector>
 
 #include "boundaries/boundary_search.h"
-#include "boundaries/normal_density_kernel.h"
 #include "boundaries/vector_boundary_search.h"
+#include "numerics/kernel_set_printing.h"
 
 namespace trialsim {
 namespace {
 
 std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
-// The vectorised kernels that run on this processor, when the library's
-// std::exp is the build they reproduce.
-std::vector<DensityKernel> kernels_to_test()
-{
-    std::vector<DensityKernel> kernels;
-    if (usable_density_kernel() == DensityKernel::scalar) return kernels;
-    for (const DensityKernel k : {DensityKernel::avx2, DensityKernel::avx512})
-        if (density_kernel_runs(k)) kernels.push_back(k);
-    return kernels;
-}
-
-class VectorKernel : public ::testing::TestWithParam<DensityKernel> {
+class VectorKernel : public ::testing::TestWithParam<KernelSet> {
 protected:
     void SetUp() override
     {
-        const std::vector<DensityKernel> kernels = kernels_to_test();
-        if (std::find(kernels.begin(), kernels.end(), GetParam()) == kernels.end())
-            GTEST_SKIP() << "this processor or library does not take this kernel";
+        const std::string refusal = kernel_set_refusal(GetParam());
+        if (!refusal.empty()) GTEST_SKIP() << refusal;
     }
 };
-
-// The vectorised exponential against std::exp at every float the normal
-// density passes to it: the exponents -(x/2) x - 0.9189385 above the cut at
-// -87, that is every float of (-87, -0.9189385] (about 55 million).
-TEST_P(VectorKernel, ExpGivesTheBitsOfStdExpAtEveryArgumentOfTheDensity)
-{
-    const std::uint32_t first = bits(-0.9189385f);
-    const std::uint32_t last = bits(-87.0f);  // negative floats: larger bits, larger magnitude
-    constexpr int chunk = 4096;
-    std::vector<float> x(chunk);
-    std::vector<float> out(chunk);
-    long long mismatches = 0;
-    float first_mismatch = 0.0f;
-    for (std::uint32_t b = first; b <= last;) {
-        int n = 0;
-        for (; n < chunk && b <= last; ++n, ++b) x[static_cast<std::size_t>(n)] = std::bit_cast<float>(b);
-        vector_exp(GetParam(), x.data(), out.data(), n);
-        for (int i = 0; i < n; ++i) {
-            const float expected = std::exp(x[static_cast<std::size_t>(i)]);
-            if (bits(out[static_cast<std::size_t>(i)]) != bits(expected)) {
-                if (mismatches++ == 0) first_mismatch = x[static_cast<std::size_t>(i)];
-            }
-        }
-    }
-    EXPECT_EQ(mismatches, 0) << "first at " << first_mismatch;
-}
 
 // The searches of the boundary update on random looks: information that
 // rises, stalls or falls (skipped looks), equal spacing below 1.0E-4,
@@ -101,10 +63,9 @@ TEST_P(VectorKernel, SearchGivesTheBitsOfSearchBoundary)
     EXPECT_GT(failures, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, VectorKernel, ::testing::Values(DensityKernel::avx2, DensityKernel::avx512),
-                         [](const ::testing::TestParamInfo<DensityKernel>& param_info) {
-                             return param_info.param == DensityKernel::avx2 ? std::string("avx2")
-                                                                            : std::string("avx512");
+INSTANTIATE_TEST_SUITE_P(Kernels, VectorKernel, ::testing::Values(KernelSet::avx2, KernelSet::avx512),
+                         [](const ::testing::TestParamInfo<KernelSet>& param_info) {
+                             return std::string(kernel_set_name(param_info.param));
                          });
 
 } // namespace

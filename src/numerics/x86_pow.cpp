@@ -1,18 +1,15 @@
-#include "engine/power_kernel.h"
+// std::pow(float, float) of many bases and one exponent in AVX2 and AVX-512.
+#include "numerics/x86_kernels.h"
 
-#include "boundaries/libm_exp2_table.h"
-
-#include <immintrin.h>
+#if TRIALSIM_X86_KERNELS
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
-#define TRIALSIM_AVX2 __attribute__((target("avx2,fma")))
-#define TRIALSIM_AVX512 __attribute__((target("avx512f,avx512vl,avx512dq,avx2,fma")))
+#include "numerics/x86_exp2_tail.h"
 
-namespace trialsim {
+namespace trialsim::x86 {
 
 namespace {
 
@@ -41,15 +38,15 @@ constexpr std::uint32_t interval_offset = 0x3f330000;
 // powf's constants beside the shared table of 2^(i/32): the shift that
 // rounds to a multiple of 1/32, and the unscaled cubic.
 constexpr double shift_scaled = std::bit_cast<double>(std::uint64_t{0x42e8000000000000});
-constexpr double c0 = std::bit_cast<double>(std::uint64_t{0x3fac6af84b912394});
-constexpr double c1 = std::bit_cast<double>(std::uint64_t{0x3fcebfce50fac4f3});
-constexpr double c2 = std::bit_cast<double>(std::uint64_t{0x3fe62e42ff0c52d6});
+constexpr Exp2Cubic pow_cubic = {
+    std::bit_cast<double>(std::uint64_t{0x3fac6af84b912394}),
+    std::bit_cast<double>(std::uint64_t{0x3fcebfce50fac4f3}),
+    std::bit_cast<double>(std::uint64_t{0x3fe62e42ff0c52d6}),
+};
 
 // Bits 47 to 62 of |y log2 x| from which the library leaves its ordinary path
 // (126 and more).
 constexpr std::uint64_t large_product = 0x80bf;
-
-bool ordinary_exponent(float y) { return y != 0.0f && std::isfinite(y); }
 
 // The intrinsics of GCC 12 start from an undefined vector wherever a lane
 // might be kept from it, which its flow warnings take for an uninitialised
@@ -95,19 +92,10 @@ TRIALSIM_AVX2 __m128 pow4(__m128i ix, __m256d y, int& unusual)
     const __m256i ki = _mm256_castpd_si256(kd);
     kd = _mm256_sub_pd(kd, shift);
     const __m256d rr = _mm256_sub_pd(ylogx, kd);
-    __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(libm_exp2_table),
-                                       _mm256_and_si256(ki, _mm256_set1_epi64x(31)), 8);
-    t = _mm256_add_epi64(t, _mm256_slli_epi64(ki, 47));
-    const __m256d s = _mm256_castsi256_pd(t);
-    const __m256d zz = _mm256_fmadd_pd(rr, _mm256_set1_pd(c0), _mm256_set1_pd(c1));
-    const __m256d rr2 = _mm256_mul_pd(rr, rr);
-    __m256d e = _mm256_fmadd_pd(rr, _mm256_set1_pd(c2), _mm256_set1_pd(1.0));
-    e = _mm256_fmadd_pd(zz, rr2, e);
-    e = _mm256_mul_pd(e, s);
-    return _mm256_cvtpd_ps(e);
+    return exp2_tail(ki, rr, pow_cubic);
 }
 
-TRIALSIM_AVX2 void pow_avx2(const float* x, float y, float* out, int n)
+TRIALSIM_AVX2 void pow_lanes_avx2(const float* x, float y, float* out, int n)
 {
     const __m256d yd = _mm256_set1_pd(static_cast<double>(y));
     int i = 0;
@@ -156,21 +144,10 @@ TRIALSIM_AVX512 __m256 pow8(__m256i ix, __m512d y, unsigned& unusual)
     const __m512i ki = _mm512_castpd_si512(kd);
     kd = _mm512_sub_pd(kd, shift);
     const __m512d rr = _mm512_sub_pd(ylogx, kd);
-    const __m512i low_entries = _mm512_permutex2var_epi64(_mm512_load_si512(libm_exp2_table), ki, _mm512_load_si512(libm_exp2_table + 8));
-    const __m512i high_entries =
-        _mm512_permutex2var_epi64(_mm512_load_si512(libm_exp2_table + 16), ki, _mm512_load_si512(libm_exp2_table + 24));
-    __m512i t = _mm512_mask_blend_epi64(_mm512_test_epi64_mask(ki, _mm512_set1_epi64(16)), low_entries, high_entries);
-    t = _mm512_add_epi64(t, _mm512_slli_epi64(ki, 47));
-    const __m512d s = _mm512_castsi512_pd(t);
-    const __m512d zz = _mm512_fmadd_pd(rr, _mm512_set1_pd(c0), _mm512_set1_pd(c1));
-    const __m512d rr2 = _mm512_mul_pd(rr, rr);
-    __m512d e = _mm512_fmadd_pd(rr, _mm512_set1_pd(c2), _mm512_set1_pd(1.0));
-    e = _mm512_fmadd_pd(zz, rr2, e);
-    e = _mm512_mul_pd(e, s);
-    return _mm512_cvtpd_ps(e);
+    return exp2_tail(ki, rr, pow_cubic);
 }
 
-TRIALSIM_AVX512 void pow_avx512(const float* x, float y, float* out, int n)
+TRIALSIM_AVX512 void pow_lanes_avx512(const float* x, float y, float* out, int n)
 {
     const __m512d yd = _mm512_set1_pd(static_cast<double>(y));
     int i = 0;
@@ -180,76 +157,16 @@ TRIALSIM_AVX512 void pow_avx512(const float* x, float y, float* out, int n)
         for (int lane = 0; unusual != 0; ++lane, unusual >>= 1)
             if ((unusual & 1) != 0) out[i + lane] = std::pow(x[i + lane], y);
     }
-    if (i < n) pow_avx2(x + i, y, out + i, n - i);
+    if (i < n) pow_lanes_avx2(x + i, y, out + i, n - i);
 }
 
 #pragma GCC diagnostic pop
 
 } // namespace
 
-bool power_kernel_runs(PowerKernel kernel)
-{
-    switch (kernel) {
-    case PowerKernel::avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    case PowerKernel::avx512:
-        return power_kernel_runs(PowerKernel::avx2) && __builtin_cpu_supports("avx512f") &&
-               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
-    default: return true;
-    }
-}
+void pow_avx2(const float* x, float y, float* out, int n) { pow_lanes_avx2(x, y, out, n); }
+void pow_avx512(const float* x, float y, float* out, int n) { pow_lanes_avx512(x, y, out, n); }
 
-namespace {
+} // namespace trialsim::x86
 
-// The kernels follow one particular libm's powf. Another libm (or another
-// build of it) would make the fast path's reports differ from the reference,
-// so before a kernel is trusted it must give the library's bits on a probe of
-// bases across (0, 1], the neighbourhood of 1 included, for exponents that
-// weights of the beta family double into.
-bool agrees_with_library(PowerKernel kernel)
-{
-    constexpr int probes = 4096;
-    constexpr float exponents[] = {0.5f, 1.5f, 2.0f, 3.0f, 0.25f, 4.0f, 0.7f, 2.6f, 1.0e-3f, 17.0f};
-    std::vector<float> bases(probes);
-    for (int i = 0; i < probes / 2; ++i) bases[static_cast<std::size_t>(i)] = static_cast<float>(i + 1) / (probes / 2);
-    for (int i = probes / 2; i < probes; ++i)
-        bases[static_cast<std::size_t>(i)] = std::nextafter(1.0f, 0.0f) - static_cast<float>(i - probes / 2) * 0x1p-24f;
-    std::vector<float> vector_results(probes);
-    for (const float y : exponents) {
-        vector_pow(kernel, bases.data(), y, vector_results.data(), probes);
-        for (int i = 0; i < probes; ++i) {
-            const float expected = std::pow(bases[static_cast<std::size_t>(i)], y);
-            if (std::bit_cast<std::uint32_t>(expected) != std::bit_cast<std::uint32_t>(vector_results[static_cast<std::size_t>(i)]))
-                return false;
-        }
-    }
-    return true;
-}
-
-PowerKernel checked_power_kernel()
-{
-    for (const PowerKernel kernel : {PowerKernel::avx512, PowerKernel::avx2})
-        if (power_kernel_runs(kernel) && agrees_with_library(kernel)) return kernel;
-    return PowerKernel::scalar;
-}
-
-} // namespace
-
-PowerKernel usable_power_kernel()
-{
-    static const PowerKernel kernel = checked_power_kernel();
-    return kernel;
-}
-
-void vector_pow(PowerKernel kernel, const float* x, float y, float* out, int n)
-{
-    if (kernel == PowerKernel::scalar || !ordinary_exponent(y)) {
-        for (int i = 0; i < n; ++i) out[i] = std::pow(x[i], y);
-        return;
-    }
-    if (kernel == PowerKernel::avx512)
-        pow_avx512(x, y, out, n);
-    else
-        pow_avx2(x, y, out, n);
-}
-
-} // namespace trialsim
+#endif

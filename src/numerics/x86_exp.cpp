@@ -1,19 +1,15 @@
-#include "boundaries/normal_density_kernel.h"
+// The exponential and the conditional density in AVX2 and AVX-512.
+#include "numerics/x86_kernels.h"
 
-#include "boundaries/libm_exp2_table.h"
-
-#include <immintrin.h>
+#if TRIALSIM_X86_KERNELS
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
-#include "boundaries/normal_distribution.h"
+#include "numerics/normal_density.h"
+#include "numerics/x86_exp2_tail.h"
 
-#define TRIALSIM_AVX2 __attribute__((target("avx2,fma")))
-#define TRIALSIM_AVX512 __attribute__((target("avx512f,avx512vl,avx512dq,avx2,fma")))
-
-namespace trialsim {
+namespace trialsim::x86 {
 
 namespace {
 
@@ -21,30 +17,18 @@ namespace {
 // that rounds to an integer; the cubic's coefficients scaled by N.
 constexpr double inv_ln2_n = std::bit_cast<double>(std::uint64_t{0x40471547652b82fe});
 constexpr double round_shift = std::bit_cast<double>(std::uint64_t{0x4338000000000000});
-constexpr double c0 = std::bit_cast<double>(std::uint64_t{0x3ebc6af84b912394});
-constexpr double c1 = std::bit_cast<double>(std::uint64_t{0x3f2ebfce50fac4f3});
-constexpr double c2 = std::bit_cast<double>(std::uint64_t{0x3f962e42ff0c52d6});
+constexpr Exp2Cubic exp_cubic = {
+    std::bit_cast<double>(std::uint64_t{0x3ebc6af84b912394}),
+    std::bit_cast<double>(std::uint64_t{0x3f2ebfce50fac4f3}),
+    std::bit_cast<double>(std::uint64_t{0x3f962e42ff0c52d6}),
+};
 
-// The one argument in (-87, -0.9189385] where the unfused build rounds
-// differently: there the fused build gives 0x1.f45326p-92, the unfused one
-// 0x1.f45324p-92.
-constexpr float probe_argument = -0x1.f8cbb2p+5f;
-constexpr float probe_fused = 0x1.f45326p-92f;
-
-// Mirrors of normal_density's constants (normal_distribution.cpp).
-constexpr float log_sqrt_two_pi = 0.9189385f;
-constexpr float density_exponent_cut = -87.0f;
-
-constexpr int nodes = 12;
-
-float scalar_conditional_density(const ConditionalDensityTerms& t, float y)
-{
-    float sum = 0.0f;
-    for (int l = 0; l < nodes; ++l)
-        sum = sum + t.weighted[l] * (normal_density((t.positive[l] - y) / t.sd) +
-                                     normal_density((t.negative[l] - y) / t.sd));
-    return t.scale * sum;
-}
+// The intrinsics of GCC 12 start from an undefined vector wherever a lane
+// might be kept from it, which its flow warnings take for an uninitialised
+// variable; every lane of these vectors is computed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 // ---- Four lanes (AVX2) ----------------------------------------------------
 
@@ -57,16 +41,7 @@ TRIALSIM_AVX2 __m128 exp4(__m128 x)
     const __m256i ki = _mm256_castpd_si256(kd);
     kd = _mm256_sub_pd(kd, shift);
     const __m256d r = _mm256_fmsub_pd(inv, xd, kd);
-    const __m256i index = _mm256_and_si256(ki, _mm256_set1_epi64x(31));
-    __m256i t = _mm256_i64gather_epi64(reinterpret_cast<const long long*>(libm_exp2_table), index, 8);
-    t = _mm256_add_epi64(t, _mm256_slli_epi64(ki, 47));
-    const __m256d s = _mm256_castsi256_pd(t);
-    const __m256d z = _mm256_fmadd_pd(r, _mm256_set1_pd(c0), _mm256_set1_pd(c1));
-    const __m256d r2 = _mm256_mul_pd(r, r);
-    __m256d y = _mm256_fmadd_pd(r, _mm256_set1_pd(c2), _mm256_set1_pd(1.0));
-    y = _mm256_fmadd_pd(z, r2, y);
-    y = _mm256_mul_pd(y, s);
-    return _mm256_cvtpd_ps(y);
+    return exp2_tail(ki, r, exp_cubic);
 }
 
 TRIALSIM_AVX2 __m256 exp8_avx2(__m256 x)
@@ -101,25 +76,24 @@ TRIALSIM_AVX2 void conditional_density8_avx2(const ConditionalDensityTerms& t, c
     const __m256 sd = _mm256_set1_ps(t.sd);
     __m256 sum = _mm256_setzero_ps();
     int unusual = 0;
-    for (int l = 0; l < nodes; ++l) {
+    for (int l = 0; l < ConditionalDensityTerms::nodes; ++l) {
         const __m256 plus = density8_avx2(_mm256_div_ps(_mm256_sub_ps(_mm256_set1_ps(t.positive[l]), yv), sd), unusual);
         const __m256 minus = density8_avx2(_mm256_div_ps(_mm256_sub_ps(_mm256_set1_ps(t.negative[l]), yv), sd), unusual);
         sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_set1_ps(t.weighted[l]), _mm256_add_ps(plus, minus)));
     }
     _mm256_storeu_ps(out, _mm256_mul_ps(_mm256_set1_ps(t.scale), sum));
     if (unusual != 0)
-        for (int i = 0; i < 8; ++i) out[i] = scalar_conditional_density(t, y[i]);
+        for (int i = 0; i < 8; ++i) out[i] = conditional_density(t, y[i]);
 }
 
-TRIALSIM_AVX2 void exp_avx2(const float* x, float* out, int n)
+TRIALSIM_AVX2 void exp_lanes_avx2(const float* x, float* out, int n)
 {
     int i = 0;
     for (; i + 8 <= n; i += 8) _mm256_storeu_ps(out + i, exp8_avx2(_mm256_loadu_ps(x + i)));
     for (; i < n; ++i) out[i] = _mm_cvtss_f32(exp4(_mm_set1_ps(x[i])));
 }
 
-TRIALSIM_AVX2 void conditional_densities_avx2(const ConditionalDensityTerms& terms, const float* y, float* out,
-                                              int n)
+TRIALSIM_AVX2 void densities_avx2(const ConditionalDensityTerms& terms, const float* y, float* out, int n)
 {
     int i = 0;
     for (; i + 8 <= n; i += 8) conditional_density8_avx2(terms, y + i, out + i);
@@ -134,13 +108,6 @@ TRIALSIM_AVX2 void conditional_densities_avx2(const ConditionalDensityTerms& ter
 
 // ---- Eight lanes (AVX-512) -------------------------------------------------
 
-// The intrinsics of GCC 12 start from an undefined vector wherever a lane
-// might be kept from it, which its flow warnings take for an uninitialised
-// variable; every lane of these vectors is computed.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-
 TRIALSIM_AVX512 __m256 exp8_avx512(__m256 x)
 {
     const __m512d xd = _mm512_cvtps_pd(x);
@@ -150,19 +117,7 @@ TRIALSIM_AVX512 __m256 exp8_avx512(__m256 x)
     const __m512i ki = _mm512_castpd_si512(kd);
     kd = _mm512_sub_pd(kd, shift);
     const __m512d r = _mm512_fmsub_pd(inv, xd, kd);
-    // The table entry ki % 32: two 16-entry lookups on bits 0-3, bit 4 chooses.
-    const __m512i low = _mm512_permutex2var_epi64(_mm512_load_si512(libm_exp2_table), ki, _mm512_load_si512(libm_exp2_table + 8));
-    const __m512i high =
-        _mm512_permutex2var_epi64(_mm512_load_si512(libm_exp2_table + 16), ki, _mm512_load_si512(libm_exp2_table + 24));
-    __m512i t = _mm512_mask_blend_epi64(_mm512_test_epi64_mask(ki, _mm512_set1_epi64(16)), low, high);
-    t = _mm512_add_epi64(t, _mm512_slli_epi64(ki, 47));
-    const __m512d s = _mm512_castsi512_pd(t);
-    const __m512d z = _mm512_fmadd_pd(r, _mm512_set1_pd(c0), _mm512_set1_pd(c1));
-    const __m512d r2 = _mm512_mul_pd(r, r);
-    __m512d y = _mm512_fmadd_pd(r, _mm512_set1_pd(c2), _mm512_set1_pd(1.0));
-    y = _mm512_fmadd_pd(z, r2, y);
-    y = _mm512_mul_pd(y, s);
-    return _mm512_cvtpd_ps(y);
+    return exp2_tail(ki, r, exp_cubic);
 }
 
 // normal_density of sixteen arguments, as density8_avx2.
@@ -189,25 +144,24 @@ TRIALSIM_AVX512 void conditional_density16(const ConditionalDensityTerms& t, con
     const __m512 sd = _mm512_set1_ps(t.sd);
     __m512 sum = _mm512_setzero_ps();
     __mmask16 unusual = 0;
-    for (int l = 0; l < nodes; ++l) {
+    for (int l = 0; l < ConditionalDensityTerms::nodes; ++l) {
         const __m512 plus = density16(_mm512_div_ps(_mm512_sub_ps(_mm512_set1_ps(t.positive[l]), yv), sd), unusual);
         const __m512 minus = density16(_mm512_div_ps(_mm512_sub_ps(_mm512_set1_ps(t.negative[l]), yv), sd), unusual);
         sum = _mm512_add_ps(sum, _mm512_mul_ps(_mm512_set1_ps(t.weighted[l]), _mm512_add_ps(plus, minus)));
     }
     _mm512_storeu_ps(out, _mm512_mul_ps(_mm512_set1_ps(t.scale), sum));
     if (unusual != 0)
-        for (int i = 0; i < 16; ++i) out[i] = scalar_conditional_density(t, y[i]);
+        for (int i = 0; i < 16; ++i) out[i] = conditional_density(t, y[i]);
 }
 
-TRIALSIM_AVX512 void exp_avx512(const float* x, float* out, int n)
+TRIALSIM_AVX512 void exp_lanes_avx512(const float* x, float* out, int n)
 {
     int i = 0;
     for (; i + 8 <= n; i += 8) _mm256_storeu_ps(out + i, exp8_avx512(_mm256_loadu_ps(x + i)));
     for (; i < n; ++i) out[i] = _mm256_cvtss_f32(exp8_avx512(_mm256_set1_ps(x[i])));
 }
 
-TRIALSIM_AVX512 void conditional_densities_avx512(const ConditionalDensityTerms& terms, const float* y, float* out,
-                                                  int n)
+TRIALSIM_AVX512 void densities_avx512(const ConditionalDensityTerms& terms, const float* y, float* out, int n)
 {
     int i = 0;
     for (; i + 16 <= n; i += 16) conditional_density16(terms, y + i, out + i);
@@ -223,70 +177,24 @@ TRIALSIM_AVX512 void conditional_densities_avx512(const ConditionalDensityTerms&
     for (int j = 0; i + j < n; ++j) out[i + j] = padded_out[j];
 }
 
-#pragma GCC diagnostic pop
 
-bool library_exp_is_fused()
-{
-    volatile float argument = probe_argument;  // evaluated by the library at run time
-    return std::bit_cast<std::uint32_t>(std::exp(static_cast<float>(argument))) ==
-           std::bit_cast<std::uint32_t>(probe_fused);
-}
+#pragma GCC diagnostic pop
 
 } // namespace
 
-bool density_kernel_runs(DensityKernel kernel)
+void exp_avx2(const float* x, float* out, int n) { exp_lanes_avx2(x, out, n); }
+void exp_avx512(const float* x, float* out, int n) { exp_lanes_avx512(x, out, n); }
+
+void conditional_densities_avx2(const ConditionalDensityTerms& terms, const float* y, float* out, int n)
 {
-    switch (kernel) {
-    case DensityKernel::avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    case DensityKernel::avx512:
-        return density_kernel_runs(DensityKernel::avx2) && __builtin_cpu_supports("avx512f") &&
-               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
-    default: return true;
-    }
+    densities_avx2(terms, y, out, n);
 }
 
-DensityKernel usable_density_kernel()
+void conditional_densities_avx512(const ConditionalDensityTerms& terms, const float* y, float* out, int n)
 {
-    // glibc runs its fused build exactly where AVX2 and FMA are usable, which
-    // the probe confirms.
-    if (!density_kernel_runs(DensityKernel::avx2) || !library_exp_is_fused()) return DensityKernel::scalar;
-    return density_kernel_runs(DensityKernel::avx512) ? DensityKernel::avx512 : DensityKernel::avx2;
+    densities_avx512(terms, y, out, n);
 }
 
-void vector_exp(DensityKernel kernel, const float* x, float* out, int n)
-{
-    switch (kernel) {
-    case DensityKernel::avx512: exp_avx512(x, out, n); return;
-    case DensityKernel::avx2: exp_avx2(x, out, n); return;
-    default:
-        for (int i = 0; i < n; ++i) out[i] = std::exp(x[i]);
-    }
-}
+} // namespace trialsim::x86
 
-ConditionalDensityTerms conditional_density_terms(const float* node, const float* weight, const float* previous,
-                                                  float w_prev, float sd)
-{
-    ConditionalDensityTerms t{};
-    for (int l = 0; l < nodes; ++l) {
-        const float x = w_prev * node[l];
-        t.positive[l] = x;
-        t.negative[l] = -x;
-        t.weighted[l] = weight[l] * previous[l];
-    }
-    t.sd = sd;
-    t.scale = w_prev / sd;
-    return t;
-}
-
-void vector_conditional_density(DensityKernel kernel, const ConditionalDensityTerms& terms, const float* y,
-                                float* out, int n)
-{
-    switch (kernel) {
-    case DensityKernel::avx512: conditional_densities_avx512(terms, y, out, n); return;
-    case DensityKernel::avx2: conditional_densities_avx2(terms, y, out, n); return;
-    default:
-        for (int i = 0; i < n; ++i) out[i] = scalar_conditional_density(terms, y[i]);
-    }
-}
-
-} // namespace trialsim
+#endif
