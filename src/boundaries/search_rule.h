@@ -1,6 +1,6 @@
 #pragma once
-// The numerical rule of the boundary search, shared by its scalar and its
-// vectorised form so that both compute with the same constants and steps.
+// The numerical rule of the boundary search: its nodes, weights, steps and
+// limits.
 
 #include <array>
 

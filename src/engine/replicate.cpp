@@ -1,5 +1,7 @@
 #include "engine/replicate.h"
 
+#include "engine/analysis_walk.h"
+
 namespace trialsim {
 
 namespace {
@@ -52,32 +54,26 @@ void apply_stopping_rules(const ReplicateRule& rule, const LogrankResult& statis
     }
 }
 
+int analysis_set_statistics(const ReplicateRule& rule, const TrialSample& sample, float t, AnalysisSet& set,
+                            LogrankResult& statistics)
+{
+    build_analysis_set(sample, rule.sample_size, t, set);
+    if (set.count == 0) return 0;
+    sort_analysis_set(set);
+    weighted_logrank_statistics(set, rule.boundaries.num_statistics, rule.design->rho, rule.design->tau, statistics);
+    return set.count;
+}
+
 void evaluate_replicate(const ReplicateRule& rule, ReplicateWorkspace& workspace, AnalysisArray& cumulative_error,
                         AnalysisArray& upper_boundary, DiagnosticSink& diagnostics, ReplicateOutcome& outcome)
 {
-    const TrialDesign& design = *rule.design;
-    const BoundaryRule& boundaries = rule.boundaries;
-    outcome = ReplicateOutcome{};
-    for (int k = 1; k <= boundaries.num_analyses; ++k) {
-        if (all_stopped(outcome, boundaries.num_statistics)) return;
-        const float t = design.analysis_times[k];
-        build_analysis_set(workspace.sample, rule.sample_size, t, workspace.set);
-        if (workspace.set.count == 0) {
-            record_analysis(k, 0, 0, outcome);
-            outcome.empty_times[++outcome.empty_count] = t;
-            continue;
-        }
-        sort_analysis_set(workspace.set);
-        weighted_logrank_statistics(workspace.set, boundaries.num_statistics, design.rho, design.tau,
-                                    workspace.statistics);
-        record_analysis(k, workspace.set.count, workspace.statistics.event_count, outcome);
-        if (boundaries.method != method_user) {
-            for (int i = 1; i <= boundaries.num_statistics; ++i)
-                workspace.tables.observed_variances[i][k] = workspace.statistics.statistic_variances[i];
-            update_boundaries(k, boundaries, workspace.tables, cumulative_error, upper_boundary, diagnostics);
-        }
-        apply_stopping_rules(rule, workspace.statistics, workspace.tables, k, t, outcome);
-    }
+    walk_analyses(
+        rule, workspace.statistics,
+        {workspace.tables, cumulative_error, upper_boundary, diagnostics, search_boundary}, outcome,
+        [&](float t) {
+            return analysis_set_statistics(rule, workspace.sample, t, workspace.set, workspace.statistics);
+        },
+        [](int) {});
 }
 
 } // namespace trialsim

@@ -74,6 +74,12 @@ void record_analysis(int k, int subjects, int events, ReplicateOutcome& outcome)
 void apply_stopping_rules(const ReplicateRule& rule, const LogrankResult& statistics, const BoundaryTables& tables,
                           int k, float t, ReplicateOutcome& outcome);
 
+/// The statistics of the analysis set at time t by the straightforward
+/// computation: the set built and sorted by the exchange sort; returns the
+/// number of subjects in it (0: none, and no statistics).
+int analysis_set_statistics(const ReplicateRule& rule, const TrialSample& sample, float t, AnalysisSet& set,
+                            LogrankResult& statistics);
+
 /// Walks the analyses of the trial in `workspace.sample`: the analysis set at
 /// each time, the weighted logrank statistics, the boundary update (unless
 /// the boundaries are the user's) and the stopping rules. A statistic rejects

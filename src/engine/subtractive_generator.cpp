@@ -13,7 +13,6 @@ constexpr double modulus = 1.0e9;
 // The single-precision value nearest Knuth's 161803398; the stream depends on
 // working with this rounded value.
 constexpr float seed_constant = 161803392.0f;
-constexpr float scale = 1.0e-9f;  // 9.999999717180685E-10 as a float
 
 // Every value below is an integer of magnitude under 2.0E9, so a double holds
 // it exactly; only the stores into the table round to single precision.
@@ -23,14 +22,6 @@ constexpr float scale = 1.0e-9f;  // 9.999999717180685E-10 as a float
 double wrapped(double difference)
 {
     return difference < 0.0 ? difference + modulus : difference;
-}
-
-// mj * 1.0E-9f rounded once to single precision: 1.0E-9f has a 24-bit
-// mantissa (9007199) and mj is below 1.0E9, so the product is below 2^53 and
-// exact in double; the conversion to float is then the only rounding.
-float scaled(double mj)
-{
-    return static_cast<float>(mj * static_cast<double>(scale));
 }
 
 void seed_table(SubtractiveGenerator& g, int seed)
@@ -60,11 +51,6 @@ void seed_table(SubtractiveGenerator& g, int seed)
     g.initialised = true;
 }
 
-int advanced(int index)
-{
-    return index == table_size ? 1 : index + 1;
-}
-
 bool table_in_range(const SubtractiveGenerator& g)
 {
     for (int i = 1; i <= table_size; ++i)
@@ -80,12 +66,7 @@ float uniform_random(SubtractiveGenerator& generator, int& seed)
         seed_table(generator, seed);
         seed = 1;
     }
-    generator.next = advanced(generator.next);
-    generator.next_prime = advanced(generator.next_prime);
-    const double mj = wrapped(static_cast<double>(generator.table[generator.next]) -
-                              generator.table[generator.next_prime]);
-    generator.table[generator.next] = static_cast<float>(mj);
-    return scaled(mj);
+    return subtractive_step(generator.table.data(), generator.next, generator.next_prime);
 }
 
 bool generator_takes_seed(int seed)

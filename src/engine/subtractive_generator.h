@@ -17,6 +17,26 @@ struct SubtractiveGenerator {
     bool operator==(const SubtractiveGenerator&) const = default;
 };
 
+/// One draw of a seeded generator, its table and indices passed apart so that
+/// a caller may keep the indices in registers: advances both indices (55
+/// wraps to 1), stores mj = T[next] - T[next_prime] (plus 1.0E9 when
+/// negative) into T[next] and returns mj * 1.0E-9f rounded once to single
+/// precision. Every value is an integer of magnitude under 2.0E9, so a double
+/// holds it exactly; mj * 1.0E-9f is below 2^53 and exact in double, and the
+/// conversion to float is the only rounding.
+inline float subtractive_step(float* table, int& next, int& next_prime)
+{
+    constexpr int table_size = 55;
+    constexpr double modulus = 1.0e9;
+    constexpr float scale = 1.0e-9f;  // 9.999999717180685E-10 as a float
+    next = next == table_size ? 1 : next + 1;
+    next_prime = next_prime == table_size ? 1 : next_prime + 1;
+    const double difference = static_cast<double>(table[next]) - static_cast<double>(table[next_prime]);
+    const double mj = difference < 0.0 ? difference + modulus : difference;
+    table[next] = static_cast<float>(mj);
+    return static_cast<float>(mj * static_cast<double>(scale));
+}
+
 /// The next uniform number: mj = T[next] - T[next_prime] (plus 1.0E9 when
 /// negative), stored back into T[next], returned as mj * 1.0E-9f rounded once
 /// to single precision. That lies in [0, 1) except for mj = 999999999, which

@@ -9,21 +9,12 @@ namespace trialsim {
 
 namespace {
 
-constexpr float log_guard = 1.0e-10f;  // keeps the logarithms of tiny survivals finite
-// The smallest drop of survival across an interval that the inversion will
-// choose it for; also the threshold of the hazard-ratio diagnostics.
-constexpr float smallest_drop = 1.0e-6f;
+constexpr float log_guard = survival_log_guard;
+constexpr float smallest_drop = smallest_survival_drop;
 
 std::size_t at(int index)
 {
     return static_cast<std::size_t>(index);
-}
-
-// Hazard of interval i with `guard` added inside both logarithms.
-float interval_hazard(const SurvivalCurve& c, int i, float guard)
-{
-    return (std::log(c.survival[at(i - 1)] + guard) - std::log(c.survival[at(i)] + guard)) /
-           (c.cutpoints[at(i)] - c.cutpoints[at(i - 1)]);
 }
 
 } // namespace
@@ -45,17 +36,11 @@ float survival_at(const SurvivalCurve& curve, float t)
 float time_for_survival(const SurvivalCurve& curve, float u)
 {
     if (u >= 1.0f) return curve.cutpoints[0];
-    for (int i = 1; i <= curve.count; ++i) {
-        const float before = curve.survival[at(i - 1)];
-        const float after = curve.survival[at(i)];
-        if (before - after >= smallest_drop && u >= after) {
-            const float lambda = interval_hazard(curve, i, curve.inverse_log_guard);
-            return curve.cutpoints[at(i - 1)] - std::log(u / before + log_guard) / lambda;
-        }
-    }
+    for (int i = 1; i <= curve.count; ++i)
+        if (chosen_for_inversion(curve, i) && u >= curve.survival[at(i)])
+            return time_after_cutpoint(curve, i - 1, u, interval_hazard(curve, i, curve.inverse_log_guard));
     const int n = curve.count;
-    const float lambda = interval_hazard(curve, n, log_guard);
-    return curve.cutpoints[at(n)] - std::log(u / curve.survival[at(n)] + log_guard) / lambda;
+    return time_after_cutpoint(curve, n, u, interval_hazard(curve, n, log_guard));
 }
 
 float hazard_ratio_time_for_survival(const HazardRatioAlternative& alternative, float u,

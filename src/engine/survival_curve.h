@@ -3,6 +3,9 @@
 // constant hazard on each interval (x(i-1), x(i)] and the last interval's
 // hazard continued beyond the last cutpoint.
 
+#include <cmath>
+#include <cstddef>
+
 #include "design/trial_design.h"
 
 namespace trialsim {
@@ -17,6 +20,36 @@ struct SurvivalCurve {
     // The baseline curve is inverted with unguarded logarithms (guard 0).
     float inverse_log_guard = 1.0e-10f;
 };
+
+/// Keeps the logarithms of tiny survivals finite.
+inline constexpr float survival_log_guard = 1.0e-10f;
+/// The smallest drop of survival across an interval that the inversion
+/// chooses it for; also the threshold of the hazard-ratio diagnostics.
+inline constexpr float smallest_survival_drop = 1.0e-6f;
+
+/// The hazard of interval i, (log(s(i-1) + guard) - log(s(i) + guard)) / (x(i) - x(i-1)).
+inline float interval_hazard(const SurvivalCurve& c, int i, float guard)
+{
+    const auto at = [](int index) { return static_cast<std::size_t>(index); };
+    return (std::log(c.survival[at(i - 1)] + guard) - std::log(c.survival[at(i)] + guard)) /
+           (c.cutpoints[at(i)] - c.cutpoints[at(i - 1)]);
+}
+
+/// Whether the inversion may choose interval i: its survival drops by at
+/// least smallest_survival_drop.
+inline bool chosen_for_inversion(const SurvivalCurve& c, int i)
+{
+    return c.survival[static_cast<std::size_t>(i - 1)] - c.survival[static_cast<std::size_t>(i)] >=
+           smallest_survival_drop;
+}
+
+/// The time after cutpoint i at which survival u is reached with hazard
+/// lambda: x(i) - log(u / s(i) + 1.0E-10) / lambda.
+inline float time_after_cutpoint(const SurvivalCurve& c, int i, float u, float lambda)
+{
+    const auto at = static_cast<std::size_t>(i);
+    return c.cutpoints[at] - std::log(u / c.survival[at] + survival_log_guard) / lambda;
+}
 
 /// S(t): 1 at or before x(0); s(i-1) exp(-lambda(i) (t - x(i-1))) inside
 /// interval i; beyond x(n) the last hazard continued (guarded logarithms).
