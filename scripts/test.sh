@@ -35,3 +35,21 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIALSIM_W
       -DCMAKE_CXX_COMPILER=clang++ -DTRIALSIM_FUZZ=ON -DTRIALSIM_BENCHMARKS=OFF -DTRIALSIM_GUI=OFF
 cmake --build build-fuzz -j "$jobs" --target trialsim_fuzzers
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
+
+# 64-bit Arm: no x86 code there. GoogleTest is built from Debian's sources for
+# the target; the tests and the batch tool run under qemu-user. The default
+# design's report must be the golden file byte for byte. The statistical
+# tests (core-statistical: whole runs of thousands of replicates) are left
+# out here: the emulator takes minutes for each, and what they compute is
+# pinned bit for bit by the identity and golden tests that do run.
+arm64_start=$SECONDS
+cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIALSIM_WERROR=ON \
+      -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DTRIALSIM_GTEST_SOURCE=/usr/src/googletest \
+      -DTRIALSIM_GUI=OFF -DTRIALSIM_DESKTOP=OFF -DTRIALSIM_BENCHMARKS=OFF
+cmake --build build-arm64 -j "$jobs"
+ctest --test-dir build-arm64 --output-on-failure -j "$jobs" -LE statistical
+arm64=(qemu-aarch64-static -L /usr/aarch64-linux-gnu build-arm64/src/batch/trialsim-batch)
+"${arm64[@]}" default > build-arm64/default_design.toml
+"${arm64[@]}" run build-arm64/default_design.toml > build-arm64/default_design_report.txt
+cmp build-arm64/default_design_report.txt tests/engine/golden/default_design_report.txt
+echo "arm64 build and tests: $((SECONDS - arm64_start)) s"

@@ -4,6 +4,12 @@
 // 1 + c2 r + (c0 r + c1) r^2 in the reduced argument r. For the x86 kernels
 // only (x86_kernels.h).
 
+#include "numerics/x86_kernels.h"
+
+#if !TRIALSIM_X86_KERNELS
+#error "the x86 kernels' tail is for x86 builds with SIMD only"
+#endif
+
 #include <immintrin.h>
 
 #include <cstdint>
