@@ -22,7 +22,8 @@ std::string subcommand_names(CLI::App& app)
 }
 
 // The tool takes no value before its command but that of --kernels, so the
-// first other word that is no option is the command. CLI11 would only say that a command is required.
+// first other word that is no option is the command. CLI11 would only say
+// that a command is required.
 std::optional<std::string> unknown_command(CLI::App& app, int argc, const char* const* argv)
 {
     for (int i = 1; i < argc; ++i) {

@@ -2,13 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "batch/batch_runner.h"
 #include "numerics/kernel_set.h"
-
-#include <cstdlib>
 
 namespace trialsim::batch {
 namespace {
