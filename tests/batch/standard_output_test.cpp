@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,19 @@ std::string drain(int descriptor)
     return text;
 }
 
+// The command that starts the built tool: in a cross build, under the
+// emulator that runs the tests.
+std::vector<std::string> tool_command()
+{
+    std::vector<std::string> words;
+#ifdef TRIALSIM_BATCH_EMULATOR
+    std::istringstream emulator(TRIALSIM_BATCH_EMULATOR);
+    for (std::string word; emulator >> word;) words.push_back(word);
+#endif
+    words.push_back(TRIALSIM_BATCH_EXECUTABLE);
+    return words;
+}
+
 // Starts the built trialsim-batch with `args`, standard error on a pipe and
 // standard output as asked.
 ToolOutcome run_tool(const std::vector<std::string>& args, StandardOutput standard_output)
@@ -53,13 +67,14 @@ ToolOutcome run_tool(const std::vector<std::string>& args, StandardOutput standa
     for (const int descriptor : {out[0], out[1], err[0], err[1]})
         posix_spawn_file_actions_addclose(&actions, descriptor);
 
-    std::vector<char*> argv{const_cast<char*>(TRIALSIM_BATCH_EXECUTABLE)};
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
+    std::vector<std::string> words = tool_command();
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, TRIALSIM_BATCH_EXECUTABLE, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
