@@ -41,13 +41,14 @@ ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
 # design's report must be the golden file byte for byte. The statistical
 # tests (core-statistical: whole runs of thousands of replicates) are left
 # out here: the emulator takes minutes for each, and what they compute is
-# pinned bit for bit by the identity and golden tests that do run.
+# pinned bit for bit by the identity and golden tests that do run. So is the
+# Slurm test, which hands the tool to Slurm's own (x86-64) daemons.
 arm64_start=$SECONDS
 cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIALSIM_WERROR=ON \
       -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DTRIALSIM_GTEST_SOURCE=/usr/src/googletest \
       -DTRIALSIM_GUI=OFF -DTRIALSIM_DESKTOP=OFF -DTRIALSIM_BENCHMARKS=OFF
 cmake --build build-arm64 -j "$jobs"
-ctest --test-dir build-arm64 --output-on-failure -j "$jobs" -LE statistical
+ctest --test-dir build-arm64 --output-on-failure -j "$jobs" -LE "statistical|slurm"
 arm64=(qemu-aarch64-static -L /usr/aarch64-linux-gnu build-arm64/src/batch/trialsim-batch)
 "${arm64[@]}" default > build-arm64/default_design.toml
 "${arm64[@]}" run build-arm64/default_design.toml > build-arm64/default_design_report.txt
