@@ -32,7 +32,12 @@ inline float subtractive_step(float* table, int& next, int& next_prime)
     next = next == table_size ? 1 : next + 1;
     next_prime = next_prime == table_size ? 1 : next_prime + 1;
     const double difference = static_cast<double>(table[next]) - static_cast<double>(table[next_prime]);
-    const double mj = difference < 0.0 ? difference + modulus : difference;
+    // Adding a chosen 0 or 1.0E9 keeps the draw free of a branch that the
+    // random sign would mispredict half the time. It differs from choosing
+    // between the difference and its sum only for a difference of -0, which
+    // needs an entry of -0: seeding stores none (x - x is +0), and so no
+    // draw does.
+    const double mj = difference + (difference < 0.0 ? modulus : 0.0);
     table[next] = static_cast<float>(mj);
     return static_cast<float>(mj * static_cast<double>(scale));
 }
