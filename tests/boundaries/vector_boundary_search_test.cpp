@@ -10,21 +10,14 @@
 
 #include "boundaries/boundary_search.h"
 #include "boundaries/vector_boundary_search.h"
-#include "numerics/kernel_set_printing.h"
+#include "numerics/kernel_set_testing.h"
 
 namespace trialsim {
 namespace {
 
 std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
-class VectorKernel : public ::testing::TestWithParam<KernelSet> {
-protected:
-    void SetUp() override
-    {
-        const std::string refusal = kernel_set_refusal(GetParam());
-        if (!refusal.empty()) GTEST_SKIP() << refusal;
-    }
-};
+class VectorKernel : public KernelSetTest {};
 
 // The searches of the boundary update on random looks: information that
 // rises, stalls or falls (skipped looks), equal spacing below 1.0E-4,

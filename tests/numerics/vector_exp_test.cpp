@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "numerics/kernel_set_printing.h"
+#include "numerics/kernel_set_testing.h"
 #include "numerics/vector_exp.h"
 
 namespace trialsim {
@@ -14,14 +14,7 @@ namespace {
 
 std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
-class VectorKernel : public ::testing::TestWithParam<KernelSet> {
-protected:
-    void SetUp() override
-    {
-        const std::string refusal = kernel_set_refusal(GetParam());
-        if (!refusal.empty()) GTEST_SKIP() << refusal;
-    }
-};
+class VectorKernel : public KernelSetTest {};
 
 // The vectorised exponential against std::exp at every float the normal
 // density passes to it: the exponents -(x/2) x - 0.9189385 above the cut at

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "numerics/kernel_set_printing.h"
+#include "numerics/kernel_set_testing.h"
 #include "numerics/vector_pow.h"
 
 namespace trialsim {
@@ -17,14 +17,8 @@ namespace {
 std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
 // The vectorised power against std::pow.
-class PowerKernels : public ::testing::TestWithParam<KernelSet> {
+class PowerKernels : public KernelSetTest {
 protected:
-    void SetUp() override
-    {
-        const std::string refusal = kernel_set_refusal(GetParam());
-        if (!refusal.empty()) GTEST_SKIP() << refusal;
-    }
-
     // Every `step`-th float of [0, 1] (and 1) raised to y, against std::pow;
     // the number of mismatches.
     long long sweep(float y, std::uint32_t step) const
