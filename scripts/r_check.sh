@@ -23,13 +23,11 @@ engine="$(cd "$(dirname "$engine")" && pwd)/$(basename "$engine")"
 
 # The README shows the worked example that the package's test runs.
 example="$root/r/trialsim/inst/readme/from-r.R"
-if ! python3 - "$root/README.md" "$example" <<'PY'
-import sys
-readme = open(sys.argv[1], encoding="utf-8").read()
-example = open(sys.argv[2], encoding="utf-8").read()
-sys.exit(0 if "```r\n" + example + "```\n" in readme else 1)
-PY
-then
+if ! Rscript --vanilla -e '
+  args <- commandArgs(trailingOnly = TRUE)
+  text <- function(path) paste0(paste(readLines(path, encoding = "UTF-8"), collapse = "\n"), "\n")
+  quit(status = if (grepl(paste0("```r\n", text(args[2]), "```\n"), text(args[1]), fixed = TRUE)) 0 else 1)
+' "$root/README.md" "$example"; then
   echo "r_check.sh: README.md's \"From R\" example is not r/trialsim/inst/readme/from-r.R as it stands" >&2
   exit 1
 fi
