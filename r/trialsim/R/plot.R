@@ -79,7 +79,9 @@ plot_boundaries <- function(a, results, labels, ...) {
     times <- unique(a$time)
     graphics::lines(times, futility, type = "b", col = "grey40", pch = 5, lty = 3)
   }
-  legend_statistics(labels, extra = if (length(futility) > 0) "futility")
+  # Two-sided boundaries leave the middle free, one-sided ones the bottom.
+  legend_statistics(labels, extra = if (length(futility) > 0) "futility",
+                    where = if (two_sided) "left" else "bottomleft")
 }
 
 cumulative_by_statistic <- function(a, column, n) {
@@ -126,14 +128,15 @@ plot_times <- function(a, results, labels, ...) {
   graphics::barplot(shares, beside = TRUE, names.arg = format_number(times), col = colours,
                     density = c(NA, rep(20, max(0, nrow(shares) - 1))),
                     xlab = "Analysis time (years)", ylab = "Share of replicates stopping",
-                    main = "Stopping times", legend.text = labels, ...)
+                    ylim = c(0, 1), main = "Stopping times", legend.text = labels,
+                    args.legend = list(x = "topleft", bty = "n", cex = 0.8), ...)
 }
 
-legend_statistics <- function(labels, lines = NULL, extra = NULL) {
+legend_statistics <- function(labels, lines = NULL, extra = NULL, where = "topleft") {
   k <- seq_along(labels)
   styles <- lapply(k, statistic_style)
   graphics::legend(
-    "topleft", bty = "n", cex = 0.8,
+    where, bty = "n", cex = 0.8,
     legend = c(labels, lines, extra),
     col = c(vapply(styles, `[[`, character(1), "col"), rep("black", length(lines)),
             rep("grey40", length(extra))),
@@ -177,6 +180,6 @@ plot.trialsim_sweep <- function(x, ...) {
                        angle = 90, code = 3, length = 0.03, col = style$col)
     }
   }
-  legend_statistics(statistic_names(x$rho[first], x$tau[first]))
+  legend_statistics(statistic_names(x$rho[first], x$tau[first]), where = "bottomright")
   invisible(x)
 }
