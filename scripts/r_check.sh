@@ -42,6 +42,7 @@ export TRIALSIM_REQUIRE_ENGINE=true       # the tests fail, rather than skip, wi
 export _R_CHECK_FORCE_SUGGESTS_=false
 export _R_CHECK_CRAN_INCOMING_=false
 export _R_CHECK_CRAN_INCOMING_REMOTE_=false
+export _R_CHECK_SYSTEM_CLOCK_=0            # would ask a time server
 export R_DEFAULT_INTERNET_TIMEOUT=1
 export OMP_THREAD_LIMIT=2
 
