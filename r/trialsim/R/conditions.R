@@ -32,7 +32,7 @@ stop_trialsim <- function(class, message, ...) {
 #'     before simulating, such as a design field that the dialogs refuse
 #'     (`section`, `key`, `reason`), an unknown key, or bad boundary options.}
 #'   \item{`trialsim_not_simulated`}{exit status 3: the run does not simulate
-#'     the design (more than 7000 subjects, a crossover that can never draw an
+#'     the design (for example a crossover that can never draw an
 #'     event time beyond its point); `report` holds the report that says why.
 #'     Also a boundary table that cannot be printed.}
 #'   \item{`trialsim_target_not_reached`}{exit status 3 of [sample_size()]: no
@@ -55,7 +55,7 @@ stop_trialsim <- function(class, message, ...) {
 #' d <- trialsim_design()
 #' d$interim_analysis$type1_error <- 1.5
 #' tryCatch(simulate_design(d), trialsim_bad_input = function(e) {
-#'   cat("refused:", e$section, e$key, "-", e$reason, "\n")
+#'   cat("refused:", e$reason, "\n")
 #' })
 NULL
 

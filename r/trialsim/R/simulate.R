@@ -29,7 +29,8 @@
 #' @section Refusals: A design that the engine refuses signals a condition of
 #'   class `trialsim_bad_input` (a field that the dialogs refuse; its `section`,
 #'   `key` and `reason` are the engine's) or `trialsim_not_simulated` (a design
-#'   that the run does not simulate; its `report` says why). See
+#'   that the run does not simulate, such as a crossover that can never draw an
+#'   event time beyond its point; its `report` says why). See
 #'   [trialsim-conditions].
 #' @export
 #' @examplesIf trialsim_available()

@@ -23,39 +23,39 @@ taken as 0.05, as a design takes it).}
 analysis: 1 to 12 values, not negative and not decreasing, the last
 positive.}
 
-\item{use_function}{A Lan-DeMets use function: `"obf"` (O'Brien-Fleming),
-`"pocock"`, `"linear"` or `"siegmund"` (which needs `b`).}
+\item{use_function}{A Lan-DeMets use function: \code{"obf"} (O'Brien-Fleming),
+\code{"pocock"}, \code{"linear"} or \code{"siegmund"} (which needs \code{b}).}
 
 \item{sides}{1 for a one-sided test, 2 for a two-sided one.}
 
 \item{b}{The constant boundary of the Siegmund use function.}
 
 \item{errors}{The type I error to spend at each analysis (Slud and Wei),
-adding up to `alpha`.}
+adding up to \code{alpha}.}
 
 \item{haybittle}{The constant boundary of every analysis but the last
 (Haybittle type).}
 
 \item{vmin}{The smallest information at which the statistic may stop;
-`NULL` for the default (half the first `info` value).}
+\code{NULL} for the default (half the first \code{info} value).}
 }
 \value{
-A data frame, one row per analysis: `analysis`, `information`,
-  `fraction`, `cumulative_error` (`NA` where the method sets none) and
-  `boundary` (the statistic stops when |Z|, or Z for a one-sided test,
-  reaches it; 5 means that no stop is possible there), with the digits that
-  the engine prints. The attribute `notes` holds the engine's lines on
-  standard error (a normalised alpha, a raised b).
+A data frame, one row per analysis: \code{analysis}, \code{information},
+\code{fraction}, \code{cumulative_error} (\code{NA} where the method sets none) and
+\code{boundary} (the statistic stops when |Z|, or Z for a one-sided test,
+reaches it; 5 means that no stop is possible there), with the digits that
+the engine prints. The attribute \code{notes} holds the engine's lines on
+standard error (a normalised alpha, a raised b).
 }
 \description{
-Wraps `trialsim-batch bounds`: the boundaries that the boundary update of a
+Wraps \verb{trialsim-batch bounds}: the boundaries that the boundary update of a
 simulated trial would use for one statistic whose observed information at
-the analyses is `info`. Give exactly one method: `use_function`, `errors`
-(Slud and Wei) or `haybittle`.
+the analyses is \code{info}. Give exactly one method: \code{use_function}, \code{errors}
+(Slud and Wei) or \code{haybittle}.
 }
 \section{Refusals}{
- Bad input signals `trialsim_bad_input`, a table that
-  cannot be printed `trialsim_not_simulated` ([trialsim-conditions]).
+ Bad input signals \code{trialsim_bad_input}, a table that
+cannot be printed \code{trialsim_not_simulated} (\link{trialsim-conditions}).
 }
 
 \examples{

@@ -7,29 +7,29 @@
 \method{plot}{trialsim_run}(x, which = c("boundaries", "stopping", "times"), ...)
 }
 \arguments{
-\item{x}{A run ([simulate_design()]).}
+\item{x}{A run (\code{\link[=simulate_design]{simulate_design()}}).}
 
-\item{which}{The chart: `"boundaries"`, `"stopping"` or `"times"`.}
+\item{which}{The chart: \code{"boundaries"}, \code{"stopping"} or \code{"times"}.}
 
 \item{...}{Passed to the function that draws the chart's frame
-([graphics::plot()] or [graphics::barplot()]), such as `main`.}
+(\code{\link[graphics:plot.default]{graphics::plot()}} or \code{\link[graphics:barplot]{graphics::barplot()}}), such as \code{main}.}
 }
 \value{
-`x`, invisibly.
+\code{x}, invisibly.
 }
 \description{
 Draws one chart of a run with base graphics:
 \describe{
-  \item{`"boundaries"`}{the mean boundary at each analysis time, per
-    statistic; the lower boundary of a two-sided design dashed below, a
-    futility boundary as a grey dotted line. 5 is the boundary at which no
-    stop is possible.}
-  \item{`"stopping"`}{the cumulative probabilities of rejecting upwards
-    (solid) and downwards (dashed), and of a futility stop (dotted), by
-    analysis time. At the last analysis upper and lower together are the
-    power.}
-  \item{`"times"`}{the share of the replicates that stop at each analysis,
-    one bar per statistic; each statistic's bars add up to 1.}
+\item{\code{"boundaries"}}{the mean boundary at each analysis time, per
+statistic; the lower boundary of a two-sided design dashed below, a
+futility boundary as a grey dotted line. 5 is the boundary at which no
+stop is possible.}
+\item{\code{"stopping"}}{the cumulative probabilities of rejecting upwards
+(solid) and downwards (dashed), and of a futility stop (dotted), by
+analysis time. At the last analysis upper and lower together are the
+power.}
+\item{\code{"times"}}{the share of the replicates that stop at each analysis,
+one bar per statistic; each statistic's bars add up to 1.}
 }
 }
 \examples{

@@ -7,12 +7,12 @@
 \method{plot}{trialsim_sweep}(x, ...)
 }
 \arguments{
-\item{x}{A sweep ([sweep_design()]).}
+\item{x}{A sweep (\code{\link[=sweep_design]{sweep_design()}}).}
 
-\item{...}{Passed to [graphics::plot()], such as `main`.}
+\item{...}{Passed to \code{\link[graphics:plot.default]{graphics::plot()}}, such as \code{main}.}
 }
 \value{
-`x`, invisibly.
+\code{x}, invisibly.
 }
 \description{
 Power against the values of the first varied key, one line per statistic,

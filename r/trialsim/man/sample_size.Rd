@@ -15,38 +15,38 @@ sample_size(
 )
 }
 \arguments{
-\item{design}{A design ([trialsim_design()]).}
+\item{design}{A design (\code{\link[=trialsim_design]{trialsim_design()}}).}
 
 \item{target_power}{The power to reach, above 0 and at most 1.}
 
 \item{statistic}{The statistic whose power counts, numbered from 1.}
 
-\item{over}{The key varied: `"accrual_rate"` or `"accrual_period"`.}
+\item{over}{The key varied: \code{"accrual_rate"} or \code{"accrual_period"}.}
 
 \item{min, max}{The smallest and largest values of the varied key to try;
-`NULL` for no bound (the sample size is at most 7000 in any case).}
+\code{NULL} for no bound (the sample size is at most 7000 in any case).}
 
-\item{threads}{Threads per simulated size; `NULL` lets the engine choose.}
+\item{threads}{Threads per simulated size; \code{NULL} lets the engine choose.}
 }
 \value{
-A list of class `trialsim_sample_size`: `sample_size`, `over` (the
-  varied key), `value` (its text for that size, the shortest that gives
-  it), `power`, `power_se`, `target_power`, `statistic`, `neighbours` (a
-  data frame of the sizes one below and one above with their powers), and
-  `output`, the engine's lines (with its warning when the target lies
-  within two standard errors of these powers).
+A list of class \code{trialsim_sample_size}: \code{sample_size}, \code{over} (the
+varied key), \code{value} (its text for that size, the shortest that gives
+it), \code{power}, \code{power_se}, \code{target_power}, \code{statistic}, \code{neighbours} (a
+data frame of the sizes one below and one above with their powers), and
+\code{output}, the engine's lines (with its warning when the target lies
+within two standard errors of these powers).
 }
 \description{
-Runs `trialsim-batch size`: the smallest sample size whose simulated power
+Runs \verb{trialsim-batch size}: the smallest sample size whose simulated power
 for one statistic reaches the target, varying the accrual rate (or period)
 with the other held fixed. Each size is simulated from the design's seed.
 }
 \section{Refusals}{
- A target that no sample size up to 7000 (or `max`)
-  reaches signals `trialsim_target_not_reached` (also of class
-  `trialsim_not_simulated`) with the engine's sentence as its reason; a
-  refused design or option signals `trialsim_bad_input`
-  ([trialsim-conditions]).
+ A target that no sample size up to 7000 (or \code{max})
+reaches signals \code{trialsim_target_not_reached} (also of class
+\code{trialsim_not_simulated}) with the engine's sentence as its reason; a
+refused design or option signals \code{trialsim_bad_input}
+(\link{trialsim-conditions}).
 }
 
 \examples{

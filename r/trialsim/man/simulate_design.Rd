@@ -16,9 +16,9 @@ simulate_design(design, threads = NULL)
 \method{summary}{trialsim_run}(object, ...)
 }
 \arguments{
-\item{design}{A design ([trialsim_design()]).}
+\item{design}{A design (\code{\link[=trialsim_design]{trialsim_design()}}).}
 
-\item{threads}{Threads that simulate the replicates; `NULL` (the default)
+\item{threads}{Threads that simulate the replicates; \code{NULL} (the default)
 lets the engine use one per processor core. The results do not depend on
 it.}
 
@@ -29,36 +29,37 @@ it.}
 \item{...}{Not used.}
 }
 \value{
-An object of class `trialsim_run`, a list with
-  \describe{
-    \item{`statistics`}{a data frame, one row per statistic: `statistic`,
-      `rho`, `tau`, `power`, `power_se`, `average_stopping_time`,
-      `expected_subjects_at_stop`, `expected_events_at_stop`.}
-    \item{`analyses`}{a data frame, one row per statistic and analysis, with
-      the columns of the batch tool's CSV table (`as.data.frame()` gives
-      it).}
-    \item{`report`}{the report, the text that `trialsim-batch run` prints,
-      as lines (class `trialsim_report`; printing it shows the text).}
-    \item{`design`}{the design that ran, as the engine read it.}
-    \item{`results`}{the whole results document (`docs/results-files.md`) as
-      a list.}
-    \item{`diagnostics`}{the engine's diagnostic lines (standard error).}
-  }
-  `print()` shows the main table, `summary()` adds what happened at the
-  analyses, and [plot.trialsim_run()] draws it.
+An object of class \code{trialsim_run}, a list with
+\describe{
+\item{\code{statistics}}{a data frame, one row per statistic: \code{statistic},
+\code{rho}, \code{tau}, \code{power}, \code{power_se}, \code{average_stopping_time},
+\code{expected_subjects_at_stop}, \code{expected_events_at_stop}.}
+\item{\code{analyses}}{a data frame, one row per statistic and analysis, with
+the columns of the batch tool's CSV table (\code{as.data.frame()} gives
+it).}
+\item{\code{report}}{the report, the text that \verb{trialsim-batch run} prints,
+as lines (class \code{trialsim_report}; printing it shows the text).}
+\item{\code{design}}{the design that ran, as the engine read it.}
+\item{\code{results}}{the whole results document (\code{docs/results-files.md}) as
+a list.}
+\item{\code{diagnostics}}{the engine's diagnostic lines (standard error).}
+}
+\code{print()} shows the main table, \code{summary()} adds what happened at the
+analyses, and \code{\link[=plot.trialsim_run]{plot.trialsim_run()}} draws it.
 }
 \description{
-Runs `trialsim-batch run` on the design and reads its results document.
+Runs \verb{trialsim-batch run} on the design and reads its results document.
 The results are those of the batch tool and of the desktop program for the
 same design, whatever the number of threads: each run starts from the
-design's `seed`.
+design's \code{seed}.
 }
 \section{Refusals}{
  A design that the engine refuses signals a condition of
-  class `trialsim_bad_input` (a field that the dialogs refuse; its `section`,
-  `key` and `reason` are the engine's) or `trialsim_not_simulated` (a design
-  that the run does not simulate; its `report` says why). See
-  [trialsim-conditions].
+class \code{trialsim_bad_input} (a field that the dialogs refuse; its \code{section},
+\code{key} and \code{reason} are the engine's) or \code{trialsim_not_simulated} (a design
+that the run does not simulate, such as a crossover that can never draw an
+event time beyond its point; its \code{report} says why). See
+\link{trialsim-conditions}.
 }
 
 \examples{

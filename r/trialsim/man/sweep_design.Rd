@@ -7,37 +7,37 @@
 sweep_design(design, ..., threads = NULL)
 }
 \arguments{
-\item{design}{A design ([trialsim_design()]).}
+\item{design}{A design (\code{\link[=trialsim_design]{trialsim_design()}}).}
 
 \item{...}{The keys to vary, each named by its design-file key
-(`accrual_rate`, or with its section `interim_analysis.accrual_rate`) and
+(\code{accrual_rate}, or with its section \code{interim_analysis.accrual_rate}) and
 given the values of its points: a numeric vector (one number per point),
 a character vector (one text per point, typed into the field as it
 stands), or a list whose elements are vectors, one per point, for keys
-that hold a list (`alt_survival = list(c(0.9, 0.75, 0), c(0.9, 0.7, 0))`).}
+that hold a list (\code{alt_survival = list(c(0.9, 0.75, 0), c(0.9, 0.7, 0))}).}
 
-\item{threads}{Threads per point; `NULL` lets the engine choose.}
+\item{threads}{Threads per point; \code{NULL} lets the engine choose.}
 }
 \value{
-A data frame of class `trialsim_sweep`, one row per point and
-  statistic: one column per varied key (numbers when every value is a
-  number, otherwise the texts), then `statistic`, `rho`, `tau`, `power`,
-  `power_se`, `average_stopping_time`, `expected_subjects_at_stop`,
-  `expected_events_at_stop` and `sample_size`: the rows of the batch tool's
-  sweep CSV table. The attribute `varied` names the varied keys. Plot it
-  with [plot.trialsim_sweep()].
+A data frame of class \code{trialsim_sweep}, one row per point and
+statistic: one column per varied key (numbers when every value is a
+number, otherwise the texts), then \code{statistic}, \code{rho}, \code{tau}, \code{power},
+\code{power_se}, \code{average_stopping_time}, \code{expected_subjects_at_stop},
+\code{expected_events_at_stop} and \code{sample_size}: the rows of the batch tool's
+sweep CSV table. The attribute \code{varied} names the varied keys. Plot it
+with \code{\link[=plot.trialsim_sweep]{plot.trialsim_sweep()}}.
 }
 \description{
-Runs `trialsim-batch sweep`: the design at every combination of the given
+Runs \verb{trialsim-batch sweep}: the design at every combination of the given
 values (the first key changes slowest). Every point starts from the
 design's seed, so the points share their random numbers and a power curve
-is smooth; a point's results are those of [simulate_design()] on the design
+is smooth; a point's results are those of \code{\link[=simulate_design]{simulate_design()}} on the design
 with its values.
 }
 \section{Refusals}{
  A key or value that the engine refuses, or a point whose
-  design is refused, signals `trialsim_bad_input` ([trialsim-conditions])
-  with every refused point in its message; nothing is simulated then.
+design is refused, signals \code{trialsim_bad_input} (\link{trialsim-conditions})
+with every refused point in its message; nothing is simulated then.
 }
 
 \examples{

@@ -5,45 +5,44 @@
 \alias{trialsim_error}
 \title{Conditions signalled by trialsim}
 \description{
-Every error of the package is a condition of class `trialsim_error` (and
-`error`), with a more specific class that says what went wrong. Catch them
-with [tryCatch()] by class, and read the engine's reason from the
+Every error of the package is a condition of class \code{trialsim_error} (and
+\code{error}), with a more specific class that says what went wrong. Catch them
+with \code{\link[=tryCatch]{tryCatch()}} by class, and read the engine's reason from the
 condition's fields.
 }
 \details{
 Classes:
 \describe{
-  \item{`trialsim_engine_missing`}{no `trialsim-batch` was found, or the one
-    named cannot be run. The message says how to name it.}
-  \item{`trialsim_engine_version`}{the engine's version (`trialsim-batch
-    --version`) is not this package's.}
-  \item{`trialsim_bad_input`}{exit status 2: the engine refused its input
-    before simulating, such as a design field that the dialogs refuse
-    (`section`, `key`, `reason`), an unknown key, or bad boundary options.}
-  \item{`trialsim_not_simulated`}{exit status 3: the run does not simulate
-    the design (more than 7000 subjects, a crossover that can never draw an
-    event time beyond its point); `report` holds the report that says why.
-    Also a boundary table that cannot be printed.}
-  \item{`trialsim_target_not_reached`}{exit status 3 of [sample_size()]: no
-    sample size in the range reaches the target power. It also has the
-    class `trialsim_not_simulated`.}
-  \item{`trialsim_write_failed`}{exit status 1: the engine could not write
-    its output files.}
-  \item{`trialsim_engine_failed`}{any other exit status (the engine
-    crashed or was killed), or output that cannot be read.}
+\item{\code{trialsim_engine_missing}}{no \code{trialsim-batch} was found, or the one
+named cannot be run. The message says how to name it.}
+\item{\code{trialsim_engine_version}}{the engine's version (\code{trialsim-batch --version}) is not this package's.}
+\item{\code{trialsim_bad_input}}{exit status 2: the engine refused its input
+before simulating, such as a design field that the dialogs refuse
+(\code{section}, \code{key}, \code{reason}), an unknown key, or bad boundary options.}
+\item{\code{trialsim_not_simulated}}{exit status 3: the run does not simulate
+the design (for example a crossover that can never draw an
+event time beyond its point); \code{report} holds the report that says why.
+Also a boundary table that cannot be printed.}
+\item{\code{trialsim_target_not_reached}}{exit status 3 of \code{\link[=sample_size]{sample_size()}}: no
+sample size in the range reaches the target power. It also has the
+class \code{trialsim_not_simulated}.}
+\item{\code{trialsim_write_failed}}{exit status 1: the engine could not write
+its output files.}
+\item{\code{trialsim_engine_failed}}{any other exit status (the engine
+crashed or was killed), or output that cannot be read.}
 }
 
-Fields of each condition: `message`; `reason`, the engine's one-line
-reason (without the name of the temporary design file); `status`, the exit
-status; `stderr`, every line the engine wrote to standard error; and, where
-the engine named a design field, `section` and `key`.
+Fields of each condition: \code{message}; \code{reason}, the engine's one-line
+reason (without the name of the temporary design file); \code{status}, the exit
+status; \code{stderr}, every line the engine wrote to standard error; and, where
+the engine named a design field, \code{section} and \code{key}.
 }
 \examples{
 \dontshow{if (trialsim_available()) (if (getRversion() >= "3.4") withAutoprint else force)(\{ # examplesIf}
 d <- trialsim_design()
 d$interim_analysis$type1_error <- 1.5
 tryCatch(simulate_design(d), trialsim_bad_input = function(e) {
-  cat("refused:", e$section, e$key, "-", e$reason, "\n")
+  cat("refused:", e$reason, "\n")
 })
 \dontshow{\}) # examplesIf}
 }

@@ -6,12 +6,12 @@
 \alias{trialsim-package}
 \title{trialsim: group-sequential survival trial designs from R}
 \description{
-The package drives `trialsim-batch`, the batch tool of trialsim, as a child
+The package drives \code{trialsim-batch}, the batch tool of trialsim, as a child
 process and reads the JSON documents it writes; the engine stays one
 program and the package adds no numerics of its own. Start with
-[trialsim_design()], change its keys, and run it with [simulate_design()];
-[sweep_design()], [sample_size()] and [group_boundaries()] wrap the tool's
-`sweep`, `size` and `bounds` commands. [trialsim_engine()] says how the tool
+\code{\link[=trialsim_design]{trialsim_design()}}, change its keys, and run it with \code{\link[=simulate_design]{simulate_design()}};
+\code{\link[=sweep_design]{sweep_design()}}, \code{\link[=sample_size]{sample_size()}} and \code{\link[=group_boundaries]{group_boundaries()}} wrap the tool's
+\code{sweep}, \code{size} and \code{bounds} commands. \code{\link[=trialsim_engine]{trialsim_engine()}} says how the tool
 is found.
 }
 \author{

@@ -26,32 +26,32 @@ as_design(x)
 \item{...}{Not used.}
 }
 \value{
-`trialsim_design()`, `read_design()`, `as_design()`: a design.
-  `write_design()`: `path`, invisibly.
+\code{trialsim_design()}, \code{read_design()}, \code{as_design()}: a design.
+\code{write_design()}: \code{path}, invisibly.
 }
 \description{
-A design is a list of class `trialsim_design` with one element per section
-of a design file (`interim_analysis`, `test_statistics`, `stop_boundaries`,
-`survival_functions`, `censoring_functions`, `noncompliance_rates`), each a
+A design is a list of class \code{trialsim_design} with one element per section
+of a design file (\code{interim_analysis}, \code{test_statistics}, \code{stop_boundaries},
+\code{survival_functions}, \code{censoring_functions}, \code{noncompliance_rates}), each a
 named list of that section's keys, the keys of the design files that
-`trialsim-batch` reads and writes. Change a key as any list element:
-`d$interim_analysis$accrual_rate <- 250`.
+\code{trialsim-batch} reads and writes. Change a key as any list element:
+\code{d$interim_analysis$accrual_rate <- 250}.
 }
 \details{
-A key holds the text typed into its field of the dialog (`"1, 1.5, 2"`),
+A key holds the text typed into its field of the dialog (\code{"1, 1.5, 2"}),
 or a number or numeric vector, which is written as its text with the
-values separated by `", "` (`c(1, 1.5, 2)`); the choices `method`,
-`use_function`, `futility` and `alt_method` hold one whole number. Nothing
+values separated by \code{", "} (\code{c(1, 1.5, 2)}); the choices \code{method},
+\code{use_function}, \code{futility} and \code{alt_method} hold one whole number. Nothing
 is checked in R: the engine checks the design when it runs, as the desktop
 program's dialogs do, and refuses a field with a condition of class
-`trialsim_bad_input` that names the section and key (see
-[trialsim-conditions]). A key that is left out (set to `NULL`) is one that
+\code{trialsim_bad_input} that names the section and key (see
+\link{trialsim-conditions}). A key that is left out (set to \code{NULL}) is one that
 the design does not need for its choices.
 
-`trialsim_design()` gives the default design (`trialsim-batch default`).
-`read_design()` reads a design file; `write_design()` writes one, which
-`trialsim-batch run` and the desktop program's **Open Design...** read.
-`as_design()` makes a design of a list of the same shape.
+\code{trialsim_design()} gives the default design (\verb{trialsim-batch default}).
+\code{read_design()} reads a design file; \code{write_design()} writes one, which
+\verb{trialsim-batch run} and the desktop program's \strong{Open Design...} read.
+\code{as_design()} makes a design of a list of the same shape.
 }
 \examples{
 \dontshow{if (trialsim_available()) (if (getRversion() >= "3.4") withAutoprint else force)(\{ # examplesIf}

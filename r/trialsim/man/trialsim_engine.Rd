@@ -10,15 +10,15 @@ trialsim_engine()
 trialsim_available()
 }
 \value{
-`trialsim_engine()`: the engine's path, with the attributes
-  `version` and `found_by`. `trialsim_available()`: `TRUE` when an engine
-  of the right version is found, otherwise `FALSE` (never an error).
+\code{trialsim_engine()}: the engine's path, with the attributes
+\code{version} and \code{found_by}. \code{trialsim_available()}: \code{TRUE} when an engine
+of the right version is found, otherwise \code{FALSE} (never an error).
 }
 \description{
-`trialsim_engine()` finds `trialsim-batch` and checks that its version is
+\code{trialsim_engine()} finds \code{trialsim-batch} and checks that its version is
 this package's; every other function of the package calls it. It looks, in
-this order, at the option `trialsim.batch`, the environment variable
-`TRIALSIM_BATCH`, the `PATH`, and the folder `build/src/batch` of a
+this order, at the option \code{trialsim.batch}, the environment variable
+\code{TRIALSIM_BATCH}, the \code{PATH}, and the folder \code{build/src/batch} of a
 trialsim repository that holds the working directory. A name given by the
 option or the variable must be a program that runs: it is not passed over
 for the next place.
@@ -29,6 +29,6 @@ trialsim_engine()
 \dontshow{\}) # examplesIf}
 }
 \seealso{
-[trialsim-conditions] for the errors `trialsim_engine_missing` and
-  `trialsim_engine_version`.
+\link{trialsim-conditions} for the errors \code{trialsim_engine_missing} and
+\code{trialsim_engine_version}.
 }
