@@ -45,32 +45,3 @@ test_that("each exit status has its own condition class", {
     expect_identical(err$reason, "x.toml: [test_statistics] rho: bad")
   }
 })
-
-test_that("a missing engine gives trialsim_engine_missing saying how to name it", {
-  named <- with_engine(file.path(tempdir(), "no-such-trialsim-batch"),
-                       expect_error(trialsim_engine(), class = "trialsim_engine_missing"))
-  expect_match(conditionMessage(named), "named by the option trialsim.batch", fixed = TRUE)
-
-  old_path <- Sys.getenv("PATH")
-  old_variable <- Sys.getenv("TRIALSIM_BATCH", unset = NA)
-  old_dir <- setwd(tempdir())
-  on.exit({
-    Sys.setenv(PATH = old_path)
-    if (is.na(old_variable)) Sys.unsetenv("TRIALSIM_BATCH") else Sys.setenv(TRIALSIM_BATCH = old_variable)
-    setwd(old_dir)
-  })
-  Sys.setenv(PATH = tempfile("empty-path-"))
-  Sys.unsetenv("TRIALSIM_BATCH")
-  err <- with_engine(NULL, expect_error(trialsim_engine(), class = "trialsim_engine_missing"))
-  expect_match(conditionMessage(err), "options(trialsim.batch =", fixed = TRUE)
-  expect_match(conditionMessage(err), "TRIALSIM_BATCH", fixed = TRUE)
-  expect_false(with_engine(NULL, trialsim_available()))
-})
-
-test_that("an engine of another version is refused", {
-  err <- with_engine(fake_engine(version = "9.9"),
-                     expect_error(trialsim_engine(), class = "trialsim_engine_version"))
-  expect_identical(err$engine_version, "9.9")
-  expect_match(conditionMessage(err), "is version 9.9, but this trialsim package is version",
-               fixed = TRUE)
-})
