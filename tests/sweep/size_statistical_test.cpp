@@ -81,7 +81,7 @@ class SizeAgainstTheWorld : public testing_support::DesignFileFixture
 //   getSampleSizeSurvival(alpha = 0.05, sided = S, beta = B, lambda2 = log(2), hazardRatio = 0.7,
 //                         accrualTime = c(0, 1), followUpTime = 1)$maxNumberOfEvents
 // (maxNumberOfSubjects: 337.60, 467.64, 428.60, 573.77). Tolerance 3%; the
-// search's own 95% interval is about 1% either side with 2000 simulations per point.
+// search's own 95% interval is about 1.2% either side with 4000 simulations per point.
 TEST_F(SizeAgainstTheWorld, EventsAtTheAnswerAreSchoenfeldsAndRpacts)
 {
     const struct {
@@ -96,7 +96,7 @@ TEST_F(SizeAgainstTheWorld, EventsAtTheAnswerAreSchoenfeldsAndRpacts)
         {2, 0.9, 330.377914, 330.377914},
     };
     for (const auto& world : cases) {
-        const nlohmann::json found = size(proportional_hazards_design(world.sides, 2000, 666), world.power);
+        const nlohmann::json found = size(proportional_hazards_design(world.sides, 4000, 666), world.power);
         ASSERT_EQ(found["status"], "found");
         const double events = found["expected_events_at_stop"].get<double>();
         EXPECT_NEAR(events / world.rpact_events, 1, 0.03) << world.sides << " sides, power " << world.power;
@@ -106,7 +106,10 @@ TEST_F(SizeAgainstTheWorld, EventsAtTheAnswerAreSchoenfeldsAndRpacts)
         const double half_width = (found["interval"]["upper"]["value"].get<double>() -
                                    found["interval"]["lower"]["value"].get<double>()) /
                                   2;
+        // Narrower than the tolerance, so that meeting it is no matter of luck.
         EXPECT_LT(half_width / answer, 0.015) << world.sides << " sides, power " << world.power;
+        RecordProperty("events_" + std::to_string(world.sides) + "_sided_" + std::to_string(world.power),
+                       std::to_string(events));
     }
 }
 
@@ -116,9 +119,10 @@ TEST_F(SizeAgainstTheWorld, EventsAtTheAnswerAreSchoenfeldsAndRpacts)
 // their intervals say.
 TEST_F(SizeAgainstTheWorld, AnswersOfOtherSeedsLieWithinTheReportedInterval)
 {
-    // trialsim-batch size on this design with 2 sides, seed 666 and 40000
-    // simulations per point, target 0.8: 95% interval 427 to 431 subjects.
-    const double long_search = 429.3;
+    // trialsim-batch size --target-power 0.8 on this design with 2 sides, seed
+    // 666 and 40000 simulations per point: the fit crosses 0.8 at 429.4
+    // subjects, 95% interval 428 to 431 (its events, 247.6, are Schoenfeld's 246.8 + 0.3%).
+    const double long_search = 429.4;
     const int searches = 16;
     int covered = 0;
     double sum = 0, sum_squares = 0, half_widths = 0;
@@ -134,12 +138,15 @@ TEST_F(SizeAgainstTheWorld, AnswersOfOtherSeedsLieWithinTheReportedInterval)
         half_widths += (upper - lower) / 2;
     }
     // Binomial(16, 0.95) is at least 13 with probability 0.993.
+    RecordProperty("covered", covered);
     EXPECT_GE(covered, 13);
     const double mean = sum / searches;
     const double spread = std::sqrt((sum_squares - searches * mean * mean) / (searches - 1));
     // With 15 degrees of freedom the ratio of a sample standard deviation to the
     // true one lies between 0.55 and 1.5 with probability above 0.99.
     const double ratio = spread / (half_widths / searches / 1.96);
+    RecordProperty("mean_answer", std::to_string(mean));
+    RecordProperty("spread_to_reported", std::to_string(ratio));
     EXPECT_GT(ratio, 0.55);
     EXPECT_LT(ratio, 1.5);
 }
