@@ -351,7 +351,7 @@ void write_found(const SizeDocument& document, const SampleSizeSearch& search, c
         << document.point_seeds.at(1) << ", ...).\n";
     out << "  About " << *document.simulations_for_width
         << " simulations per point (num_simulations) would narrow the interval to "
-        << shortest_text(*document.wanted_width) << unit << ".\n";
+        << fixed_digits(*document.wanted_width, 3) << unit << ".\n";
 }
 
 // Says what the search found; the exit status.

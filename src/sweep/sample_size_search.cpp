@@ -81,6 +81,41 @@ class Search
         return result.fit.fitted && result.fit.slope > 0;
     }
 
+    // Spreads points over [low_t, high_t] and fits them. A curve too steep for
+    // the points (every point at 0 or 1 but one) has no finite fit: the window
+    // then narrows to two neighbouring points whose powers lie either side of
+    // the target, and is spread again.
+    bool fit_round(double low_t, double high_t)
+    {
+        for (int attempt = 0; attempt < most_narrowings; ++attempt) {
+            spread(low_t, high_t);
+            if (fit(low_t, high_t)) return true;
+            if (!straddle(low_t, high_t)) return false;
+        }
+        return false;
+    }
+
+    // The closest pair of points in [low_t, high_t], the first below the target and the second
+    // reaching it; false when there is none.
+    bool straddle(double& low_t, double& high_t) const
+    {
+        std::vector<const SearchPoint*> window;
+        for (const SearchPoint& point : result.points) {
+            const double t = std::sqrt(point.value);
+            if (t >= low_t && t <= high_t) window.push_back(&point);
+        }
+        std::sort(window.begin(), window.end(),
+                  [](const SearchPoint* a, const SearchPoint* b) { return a->value < b->value; });
+        for (std::size_t i = 0; i + 1 < window.size(); ++i)
+            if (power_of(window[i]->power) < target_ && power_of(window[i + 1]->power) >= target_ &&
+                window[i]->value < window[i + 1]->value) {
+                low_t = std::sqrt(window[i]->value);
+                high_t = std::sqrt(window[i + 1]->value);
+                return true;
+            }
+        return false;
+    }
+
     SampleSizeSearch result;
 
   private:
@@ -103,16 +138,16 @@ SampleSizeSearch search_sample_size(const SearchRange& range, double target,
     const double largest_t = std::sqrt(range.largest);
     double low_t = std::sqrt(low);
     double high_t = std::sqrt(high);
-    search.spread(low_t, high_t);
-    if (!search.fit(low_t, high_t)) return result;
+    if (!search.fit_round(low_t, high_t)) return result;
     Crossing found = crossing(result.fit, target);
     for (int round = 0; round < most_refinements; ++round) {
-        const double half = window_half_probit / result.fit.slope;
         const double center = std::clamp(found.t, smallest_t, largest_t);
+        // Whole values: wide enough for the round's points to be different values.
+        const double fewest = range.whole ? points_per_round / (4 * center) : 0;
+        const double half = std::max(window_half_probit / result.fit.slope, fewest);
         low_t = std::max(smallest_t, center - half);
         high_t = std::min(largest_t, center + half);
-        search.spread(low_t, high_t);
-        if (!search.fit(low_t, high_t)) return result;
+        if (!search.fit_round(low_t, high_t)) return result;
         found = crossing(result.fit, target);
         const double quarter = (high_t - low_t) / 4;
         if (found.t >= low_t + quarter && found.t <= high_t - quarter) break;

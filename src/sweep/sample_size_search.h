@@ -9,8 +9,9 @@
 // grows with the square root of its events), and points are added around the
 // fitted crossing, in a window over which the fitted power runs about from
 // 0.14 below to 0.1 above a target of 0.8, until the crossing lies in the
-// middle half of the window. The answer is the crossing of the last fit, with
-// a 95% interval by the delta method.
+// middle half of the window. Where the power rises too steeply for a finite
+// fit, a round narrows to neighbouring points either side of the target. The answer is the crossing of the
+// last fit, with a 95% interval by the delta method.
 //
 // Every point is simulated from its own seed: the fit's variance assumes
 // independent binomial counts, and independent points average out the noise
@@ -67,6 +68,8 @@ inline constexpr int points_per_round = 8;
 inline constexpr double window_half_probit = 0.35;
 /// Rounds of refinement at most, after the first fit over the bracket.
 inline constexpr int most_refinements = 3;
+/// Times a round may narrow its window when its points have no finite fit.
+inline constexpr int most_narrowings = 4;
 /// The normal quantile of a two-sided 95% interval.
 inline constexpr double interval_quantile = 1.959963984540054;
 
