@@ -1,7 +1,6 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "sweep/point_run.h"
 #include "sweep/sample_size_search.h"
 #include "sweep/size_document.h"
+#include "sweep/size_points.h"
 #include "sweep/sweep_grid.h"
 #include "sweep/vary_spec.h"
 
@@ -44,83 +44,8 @@ struct SizeOptions {
 };
 
 constexpr const char* command_name = "trialsim-batch size: ";
-// Seeds closer than 16 share their stream; the points' seeds are far apart.
-constexpr int seed_stride = 1000;
 // Without --max, the final analysis time goes up to this many times the design's.
 constexpr double longest_time_factor = 16;
-
-// What is varied. The accrual keys are searched by the sample size they give
-// with the other accrual key held fixed; analysis_times by its final time.
-struct Varied {
-    VariedKey key;
-    bool accrual = false;
-    std::string fixed_name; // the accrual key held fixed
-    float fixed = 0;
-    std::vector<std::string> earlier_times; // analysis_times: the texts before the final one
-};
-
-int sample_size_of(const TrialDesign& design)
-{
-    const float subjects = design.accrual_rate * design.accrual_period;
-    return subjects < static_cast<float>(largest_sample_size + 1) ? static_cast<int>(subjects)
-                                                                  : largest_sample_size + 1;
-}
-
-int point_seed(int seed, int number)
-{
-    const long long sign = (seed > 0) == (std::llabs(seed) < 2'000'000'000LL) ? 1 : -1;
-    return static_cast<int>(seed + sign * seed_stride * number);
-}
-
-std::string fixed_digits(double value, int digits)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    return text;
-}
-
-// A design whose varied key has one text, ready to be simulated.
-struct SizedDesign {
-    std::string value;
-    std::string design_text;
-    int sample_size = 0;
-};
-
-std::optional<SizedDesign> sized(const DesignFileContents& base, const Varied& varied,
-                                 const std::string& value, std::optional<int> size)
-{
-    TrialDesign design;
-    if (load_design_contents(point_contents(base, {varied.key}, {value}), design)) return std::nullopt;
-    if (size && sample_size_of(design) != *size) return std::nullopt;
-    return SizedDesign{value, write_design_file(design), sample_size_of(design)};
-}
-
-// The shortest text of the accrual key that gives `size` subjects with the
-// other held fixed, as the design multiplies them in single precision.
-std::optional<SizedDesign> design_for_size(const DesignFileContents& base, const Varied& varied, int size)
-{
-    const double exact = size / static_cast<double>(varied.fixed);
-    for (int digits = 1; digits <= 9; ++digits)
-        if (auto design = sized(base, varied, fixed_digits(exact, digits), size)) return design;
-    float value = std::nextafter(static_cast<float>(exact), 0.0f);
-    for (int step = 0; step < 8; ++step, value = std::nextafter(value, 1e30f))
-        if (auto design = sized(base, varied, fixed_digits(value, 9), size)) return design;
-    return std::nullopt;
-}
-
-std::string times_text(const Varied& varied, const std::string& final_time)
-{
-    std::string text;
-    for (const std::string& time : varied.earlier_times)
-        text += time + ", ";
-    return text + final_time;
-}
-
-std::optional<SizedDesign> design_for(const DesignFileContents& base, const Varied& varied, double value)
-{
-    if (varied.accrual) return design_for_size(base, varied, static_cast<int>(value));
-    return sized(base, varied, times_text(varied, fixed_digits(value, 6)), std::nullopt);
-}
 
 // The final analysis time as the answer is given: rounded up to 4 significant
 // digits, so that the fitted power there still reaches the target.
@@ -133,7 +58,7 @@ double time_answer(double time)
 class SizeRun
 {
   public:
-    SizeRun(const SizeOptions& options, const DesignFileContents& base, const Varied& varied, int seed,
+    SizeRun(const SizeOptions& options, const DesignFileContents& base, const SizeKey& varied, int seed,
             int threads, CommandStreams streams, bool show_progress)
         : options_(options), base_(base), varied_(varied), seed_(seed), threads_(threads), streams_(streams),
           show_progress_(show_progress), diagnostics_(streams.err)
@@ -147,7 +72,7 @@ class SizeRun
         if (!refusal_.empty()) return {};
         const DesignFileContents seeded =
             point_contents(base_, {std::get<VariedKey>(find_varied_key("seed"))}, {std::to_string(seed)});
-        const std::optional<SizedDesign> design = design_for(seeded, varied_, value);
+        const std::optional<SizedDesign> design = size_point_design(seeded, varied_, value);
         if (!design) {
             refusal_ = "no text of " + varied_.key.name + " gives " + shortest_text(value);
             return {};
@@ -174,7 +99,7 @@ class SizeRun
     // The value's text, its sample size, and for the accrual keys the fixed one.
     SizedValue describe(double value) const
     {
-        const std::optional<SizedDesign> design = design_for(base_, varied_, value);
+        const std::optional<SizedDesign> design = size_point_design(base_, varied_, value);
         if (!varied_.accrual) return {design ? design->value : "?", value, std::nullopt};
         return {design ? design->value : "?", value, static_cast<int>(value)};
     }
@@ -195,7 +120,7 @@ class SizeRun
   private:
     const SizeOptions& options_;
     const DesignFileContents& base_;
-    const Varied& varied_;
+    const SizeKey& varied_;
     int seed_;
     int threads_;
     CommandStreams streams_;
@@ -218,7 +143,7 @@ bool finite_positive(const std::optional<double>& value)
 }
 
 // The range of the search, in subjects for the accrual keys and in years for the final analysis time.
-std::optional<SearchRange> search_range(const SizeOptions& options, const Varied& varied,
+std::optional<SearchRange> search_range(const SizeOptions& options, const SizeKey& varied,
                                         const TrialDesign& design, CommandStreams streams)
 {
     for (const auto& [name, value] :
@@ -235,7 +160,7 @@ std::optional<SearchRange> search_range(const SizeOptions& options, const Varied
             return product < static_cast<float>(largest_sample_size + 1) ? static_cast<int>(product)
                                                                          : largest_sample_size + 1;
         };
-        range = {1, largest_sample_size, static_cast<double>(sample_size_of(design)), true};
+        range = {1, largest_sample_size, static_cast<double>(design_sample_size(design)), true};
         if (options.smallest_value) range.smallest = std::max(1, size_of(*options.smallest_value));
         if (options.largest_value)
             range.largest = std::min(largest_sample_size, size_of(*options.largest_value));
@@ -304,7 +229,8 @@ void fill_answer(const SampleSizeSearch& search, const SearchRange& range, const
         }
         return std::clamp(value, range.smallest, range.largest);
     };
-    const double answer = range.whole ? outward(search.answer, true) : time_answer(search.answer);
+    const double answer =
+        range.whole ? outward(search.answer, true) : std::min(time_answer(search.answer), range.largest);
     document.answer = run.describe(answer);
     document.lower = run.describe(outward(search.lower, false));
     document.upper = run.describe(outward(search.upper, true));
@@ -321,7 +247,7 @@ void fill_answer(const SampleSizeSearch& search, const SearchRange& range, const
 }
 
 void write_found(const SizeDocument& document, const SampleSizeSearch& search, const SizeRun& run,
-                 const Varied& varied, std::ostream& out)
+                 const SizeKey& varied, std::ostream& out)
 {
     const std::string statistic = "statistic " + std::to_string(document.statistic);
     const double answer = document.answer->value;
@@ -351,12 +277,12 @@ void write_found(const SizeDocument& document, const SampleSizeSearch& search, c
         << document.point_seeds.at(1) << ", ...).\n";
     out << "  About " << *document.simulations_for_width
         << " simulations per point (num_simulations) would narrow the interval to "
-        << fixed_digits(*document.wanted_width, 3) << unit << ".\n";
+        << significant_text(*document.wanted_width, 3) << unit << ".\n";
 }
 
 // Says what the search found; the exit status.
 int report_outcome(const SampleSizeSearch& search, const SearchRange& range, const SizeOptions& options,
-                   const Varied& varied, const SizeRun& run, SizeDocument& document, std::ostream& out)
+                   const SizeKey& varied, const SizeRun& run, SizeDocument& document, std::ostream& out)
 {
     const std::string statistic = "statistic " + std::to_string(options.statistic);
     if (search.outcome == SearchOutcome::found) {
@@ -381,53 +307,6 @@ int report_outcome(const SampleSizeSearch& search, const SearchRange& range, con
     out << "The power of " << statistic << " does not rise with " << varied.key.name
         << " over the values simulated; no value is claimed.\n";
     return exit_refused;
-}
-
-// The items of a list text, each without the blanks around it.
-std::vector<std::string> list_items(const std::string& text)
-{
-    std::vector<std::string> items;
-    std::size_t from = 0;
-    while (from <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', from), text.size());
-        const std::string item = text.substr(from, comma - from);
-        const std::size_t first = item.find_first_not_of(' ');
-        if (first != std::string::npos)
-            items.push_back(item.substr(first, item.find_last_not_of(' ') - first + 1));
-        from = comma + 1;
-    }
-    return items;
-}
-
-// The varied key, or the line that refuses it: only keys that raise the power.
-std::optional<Varied> varied_key(const SizeOptions& options, const TrialDesign& design,
-                                 const DesignFileContents& base, CommandStreams streams)
-{
-    const auto found = find_varied_key(options.over);
-    if (const auto* problem = std::get_if<std::string>(&found)) {
-        streams.err << command_name << "--over: " << *problem << '\n';
-        return std::nullopt;
-    }
-    Varied varied;
-    varied.key = std::get<VariedKey>(found);
-    const std::string& name = varied.key.name;
-    if (name == "accrual_rate" || name == "accrual_period") {
-        varied.accrual = true;
-        varied.fixed_name = name == "accrual_rate" ? "accrual_period" : "accrual_rate";
-        varied.fixed = name == "accrual_rate" ? design.accrual_period : design.accrual_rate;
-        return varied;
-    }
-    if (name == "analysis_times") {
-        for (const DesignFileEntry& entry : base.entries)
-            if (entry.field->name == name) varied.earlier_times = list_items(entry.text);
-        varied.earlier_times.resize(static_cast<std::size_t>(std::max(0, design.num_analyses - 1)));
-        return varied;
-    }
-    streams.err
-        << command_name << "--over " << name
-        << ": the power does not rise steadily with this key; size varies accrual_rate, accrual_period "
-           "or analysis_times (its final time)\n";
-    return std::nullopt;
 }
 
 int size(const SizeOptions& options, CommandStreams streams, bool show_progress)
@@ -460,8 +339,12 @@ int size(const SizeOptions& options, CommandStreams streams, bool show_progress)
                     << " statistics, numbered from 1\n";
         return exit_bad_input;
     }
-    const std::optional<Varied> varied = varied_key(options, *design, reading.contents, streams);
-    if (!varied) return exit_bad_input;
+    const auto found = find_size_key(options.over, *design, reading.contents);
+    if (const auto* refusal = std::get_if<std::string>(&found)) {
+        streams.err << command_name << *refusal << '\n';
+        return exit_bad_input;
+    }
+    const SizeKey* varied = &std::get<SizeKey>(found);
     const std::optional<SearchRange> range = search_range(options, *varied, *design, streams);
     if (!range) return exit_bad_input;
     std::vector<OutputFile> outputs;
