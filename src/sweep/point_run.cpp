@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "design/trial_design.h"
 #include "design_files/design_loading.h"
+#include "design/trial_design.h"
 #include "engine/run_services.h"
 #include "engine/simulation_run.h"
 #include "engine/subtractive_generator.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "results/results_reading.h" // the format tag and version, shared with the reader
+#include "results/results_reading.h"  // the format tag and version, shared with the reader
 
 namespace trialsim
 {

@@ -1,8 +1,8 @@
 #include "sweep/sweep_grid.h"
 
+#include "design_files/design_loading.h"
 #include "design/entry_text_catalog.h"
 #include "design/trial_design.h"
-#include "design_files/design_loading.h"
 
 namespace trialsim
 {
