@@ -89,11 +89,14 @@ TEST(SampleSizeSearch, IntervalCoversTheTrueCrossingAboutNineteenTimesInTwenty)
         sum_squares += search.answer * search.answer;
         half_widths += (search.upper - search.lower) / 2;
     }
+    RecordProperty("covered", covered);
     // Binomial(200, 0.95): 183 and 197 are about 2.5 standard deviations away.
     EXPECT_GE(covered, 183);
     EXPECT_LE(covered, 197);
     const double mean = sum / repetitions;
     const double spread = std::sqrt((sum_squares - repetitions * mean * mean) / (repetitions - 1));
+    RecordProperty("spread_to_reported",
+                   std::to_string(spread * interval_quantile / (half_widths / repetitions)));
     EXPECT_NEAR(spread * interval_quantile / (half_widths / repetitions), 1, 0.2);
     EXPECT_NEAR(mean, NoisyPower(0.1, 2.0, 400, 0).crossing(0.8), 0.3 * spread);
 }
