@@ -8,42 +8,59 @@ sample_size(
   design,
   target_power = 0.8,
   statistic = 1,
-  over = c("accrual_rate", "accrual_period"),
+  over = c("accrual_rate", "accrual_period", "analysis_times"),
   min = NULL,
   max = NULL,
+  width = NULL,
   threads = NULL
 )
 }
 \arguments{
 \item{design}{A design (\code{\link[=trialsim_design]{trialsim_design()}}).}
 
-\item{target_power}{The power to reach, above 0 and at most 1.}
+\item{target_power}{The power to reach, above 0 and below 1.}
 
 \item{statistic}{The statistic whose power counts, numbered from 1.}
 
-\item{over}{The key varied: \code{"accrual_rate"} or \code{"accrual_period"}.}
+\item{over}{The key varied: \code{"accrual_rate"}, \code{"accrual_period"} (the
+other accrual key held) or \code{"analysis_times"} (the final analysis time,
+the earlier ones held).}
 
-\item{min, max}{The smallest and largest values of the varied key to try;
-\code{NULL} for no bound (the sample size is at most 7000 in any case).}
+\item{min, max}{The smallest and largest values of the varied key to try, in
+its own unit; \code{NULL} for the engine's bounds (at most 7000 subjects).}
 
-\item{threads}{Threads per simulated size; \code{NULL} lets the engine choose.}
+\item{width}{The width of the interval that the engine says how many
+simulations per point would reach; \code{NULL} for its default (2\% of the
+answer).}
+
+\item{threads}{Threads per simulated point; \code{NULL} lets the engine choose.}
 }
 \value{
-A list of class \code{trialsim_sample_size}: \code{sample_size}, \code{over} (the
-varied key), \code{value} (its text for that size, the shortest that gives
-it), \code{power}, \code{power_se}, \code{target_power}, \code{statistic}, \code{neighbours} (a
-data frame of the sizes one below and one above with their powers), and
-\code{output}, the engine's lines (with its warning when the target lies
-within two standard errors of these powers).
+A list of class \code{trialsim_sample_size}: \code{status} (\code{"found"} or
+\code{"smallest_reaches"}), \code{over}, \code{quantity} (\code{"sample_size"} or
+\code{"final_analysis_time"}), \code{sample_size} (the answer in subjects; \code{NA}
+over \code{analysis_times}), \code{answer} (the answer in the unit of \code{quantity}),
+\code{value} (the key's text at the answer), \code{interval} (a named vector
+\code{lower}, \code{upper} in that unit), \code{power} and \code{power_se} (the fitted power
+at the answer), \code{expected_events_at_stop}, \code{narrowing} (\code{width} and the
+\code{num_simulations} per point that would reach it), \code{target_power},
+\code{statistic}, \code{points} (a data frame of the simulated points: \code{value},
+\code{seed}, \code{simulations}, \code{rejections}, \code{power}, \code{expected_events_at_stop},
+\code{fitted}), \code{document} (the engine's whole JSON document) and \code{output}
+(the engine's lines).
 }
 \description{
-Runs \verb{trialsim-batch size}: the smallest sample size whose simulated power
-for one statistic reaches the target, varying the accrual rate (or period)
-with the other held fixed. Each size is simulated from the design's seed.
+Runs \verb{trialsim-batch size}: where the simulated power of one statistic
+reaches the target, varying one key of the design with the rest held. The
+engine simulates points of the key around the target, each from a seed of
+its own, fits a probit model of the power on the square root of the sample
+size (or of the final analysis time) and reads the answer from the fit,
+with a 95\% interval (docs/sweeps.md of the engine).
 }
 \section{Refusals}{
- A target that no sample size up to 7000 (or \code{max})
-reaches signals \code{trialsim_target_not_reached} (also of class
+ A target that no value up to the largest (7000
+subjects, or \code{max}) reaches, or a power that does not rise with the key,
+signals \code{trialsim_target_not_reached} (also of class
 \code{trialsim_not_simulated}) with the engine's sentence as its reason; a
 refused design or option signals \code{trialsim_bad_input}
 (\link{trialsim-conditions}).
