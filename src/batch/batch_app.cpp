@@ -6,6 +6,7 @@
 
 #include "batch/command.h"
 #include "batch/kernels_option.h"
+#include "batch/program_location.h"
 #include "results/program_version.h"
 
 namespace trialsim::batch {
@@ -51,6 +52,7 @@ std::string one_line_failure(const CLI::App* app, const CLI::Error& error)
 
 int run_batch(int argc, const char* const* argv, CommandStreams streams, bool show_progress)
 {
+    if (argc > 0) remember_program_name(argv[0]);
     CLI::App app{"trialsim-batch: group sequential survival trial designs without the desktop program",
                  "trialsim-batch"};
     app.require_subcommand(1);

@@ -8,14 +8,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "batch/command.h"
+#include "batch/program_location.h"
 
 extern char** environ;
 
@@ -31,20 +30,11 @@ struct PlotOptions {
     std::string format = "png";
 };
 
-// The drawing program lies beside the tool.
-std::string plot_program_path()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return plot_program;
-    return (self.parent_path() / plot_program).string();
-}
-
 // Runs the drawing program on the same standard output and error and
 // returns its exit status.
 int start_drawing(const PlotOptions& options, std::ostream& out, std::ostream& err)
 {
-    const std::string program = plot_program_path();
+    const std::string program = companion_program_path(plot_program);
     std::vector<std::string> words{program, options.input_path, options.output_dir, options.format};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());

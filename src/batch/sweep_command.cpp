@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/command.h"
+#include "batch/program_location.h"
 #include "design_files/design_file.h"
 #include "batch/output_files.h"
 #include "batch/summarised_diagnostics.h"
@@ -75,7 +76,7 @@ std::string batch_executable(const SweepOptions& options)
     std::error_code error;
     if (options.slurm_batch_option->count() != 0)
         return std::filesystem::absolute(options.slurm_batch, error).string();
-    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+    return program_path().string();
 }
 
 std::string absolute_directory(const std::string& directory)
