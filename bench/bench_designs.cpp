@@ -50,4 +50,30 @@ TrialDesign large_design(int num_simulations)
     return d;
 }
 
+TrialDesign large_logrank_design(int num_simulations)
+{
+    TrialDesign d = large_design(num_simulations);
+    d.num_statistics = 1;
+    return d;
+}
+
+TrialDesign null_twelve_years_design(int num_simulations)
+{
+    TrialDesign d = default_design(num_simulations);
+    d.alt_method = 1.0f;
+    d.alt_intervals = 2;
+    set_values(d.alt_cutpoints, 1, {5.0f, 8.0f});
+    set_values(d.alt_survival, 0, {1.0f, 0.5f, 1.0e-5f});
+    d.accrual_rate = 200.0f / 3.0f;
+    d.num_analyses = 12;
+    set_values(d.analysis_times, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    d.num_statistics = 4;
+    set_values(d.rho, 1, {0.0f, 1.0f, 0.0f, 1.0f});
+    set_values(d.tau, 1, {0.0f, 0.0f, 1.0f, 1.0f});
+    set_values(d.variance_min, 1, {0.0f, 0.0f, 0.0f, 0.0f});
+    set_values(d.variance_max, 1, {0.0f, 0.0f, 0.0f, 0.0f});
+    d.use_function = 1;
+    return d;
+}
+
 } // namespace trialsim::bench

@@ -12,4 +12,12 @@ TrialDesign default_design(int num_simulations);
 /// rho and tau, O'Brien-Fleming use function.
 TrialDesign large_design(int num_simulations);
 
+/// The largest design with one statistic, the logrank: what most users simulate.
+TrialDesign large_logrank_design(int num_simulations);
+
+/// A design under the null hypothesis with twelve yearly looks (200 subjects,
+/// four statistics, O'Brien-Fleming use function): follow-up ends by year 11,
+/// so the last looks add no information and the boundary guard checks them.
+TrialDesign null_twelve_years_design(int num_simulations);
+
 } // namespace trialsim::bench

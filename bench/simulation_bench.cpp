@@ -47,6 +47,21 @@ void large_design_threads(benchmark::State& state)
     run_design(state, large_design, {false, static_cast<int>(state.range(1))});
 }
 
+// The largest design with the logrank alone; and the largest design at full
+// size (10^4 replicates) on two threads.
+void large_logrank_threads(benchmark::State& state)
+{
+    run_design(state, large_logrank_design, {false, static_cast<int>(state.range(1))});
+}
+void large_design_full(benchmark::State& state) { large_design_threads(state); }
+
+// Twelve yearly looks under the null hypothesis: the looks after follow-up
+// has ended are the boundary guard's work.
+void null_twelve_years_threads(benchmark::State& state)
+{
+    run_design(state, null_twelve_years_design, {false, static_cast<int>(state.range(1))});
+}
+
 // The straightforward computation the fast one is held to, on fewer
 // replicates (the large design takes about 13 ms of processor time per
 // replicate this way).
@@ -64,6 +79,25 @@ BENCHMARK(default_design_threads)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 BENCHMARK(large_design_threads)
+    ->ArgsProduct({{1000}, {1, 2}})
+    ->ArgNames({"replicates", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(large_logrank_threads)
+    ->ArgsProduct({{1000}, {1, 2}})
+    ->ArgNames({"replicates", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(large_design_full)
+    ->Args({10000, 2})
+    ->ArgNames({"replicates", "threads"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(null_twelve_years_threads)
     ->ArgsProduct({{1000}, {1, 2}})
     ->ArgNames({"replicates", "threads"})
     ->Unit(benchmark::kMillisecond)

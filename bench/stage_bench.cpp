@@ -9,6 +9,9 @@
 
 #include "bench_designs.h"
 #include "boundaries/boundary_search.h"
+#include "boundaries/boundary_update.h"
+#include "boundaries/sound_boundary.h"
+#include "boundaries/use_functions.h"
 #include "numerics/kernel_set.h"
 #include "boundaries/vector_boundary_search.h"
 #include "engine/analysis_set.h"
@@ -166,6 +169,34 @@ void search_vectorised_avx512(benchmark::State& state)
     search_vectorised(state, KernelSet::avx512, search_avx512);
 }
 
+// The boundaries of looks 1..12 of the logrank under the null hypothesis with
+// twelve yearly looks (the null variances of the 200-subject design): the
+// information stops growing after year 8, where the guard checks every look.
+// With and without the guard: the difference is what the guard costs.
+void after_follow_up(benchmark::State& state, bool guarded)
+{
+    const float observed[] = {0.83f,  3.30f,  7.40f,  12.27f, 17.07f, 21.54f,
+                              24.58f, 26.04f, 26.22f, 26.22f, 26.22f, 26.22f};
+    AnalysisArray raw{};
+    for (int i = 1; i <= 12; ++i) raw[i] = observed[i - 1];
+    AnalysisArray v{};
+    lifted_information(12, raw, v);
+    const BoundarySearch search_fn = fastest_boundary_search();
+    for (auto _ : state) {
+        AnalysisArray c{};
+        AnalysisArray alpha{};
+        for (int k = 1; k <= 12; ++k) {
+            alpha[k] = use_function_error(1, 0.05f, v[k] / v[12], 0.0f, v[k], 0.0f);
+            int failed = 0;
+            search_fn(k, v, alpha, 2, failed, c);
+            if (guarded) keep_boundary_sound(k, v, alpha, 2, failed, c);
+        }
+        benchmark::DoNotOptimize(c[12]);
+    }
+}
+void search_after_follow_up(benchmark::State& state) { after_follow_up(state, false); }
+void guarded_search_after_follow_up(benchmark::State& state) { after_follow_up(state, true); }
+
 } // namespace
 
 BENCHMARK(generation)->Unit(benchmark::kMicrosecond);
@@ -178,5 +209,7 @@ BENCHMARK(statistics_ordered)->Unit(benchmark::kMicrosecond);
 BENCHMARK(search_reference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(search_vectorised_avx2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(search_vectorised_avx512)->Unit(benchmark::kMicrosecond);
+BENCHMARK(search_after_follow_up)->Unit(benchmark::kMicrosecond);
+BENCHMARK(guarded_search_after_follow_up)->Unit(benchmark::kMicrosecond);
 
 } // namespace trialsim::bench

@@ -3,9 +3,11 @@
 #include <mutex>
 
 #include "app/design_file_commands.h"
+#include "app/dialog_outcome.h"
 #include "app/power_curve.h"
 #include "app/presentation.h"
 #include "app/title_buttons.h"
+#include "app/window_arrangement.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
 #include "dialogs/input_dialogs.h"
@@ -58,9 +60,14 @@ void edit_category(CommandLoopContext& program, int command, const ButtonRect& b
 {
     const CategoryCommand& category = category_commands[static_cast<std::size_t>(command)];
     draw_locked(program, [&](Presentation& p) { p.clear_completion_mark(button); });
-    category.edit(program.design, program.dialogs);
-    if (program.design.*category.complete != 0)
-        draw_locked(program, [&](Presentation& p) { p.draw_completion_mark(button); });
+    DialogOutcomeWatch dialogs(program.dialogs);
+    category.edit(program.design, dialogs);
+    if (program.design.*category.complete == 0) return;
+    // Cancel leaves the design as it was, flag included, and the texts may
+    // then be DEFAULT INPUT's, which did not run.
+    if (dialogs.outer_exit() != standard_cancel_id && dialogs.outer_exit() != dialog_not_shown)
+        note_confirmation(program.confirmed, program.design, static_cast<DesignCategory>(command - 1));
+    draw_locked(program, [&](Presentation& p) { p.draw_completion_mark(button); });
 }
 
 bool run_simulation_command(CommandLoopContext& program, const ButtonRect& button)
@@ -84,6 +91,16 @@ std::function<void(int, int)> progress_reporter(WindowLayer& windows)
 }
 
 } // namespace
+
+void show_confirmation_state(CommandLoopContext& program)
+{
+    const bool differ = dialogs_differ(program.confirmed, program.design);
+    if (differ == program.confirmed.caption_noted) return;
+    program.confirmed.caption_noted = differ;
+    program.windows.set_frame_caption(differ
+                                          ? std::string(frame_caption) + std::string(unconfirmed_caption_note)
+                                          : std::string(frame_caption));
+}
 
 void start_up(CommandLoopContext& program)
 {
@@ -122,6 +139,7 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command)
     const ButtonRect& button = command.button;
     if (k == open_design_command) {
         open_design(program);
+        show_confirmation_state(program);
         return true;
     }
     if (k == save_design_command) {
@@ -149,6 +167,7 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command)
         program.windows.pause(default_input_pause_ms);
     }
     if (!go_on) return false;
+    show_confirmation_state(program);
 
     draw_locked(program, [&](Presentation& p) {
         p.draw_button_label(button, title_button(k).label);
@@ -178,6 +197,7 @@ bool simulate_design(CommandLoopContext& program, const ButtonRect& button)
         std::scoped_lock lock(control.drawing_lock);
         program.results = run_simulation(program.design, program.report, program.generator, services);
     }
+    take_confirmed_inputs(program.confirmed, program.results.design);
     const bool shown = program.presentation.show_report(program.report);
     report_guard.unlock();
     program.windows.end_progress();

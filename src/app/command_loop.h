@@ -4,8 +4,10 @@
 // mouse handler and carries them out: 1..6 the input dialogs, 7 a simulation
 // whose report goes to the output window, 8 the default design.
 
+#include <memory>
 #include <string_view>
 
+#include "app/confirmed_design.h"
 #include "app/control_state.h"
 
 namespace trialsim {
@@ -14,6 +16,7 @@ struct TrialDesign;
 struct SimulationReport;
 struct SimulationResults;
 struct SubtractiveGenerator;
+struct SweepTable;
 class DialogLayer;
 class WindowLayer;
 class Presentation;
@@ -28,6 +31,9 @@ struct CommandLoopContext {
     DialogLayer& dialogs;
     WindowLayer& windows;  // message boxes, pause, beep and progress
     Presentation& presentation;
+    ConfirmedDesign confirmed{}; // the texts and choices each category ran with
+    /// The last power curve's points, replaced under the report lock.
+    std::shared_ptr<const SweepTable> power_curve{};
 };
 
 /// The first line of the title screen: the 80-character title text.
@@ -39,6 +45,12 @@ inline constexpr int title_top = 16;
 inline constexpr std::string_view incomplete_input_text = "Input data is NOT complete, please check!  ";
 inline constexpr std::string_view incomplete_input_caption = "Input Error Message";
 inline constexpr std::string_view processing_label = "Processing...";
+/// Added to the frame's caption while a dialog shows texts that SIMULATION will not run.
+inline constexpr std::string_view unconfirmed_caption_note =
+    "  [dialog texts differ from the confirmed design that SIMULATION runs]";
+
+/// Says in the frame's caption whether the dialogs differ from the design that SIMULATION runs.
+void show_confirmation_state(CommandLoopContext& program);
 
 /// Opens and draws the windows and resets the flags.
 void start_up(CommandLoopContext& program);
@@ -54,7 +66,13 @@ void start_up(CommandLoopContext& program);
 /// drawn on its own face throughout.
 void command_loop(CommandLoopContext& program);
 
-/// Carries out one command; false when the program must end.
+/// Carries out one command; false when the program must end. Afterwards the
+/// frame's caption says whether the dialogs show texts other than those
+/// confirmed (after DEFAULT INPUT, until each category is confirmed again).
+///
+/// A category's texts and choices are noted as confirmed when its dialog
+/// ends by its own OK with the category complete; a run's results describe
+/// the design by those texts, which are the ones its numbers came from.
 bool handle_command(CommandLoopContext& program, const PendingCommand& command);
 
 /// Command 7 once every category is complete: clears the output window, runs

@@ -58,7 +58,7 @@ struct ControlState {
     // For the front end that ends the loop, and for tests that wait on it.
     std::atomic<bool> stop_requested{false};
     std::atomic<int> wakeups{0};        // wake-ups the loop has taken
-    std::atomic<int> commands_done{0};  // commands the loop has finished
+    std::atomic<int> commands_done{0};  // commands the loop has finished; a release tells its press by it
 };
 
 /// Releases the wake signal; several wake-ups before the loop runs count as one.

@@ -68,15 +68,21 @@ DesignFileOutcome open_design(CommandLoopContext& program)
         return DesignFileOutcome::refused;
     }
     program.design = *candidate;
+    note_confirmation(program.confirmed, program.design);
     show_completion_marks(program);
     return DesignFileOutcome::opened;
 }
 
 DesignFileOutcome save_design_as(CommandLoopContext& program)
 {
-    const std::optional<std::string> path = chosen_file(program.windows, save_design_title, false);
+    // What SIMULATION runs, not texts that no dialog has confirmed; the
+    // chooser says so when the two differ.
+    const bool differ = dialogs_differ(program.confirmed, program.design);
+    const std::optional<std::string> path =
+        chosen_file(program.windows, differ ? save_confirmed_design_title : save_design_title, false);
     if (!path) return DesignFileOutcome::cancelled;
-    const std::string error = write_file_atomically(*path, write_design_file(program.design));
+    const auto design = std::make_unique<TrialDesign>(design_as_run(program.confirmed, program.design));
+    const std::string error = write_file_atomically(*path, write_design_file(*design));
     if (error.empty()) return DesignFileOutcome::saved;
     program.windows.message_box(std::string(design_write_failed_text) + "\n" + *path + ": " + error,
                                 save_design_title, MessageIcon::stop);

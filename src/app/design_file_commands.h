@@ -18,6 +18,9 @@ inline constexpr int save_design_command = 10;
 
 inline constexpr std::string_view open_design_title = "Open Design";
 inline constexpr std::string_view save_design_title = "Save Design As";
+/// The chooser's title when the dialogs show texts other than those confirmed.
+inline constexpr std::string_view save_confirmed_design_title =
+    "Save Design As: the confirmed design that SIMULATION runs, not the dialogs' unconfirmed texts";
 inline constexpr std::string_view design_filter = "Design files (*.toml)";
 inline constexpr std::string_view design_write_failed_text = "The design file cannot be written.";
 inline constexpr std::string_view design_run_in_progress_text =
@@ -36,8 +39,10 @@ void request_design_command(WindowLayer& windows, ControlState& control, int com
 /// it was. Program thread.
 DesignFileOutcome open_design(CommandLoopContext& program);
 
-/// Asks for a file name and writes the design's entry texts and choices as a
-/// design file, through the atomic file writer. Program thread.
+/// Asks for a file name and writes the design that SIMULATION runs (each
+/// complete category's texts and choices as last confirmed, the others as
+/// the dialogs show them) as a design file, through the atomic file writer.
+/// Program thread.
 DesignFileOutcome save_design_as(CommandLoopContext& program);
 
 } // namespace trialsim

@@ -41,6 +41,8 @@ bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
     constexpr int run_menu = 2;
     windows.append_menu("Run");
     windows.append_menu_item(run_menu, true, "Power Curve...", {Kind::routine, routines.power_curve, {}});
+    windows.append_menu_item(run_menu, true, "Save Power Curve As...",
+                             {Kind::routine, routines.save_power_curve, {}});
 
     constexpr int help_menu = 3;
     windows.append_menu("&Help");

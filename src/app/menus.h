@@ -28,6 +28,8 @@ struct MenuRoutines {
     std::function<void()> save_design_as;
     /// "Run > Power Curve...".
     std::function<void()> power_curve{};
+    /// "Run > Save Power Curve As...".
+    std::function<void()> save_power_curve{};
 };
 
 /// The layer's start-up hook: places the frame at (120, 80), 580 x 450, and

@@ -8,11 +8,14 @@
 #include "app/command_loop.h"
 #include "app/control_state.h"
 #include "app/presentation.h"
-#include "design_files/design_file.h"
+#include "app/results_saving.h"
 #include "design/trial_design.h"
+#include "design_files/design_file.h"
+#include "files/atomic_file_writer.h"
 #include "platform/window_layer.h"
 #include "report/simulation_report.h"
 #include "results/results_reading.h"
+#include "results/results_saving.h"
 #include "sweep/sweep_files.h"
 #include "sweep/sweep_grid.h"
 #include "sweep/sweep_run.h"
@@ -70,14 +73,33 @@ std::function<void(int, int, int, int)> progress_reporter(WindowLayer& windows)
     };
 }
 
+// The table goes below the last run's report, which stays what Save as a
+// text file writes: the window shows a copy with the table appended.
 bool show_lines(CommandLoopContext& program, const std::vector<std::string>& lines)
 {
+    auto shown = std::make_unique<SimulationReport>();
     const std::scoped_lock lock(program.control.report_lock);
-    if (!program.presentation.begin_output()) return false;
-    begin_report(program.report);
+    if (program.control.results_available != 0) {
+        *shown = program.report;
+        if (shown->line_count > 0) store_line(*shown, next_line(*shown), "");
+    } else {
+        begin_report(*shown);
+    }
     for (const std::string& line : lines)
-        store_line(program.report, next_line(program.report), line);
-    return program.presentation.show_report(program.report);
+        store_line(*shown, next_line(*shown), line);
+    if (!program.presentation.begin_output()) return false;
+    return program.presentation.show_report(*shown);
+}
+
+SweepTable sweep_table(const SweepGrid& grid, const SweepOutcome& outcome)
+{
+    SweepTable table;
+    for (const auto& key : grid.keys)
+        table.varied.push_back(key.name);
+    for (std::size_t p = 0; p < outcome.results.size(); ++p)
+        table.values.push_back(grid.points[p].values);
+    table.results = outcome.results;
+    return table;
 }
 
 } // namespace
@@ -132,6 +154,35 @@ SweepResults power_curve_sweep(const SweepGrid& grid, const SweepOutcome& outcom
     return sweep;
 }
 
+PowerCurveSaveOutcome save_power_curve_as(WindowLayer& windows, ControlState& control,
+                                          const std::shared_ptr<const SweepTable>& power_curve)
+{
+    if (control.simulation_busy != 0) {
+        windows.message_box(power_curve_busy_save_text, save_power_curve_title, MessageIcon::information);
+        return PowerCurveSaveOutcome::run_in_progress;
+    }
+    std::shared_ptr<const SweepTable> table;
+    {
+        const std::unique_lock lock(control.report_lock, std::try_to_lock);
+        if (lock.owns_lock()) table = power_curve;
+    }
+    if (!table || table->results.empty()) {
+        windows.message_box(no_power_curve_text, save_power_curve_title, MessageIcon::information);
+        return PowerCurveSaveOutcome::nothing_to_save;
+    }
+    const std::optional<std::string> path = windows.choose_file(
+        {std::string(save_power_curve_title), "json", std::string(json_filter), {std::string(csv_filter)}});
+    if (!path || path->empty()) return PowerCurveSaveOutcome::cancelled;
+    const std::string text =
+        results_format_for(*path) == ResultsFormat::csv ? sweep_csv(*table) : sweep_json(*table);
+    if (const std::string error = write_file_atomically(*path, text); !error.empty()) {
+        windows.message_box(std::string(results_write_failed_text) + "\n" + *path + ": " + error,
+                            save_power_curve_title, MessageIcon::stop);
+        return PowerCurveSaveOutcome::write_failed;
+    }
+    return PowerCurveSaveOutcome::saved;
+}
+
 bool run_power_curve(CommandLoopContext& program, const std::string& spec)
 {
     ControlState& control = program.control;
@@ -143,7 +194,9 @@ bool run_power_curve(CommandLoopContext& program, const std::string& spec)
         return true;
     }
     const auto parsed = parse_variations({spec});
-    const DesignFileReading base = parse_design_file(write_design_file(program.design));
+    // The design that SIMULATION runs, not texts that no dialog has confirmed.
+    const auto design = std::make_unique<TrialDesign>(design_as_run(program.confirmed, program.design));
+    const DesignFileReading base = parse_design_file(write_design_file(*design));
     const SweepGrid grid = build_sweep_grid(base.contents, std::get<std::vector<Variation>>(parsed));
     if (!grid.refused.empty()) {
         windows.message_box(refusal_text(grid), power_curve_title, MessageIcon::stop);
@@ -174,7 +227,10 @@ bool run_power_curve(CommandLoopContext& program, const std::string& spec)
         windows.end_program();
         return false;
     }
-    control.results_available = 1;
+    {
+        const std::scoped_lock lock(control.report_lock);
+        program.power_curve = std::make_shared<const SweepTable>(sweep_table(grid, outcome));
+    }
     if (!outcome.results.empty()) program.presentation.show_power_curve(power_curve_sweep(grid, outcome));
     return true;
 }

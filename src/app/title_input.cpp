@@ -1,6 +1,7 @@
 #include "app/title_input.h"
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 
 #include "app/desktop_units.h"
@@ -43,11 +44,20 @@ KeyFilterResult click_on_button(int command, KeyAction action)
     return {KeyFilterResult::Kind::mouse, event, face.x + face.width / 2, face.y + face.height / 2};
 }
 
+// A release counts only when it ends a press that hit a button of the idle
+// window and no command has ended since: a release whose press opened a
+// dialog or started a run, or whose press hit nothing, records nothing.
+bool release_ends_press(const TitleInput& input)
+{
+    return input.button_pressed == 1 && input.commands_done_at_press == input.control.commands_done;
+}
+
 } // namespace
 
 void on_title_mouse(TitleInput& input, int, MouseEvent event, int, int x, int y)
 {
     if (input.control.simulation_busy != 0) {
+        input.button_pressed = 0; // the press's command runs: its release must not record anything after it
         focus_during_run(input, event);
         return;
     }
@@ -55,20 +65,23 @@ void on_title_mouse(TitleInput& input, int, MouseEvent event, int, int x, int y)
         wake_command_loop(input.control);
         return;
     }
-    const bool hit = hit_test_buttons(input.control, x, y);
     switch (event) {
     case MouseEvent::left_down:
-        if (!hit) return;
+        input.button_pressed = 0;
+        if (!hit_test_buttons(input.control, x, y)) return;
         if (!draw_bevel_locked(input, BevelState::pressed)) return focus_during_run(input, event);
         input.button_pressed = 1;
+        input.commands_done_at_press = input.control.commands_done;
         wake_command_loop(input.control);
         return;
     case MouseEvent::left_up:
-        if (input.button_pressed != 1) return;
+        if (!release_ends_press(input)) return;
+        hit_test_buttons(input.control, x, y);
         if (!draw_bevel_locked(input, BevelState::raised)) return focus_during_run(input, event);
         input.button_pressed = 0;
         return;
     case MouseEvent::right_double_click:
+        hit_test_buttons(input.control, x, y);
         input.windows.focus(output_unit);
         return;
     case MouseEvent::right_down:
@@ -76,7 +89,7 @@ void on_title_mouse(TitleInput& input, int, MouseEvent event, int, int x, int y)
     }
 }
 
-KeyFilterResult on_title_key(const KeyMessage& key)
+KeyFilterResult on_title_key(TitleKeys& keys, const KeyMessage& key)
 {
     if (key.action == KeyAction::character) return {KeyFilterResult::Kind::drop};
     int command = 0;
@@ -84,7 +97,16 @@ KeyFilterResult on_title_key(const KeyMessage& key)
     if (key.key == key_enter) command = simulation_command;
     if (command == 0) return {KeyFilterResult::Kind::pass};
     if (key.auto_repeat) return {KeyFilterResult::Kind::drop};
+    if (key.action == KeyAction::down)
+        keys.down.insert(key.key);
+    else if (keys.down.erase(key.key) == 0)
+        return {KeyFilterResult::Kind::drop}; // pressed elsewhere
     return click_on_button(command, key.action);
+}
+
+KeyFilter title_key_filter()
+{
+    return [keys = std::make_shared<TitleKeys>()](const KeyMessage& key) { return on_title_key(*keys, key); };
 }
 
 } // namespace trialsim

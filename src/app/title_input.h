@@ -8,6 +8,15 @@
 // face and its release a left-button release there, so a key gives exactly
 // what a click gives, bevel included. Held-down keys repeat nothing, typed
 // characters are dropped, and every other key passes on unchanged.
+//
+// A release ends a press, never starts anything: it records the button under
+// it only when it ends a left press that hit a button of the idle title
+// window, with no command ended since; and a key's release counts only after
+// its press reached this window. So the release of a key that closed a dialog
+// (Enter on OK), or of a press dragged in from empty space, leaves nothing
+// pending for the next right-button press to run.
+
+#include <set>
 
 #include "app/control_state.h"
 #include "platform/window_layer.h"
@@ -18,7 +27,14 @@ namespace trialsim {
 struct TitleInput {
     ControlState& control;
     WindowLayer& windows;
-    int button_pressed = 0;  // 1 while a left press has drawn a button pressed
+    int button_pressed = 0;         // 1 while a left press has drawn a button pressed
+    int commands_done_at_press = 0; // the loop's count of ended commands when that press came
+};
+
+/// The key filter's own state: the keys whose press reached the title window
+/// and whose release has not yet come.
+struct TitleKeys {
+    std::set<int> down;
 };
 
 /// The four events the title window reports.
@@ -32,12 +48,16 @@ inline constexpr MouseEventSet title_mouse_events =
 ///   while the handler waits for the drawing lock to draw a bevel;
 /// - a right press wakes the loop without recording anything;
 /// - every other event runs the hit test first; a left press on a button
-///   draws it pressed and wakes the loop; the release draws the pressed
+///   draws it pressed and wakes the loop; the release that ends such a
+///   press (see above) records the button under it and draws the pressed
 ///   button raised again; a right double-click brings the output window to
 ///   the front.
 void on_title_mouse(TitleInput& input, int unit, MouseEvent event, int key_state, int x, int y);
 
 /// The title window's key filter (see above).
-KeyFilterResult on_title_key(const KeyMessage& key);
+KeyFilterResult on_title_key(TitleKeys& keys, const KeyMessage& key);
+
+/// on_title_key with a state of its own, to install on the title window.
+KeyFilter title_key_filter();
 
 } // namespace trialsim

@@ -10,6 +10,7 @@
 #include "design_files/design_file.h"
 #include "design_files/design_loading.h"
 #include "batch/output_files.h"
+#include "batch/stream_option.h"
 #include "batch/summarised_diagnostics.h"
 #include "batch/thread_option.h"
 #include "design/default_design.h"
@@ -32,6 +33,7 @@ struct RunOptions {
     std::string output_path;
     std::string json_path;
     std::string csv_path;
+    std::string stream_from;    // a results file whose run's stream start is taken
     std::string threads = "0";  // checked by hand: CLI11's range message is unreadable
     CLI::Option* output_option = nullptr;
     CLI::Option* json_option = nullptr;
@@ -105,6 +107,13 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     }
     auto report = std::make_unique<SimulationReport>();
     SubtractiveGenerator generator;
+    if (!options.stream_from.empty()) {
+        if (const std::string problem = start_stream_from(options.stream_from, design, generator);
+            !problem.empty()) {
+            streams.err << "trialsim-batch run: " << problem << '\n';
+            return exit_bad_input;
+        }
+    }
     SummarisedDiagnostics diagnostics(streams.err);
     RunServices services{diagnostics, {}, show_progress ? progress_printer(streams.err) : nullptr};
     services.options.threads = threads;
@@ -144,6 +153,12 @@ void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, 
         "--csv", options->csv_path,
         "Also save what happened at each analysis as CSV, one row per statistic and analysis; written as "
         "--output is");
+    command
+        ->add_option("--stream-from", options->stream_from,
+                     "Start the random stream where the run of this results file (JSON) started it: its seed "
+                     "and its stream_start. Repeats a desktop run that continued an earlier run's stream, "
+                     "report and results files alike (docs/simulation-runs.md)")
+        ->type_name("RESULTS");
     command
         ->add_option("--threads", options->threads,
                      "Threads that evaluate replicates (default 0: one per processor core); at most " +

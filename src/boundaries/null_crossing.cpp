@@ -116,14 +116,15 @@ void next_density(const Grid& previous, double sd, Grid& grid)
     const double band = reach * sd;
     int low = 0;
     int high = 0;
+    int mirror = previous.count;
     for (int j = 0; j < grid.count; ++j) {
         const double y = grid.x[j];
         while (low < previous.count && previous.x[low] < y - band) ++low;
         while (high < previous.count && previous.x[high] <= y + band) ++high;
         double sum = gaussian_sum(previous.x + low, previous.weighted + low, high - low, y, half_precision);
-        // The mirror points -x reach y only when both lie near 0.
-        int mirror = 0;
-        while (mirror < previous.count && previous.x[mirror] <= band - y) ++mirror;
+        // The mirror points -x reach y only when both lie near 0: the points
+        // up to band - y, fewer as y rises (both grids ascend).
+        while (mirror > 0 && !(previous.x[mirror - 1] <= band - y)) --mirror;
         sum += gaussian_sum(previous.x, previous.weighted, mirror, -y, half_precision);
         grid.weighted[j] *= inverse_root_two_pi * sum / sd;
     }

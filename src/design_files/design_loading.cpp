@@ -23,6 +23,16 @@ std::optional<DesignFileProblem> missing_method(const DesignFileContents& conten
         "boundaries)"};
 }
 
+// A dialog reads back a field that its radio choice hides as it opened it,
+// empty unless the stored choice showed it: confirmation would lose such a
+// text (a Siegmund b in a file that chooses Pocock). The design keeps the
+// file's texts, so that its results describe the design as the file reads,
+// whichever way the file's texts came about.
+void keep_file_texts(const DesignFileContents& contents, TrialDesign& design)
+{
+    for (const DesignFileEntry& entry : contents.entries) entry.field->write(design, entry.text);
+}
+
 } // namespace
 
 std::optional<DesignFileProblem> load_design_contents(const DesignFileContents& contents, TrialDesign& design)
@@ -33,6 +43,7 @@ std::optional<DesignFileProblem> load_design_contents(const DesignFileContents& 
     if (!(design.accrual_rate * design.accrual_period < static_cast<float>(largest_sample_size + 1)))
         return DesignFileProblem{"interim_analysis", "accrual_rate",
                                  "the sample size (accrual period times accrual rate) is above 7000"};
+    keep_file_texts(contents, design);
     return std::nullopt;
 }
 

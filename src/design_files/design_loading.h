@@ -14,7 +14,9 @@ struct TrialDesign;
 
 /// Confirms a design file's contents into `design` (a freshly constructed
 /// design) by the same checks: the sweeps' points go through them, so that a
-/// point is refused exactly when its design file would be.
+/// point is refused exactly when its design file would be. The entry texts
+/// end as the file gives them, also those of fields that the chosen method or
+/// use function hides.
 std::optional<DesignFileProblem> load_design_contents(const DesignFileContents& contents, TrialDesign& design);
 
 /// Confirms the file at `path` into `design`. On a problem `design` may be

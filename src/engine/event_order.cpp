@@ -143,11 +143,43 @@ void fill_columns(const TrialSample& sample, int candidates, const float* final_
     }
 }
 
+// The candidates that can be final at t lead the order by final time: a
+// subject entered at time 0 or later has been on study d = t - entry <= t
+// (rounding keeps the order), and it is final only once d reaches its event
+// or passes its censoring, both at least its final time. So those whose
+// final time exceeds t cannot be final, and with no entry before 0 they are
+// the tail of that order.
+int final_candidates(const EventOrderScratch& s, float t)
+{
+    if (!s.entries_from_zero) return s.candidates;
+    const float* times = s.by_final_time.final_time.data();
+    return static_cast<int>(std::upper_bound(times, times + s.candidates, t) - times);
+}
+
+// The candidates that entered at t or later lead the order by entry (latest
+// first): their time on study t - entry is not positive, so they are not in
+// the set at t.
+int first_entered(const EventOrderScratch& s, float t)
+{
+    const float* entries = s.by_entry.entry.data();
+    return static_cast<int>(std::partition_point(entries, entries + s.candidates, [t](float e) { return e >= t; }) -
+                            entries);
+}
+
+// The columns from candidate `first` on.
+SetColumns columns_from(const EventOrderScratch::Columns& c, int first)
+{
+    const SetColumns all = columns_of(c);
+    const auto f = at(first);
+    return {all.entry + f, all.event + f, all.censoring + f, all.final_time + f, all.code + f, all.subject + f};
+}
+
 } // namespace
 
 void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s)
 {
     s.usual = true;
+    s.entries_from_zero = true;
     int k = 0;
     for (int i = 1; i <= n; ++i) {
         const float entry = sample.entry_times[at(i)];
@@ -162,6 +194,7 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s)
         s.final_codes[at(i)] = static_cast<std::uint8_t>(treatment | (event_first ? event_code_flag : 0));
         s.group_codes[at(i)] = treatment;
         if (!(censoring > 0.0f)) continue;  // never in a set
+        s.entries_from_zero = s.entries_from_zero && entry >= 0.0f;
         s.keys[at(k++)] = static_cast<std::uint64_t>(i);
     }
     s.candidates = k;
@@ -186,9 +219,11 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s)
 bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& s, EventOrder& order)
 {
     if (!s.usual || !std::isfinite(t)) return false;
-    const int finals = pick_in_set(s.kernels, columns_of(s.by_final_time), s.candidates, t, true,
+    // Only the candidates that can be in the set as final, or at risk, are looked at.
+    const int finals = pick_in_set(s.kernels, columns_of(s.by_final_time), final_candidates(s, t), t, true,
                                    {s.final_list.data(), s.final_list_codes.data(), s.final_list_subjects.data()});
-    const int at_risk = pick_in_set(s.kernels, columns_of(s.by_entry), s.candidates, t, false,
+    const int entered = first_entered(s, t);
+    const int at_risk = pick_in_set(s.kernels, columns_from(s.by_entry, entered), s.candidates - entered, t, false,
                                     {s.risk_list.data(), s.risk_list_codes.data(), s.risk_list_subjects.data()});
     s.final_list[at(finals)] = beyond;
     s.risk_list[at(at_risk)] = beyond;

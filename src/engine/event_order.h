@@ -54,6 +54,7 @@ struct EventOrderScratch {
 
     // Of the trial, from prepare_event_order.
     bool usual = false;  // no time that is not a number, every group 0 or 1
+    bool entries_from_zero = false;  // no candidate entered before time 0
     KernelSet kernels = KernelSet::scalar;  // of the pick
     int candidates = 0;
     PerSubject<float> final_times{};  // per subject

@@ -3,10 +3,12 @@
 // found it and what happened at each analysis. The results files are written
 // from it.
 
+#include <optional>
 #include <string>
 
 #include "design/trial_design.h"
 #include "engine/operating_characteristics.h"
+#include "engine/subtractive_generator.h"
 
 namespace trialsim {
 
@@ -20,6 +22,11 @@ struct SimulationResults {
     /// The design before the run changed its working storage: its entry
     /// texts and choices, and the seed the run started from.
     TrialDesign design;
+    /// Where the random stream stood when the run began: the generator as
+    /// the run found it, when it had been seeded by an earlier run (a run of
+    /// the same program that continues the stream). Empty when the run seeded
+    /// it, starting from the design's seed.
+    std::optional<SubtractiveGenerator> stream_start;
     int sample_size = 0;
     OperatingCharacteristics tally;
 };

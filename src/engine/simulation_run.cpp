@@ -89,6 +89,7 @@ SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, 
     SimulationResults results;
     results.design = design;
 
+    if (generator.initialised) results.stream_start = generator;
     begin_report(report);
     int seed_copy = design.seed;
     uniform_random(generator, seed_copy);

@@ -3,20 +3,24 @@
 #include <bit>
 #include <cstdint>
 
+#include "numerics/kernel_set.h"
+#include "numerics/x86_kernels.h"
+
 namespace trialsim {
 
 namespace {
 
-// exp(-u) for u in [0, 40] to a relative 1E-15, two at a time and without
+// exp(-u) for u in [0, 40] to a relative 1E-15, lane by lane and without
 // branches: 2^n times a Taylor polynomial of degree 12 on |r| <= ln 2 / 2.
 // Written with the compiler's generic vectors, so it needs no processor
-// check and compiles on every architecture.
-using Doubles = double __attribute__((vector_size(16)));
-using Integers = std::int64_t __attribute__((vector_size(16)));
-
-inline Doubles exp_of_negative(Doubles u)
+// check and compiles on every architecture; every lane goes through the same
+// operations whatever the width, so a wider vector gives the same bits.
+// (Vectors go by reference and through the builtin bit cast: no width
+// depends on the calling convention.)
+template <typename Doubles, typename Integers>
+__attribute__((always_inline)) inline void exp_of_negative(const Doubles& u, Doubles& result)
 {
-    const Doubles limit = {40.0, 40.0};
+    const Doubles limit = Doubles{} + 40.0;
     const Doubles x = -(u < limit ? u : limit);
     constexpr double log2e = 1.4426950408889634;
     constexpr double ln2_high = 0.6931471805598903;  // ln 2 with its last 16 bits cleared
@@ -31,14 +35,30 @@ inline Doubles exp_of_negative(Doubles u)
                                        1.0};
     Doubles p = r * coefficients[0] + coefficients[1];
     for (int i = 2; i < 13; ++i) p = p * r + coefficients[i];
-    const Integers exponent = std::bit_cast<Integers>(shifted) - std::bit_cast<std::int64_t>(shifter);
+    const Integers exponent = __builtin_bit_cast(Integers, shifted) - std::bit_cast<std::int64_t>(shifter);
     const Integers scale_bits = (exponent + 1023) << 52;
-    return p * std::bit_cast<Doubles>(scale_bits);
+    result = p * __builtin_bit_cast(Doubles, scale_bits);
 }
 
-} // namespace
+using Doubles = double __attribute__((vector_size(16)));
+using Integers = std::int64_t __attribute__((vector_size(16)));
 
-double gaussian_sum(const double* x, const double* weighted, int count, double y, double half_precision)
+// The pairs from l on, into `first`.
+__attribute__((always_inline)) inline void add_pairs(const double* x, const double* weighted, int l, int count,
+                                                     double y, double half_precision, Doubles& first)
+{
+    for (; l < count; l += 2) {
+        const bool pair = l + 1 < count;
+        const Doubles d = y - Doubles{x[l], pair ? x[l + 1] : y};
+        Doubles e;
+        exp_of_negative<Doubles, Integers>(d * d * half_precision, e);
+        first += Doubles{weighted[l], pair ? weighted[l + 1] : 0.0} * e;
+    }
+}
+
+// Two lanes at a time, in two sums: points 4m and 4m + 1 go to the first,
+// 4m + 2 and 4m + 3 to the second, and the pairs left over to the first.
+double gaussian_sum_pairs(const double* x, const double* weighted, int count, double y, double half_precision)
 {
     Doubles first = {0.0, 0.0};
     Doubles second = {0.0, 0.0};
@@ -46,16 +66,52 @@ double gaussian_sum(const double* x, const double* weighted, int count, double y
     for (; l + 4 <= count; l += 4) {
         const Doubles d1 = y - Doubles{x[l], x[l + 1]};
         const Doubles d2 = y - Doubles{x[l + 2], x[l + 3]};
-        first += Doubles{weighted[l], weighted[l + 1]} * exp_of_negative(d1 * d1 * half_precision);
-        second += Doubles{weighted[l + 2], weighted[l + 3]} * exp_of_negative(d2 * d2 * half_precision);
+        Doubles e1;
+        Doubles e2;
+        exp_of_negative<Doubles, Integers>(d1 * d1 * half_precision, e1);
+        exp_of_negative<Doubles, Integers>(d2 * d2 * half_precision, e2);
+        first += Doubles{weighted[l], weighted[l + 1]} * e1;
+        second += Doubles{weighted[l + 2], weighted[l + 3]} * e2;
     }
-    for (; l < count; l += 2) {
-        const bool pair = l + 1 < count;
-        const Doubles d = y - Doubles{x[l], pair ? x[l + 1] : y};
-        first += Doubles{weighted[l], pair ? weighted[l + 1] : 0.0} * exp_of_negative(d * d * half_precision);
-    }
+    add_pairs(x, weighted, l, count, y, half_precision, first);
     const Doubles sums = first + second;
     return sums[0] + sums[1];
+}
+
+#if TRIALSIM_X86_KERNELS
+// gaussian_sum_pairs with both sums in one vector of four lanes (the first
+// in lanes 0 and 1, the second in 2 and 3): each lane adds the same terms in
+// the same order, so the sum has the same bits.
+using Doubles4 = double __attribute__((vector_size(32)));
+using Integers4 = std::int64_t __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) double gaussian_sum_avx2(const double* x, const double* weighted, int count, double y,
+                                                        double half_precision)
+{
+    Doubles4 sums = {0.0, 0.0, 0.0, 0.0};
+    int l = 0;
+    for (; l + 4 <= count; l += 4) {
+        const Doubles4 d = y - Doubles4{x[l], x[l + 1], x[l + 2], x[l + 3]};
+        Doubles4 e;
+        exp_of_negative<Doubles4, Integers4>(d * d * half_precision, e);
+        sums += Doubles4{weighted[l], weighted[l + 1], weighted[l + 2], weighted[l + 3]} * e;
+    }
+    Doubles first = {sums[0], sums[1]};
+    const Doubles second = {sums[2], sums[3]};
+    add_pairs(x, weighted, l, count, y, half_precision, first);
+    const Doubles total = first + second;
+    return total[0] + total[1];
+}
+#endif
+
+} // namespace
+
+double gaussian_sum(const double* x, const double* weighted, int count, double y, double half_precision)
+{
+#if TRIALSIM_X86_KERNELS
+    if (kernel_set() != KernelSet::scalar) return gaussian_sum_avx2(x, weighted, count, y, half_precision);
+#endif
+    return gaussian_sum_pairs(x, weighted, count, y, half_precision);
 }
 
 } // namespace trialsim

@@ -44,4 +44,8 @@ struct DialogTemplate {
 /// The control with id `control_id` in `dialog`, or nullptr when there is none.
 const ControlTemplate* find_control(const DialogTemplate& dialog, int control_id);
 
+/// The caption that names the control to a user: the nearest static text
+/// before it in the template (its label to the left); empty when there is none.
+std::string_view control_label(const DialogTemplate& dialog, int control_id);
+
 } // namespace trialsim

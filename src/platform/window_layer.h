@@ -158,6 +158,11 @@ public:
     /// Called on the GUI thread when the frame receives a close request,
     /// before the layer closes it.
     virtual void set_close_hook(std::function<void()> hook) = 0;
+    /// Called on the GUI thread when the frame receives a close request (its
+    /// close box or Exit), before the close hook. A text is put to the user
+    /// as a question with Yes and No, No the default: No keeps the frame open
+    /// and nothing else happens. No text: the close goes on.
+    virtual void set_close_question(std::function<std::optional<std::string>()> question) = 0;
     /// Closes every window and ends the program at once, without a message.
     virtual void end_program() = 0;
 

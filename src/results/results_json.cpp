@@ -80,18 +80,34 @@ Json statistic_object(const StatisticResults& statistic)
     };
 }
 
+// The generator's table entries are whole numbers below 1.0E9 once seeded, so
+// integers carry them exactly.
+Json stream_object(const SubtractiveGenerator& generator)
+{
+    Json table = Json::array();
+    for (std::size_t i = 1; i < generator.table.size(); ++i)
+        table.push_back(static_cast<std::int64_t>(generator.table[i]));
+    return Json{{"next", generator.next}, {"next_prime", generator.next_prime}, {"table", std::move(table)}};
+}
+
 } // namespace
 
 std::string results_json(const RunResults& results)
 {
     Json statistics = Json::array();
-    for (const StatisticResults& statistic : results.statistics) statistics.push_back(statistic_object(statistic));
-    const Json document{
+    for (const StatisticResults& statistic : results.statistics)
+        statistics.push_back(statistic_object(statistic));
+    Json document{
         {"format", results_format_tag},
         {"version", results_format_version},
         {"program_version", results.program_version},
         {"design", design_object(results.design)},
         {"seed", results.seed},
+    };
+    // Only a run that continued an earlier run's stream has it: older files
+    // and first runs read alike.
+    if (results.stream_start) document["stream_start"] = stream_object(*results.stream_start);
+    document.update(Json{
         {"num_simulations", results.num_simulations},
         {"sample_size", results.sample_size},
         {"num_sides", results.num_sides},
@@ -99,7 +115,7 @@ std::string results_json(const RunResults& results)
         {"analysis_times", reals(results.analysis_times)},
         {"futility_boundary", results.futility_boundary.empty() ? Json(nullptr) : reals(results.futility_boundary)},
         {"statistics", std::move(statistics)},
-    };
+    });
     // An entry text cut inside a multi-byte character is not valid UTF-8:
     // it is written with the replacement character rather than refused.
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

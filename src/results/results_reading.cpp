@@ -171,6 +171,31 @@ StatisticResults statistic_results(const Json& statistic, const std::string& pat
     return result;
 }
 
+// The generator of "stream_start": indices 0..55 and 55 whole numbers in
+// [0, 1.0E9), as a seeded generator holds them.
+SubtractiveGenerator stream_start(const Json& stream, const std::string& path)
+{
+    if (!stream.is_object()) wrong_type(path, "an object");
+    SubtractiveGenerator generator;
+    generator.initialised = true;
+    generator.next = int_field(stream, "next", path);
+    generator.next_prime = int_field(stream, "next_prime", path);
+    for (const int index : {generator.next, generator.next_prime})
+        if (index < 0 || index >= static_cast<int>(generator.table.size()))
+            wrong_type(path, "a generator (an index outside 0..55)");
+    const Json& table = array_field(stream, "table", path);
+    if (table.size() != generator.table.size() - 1)
+        wrong_type(child_path(path, "table"), "an array of 55 entries");
+    constexpr int modulus = 1000000000;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const int entry = int_value(table[i], element_path(child_path(path, "table"), i));
+        if (entry < 0 || entry >= modulus)
+            wrong_type(element_path(child_path(path, "table"), i), "below 1.0E9");
+        generator.table[i + 1] = static_cast<float>(entry);
+    }
+    return generator;
+}
+
 // The whole document at `path` ("" for a file of its own).
 RunResults run_results(const Json& document, const std::string& path)
 {
@@ -188,6 +213,8 @@ RunResults run_results(const Json& document, const std::string& path)
     results.program_version = string_field(document, "program_version", path);
     results.design = design_settings(object_field(document, "design", path), child_path(path, "design"));
     results.seed = int_field(document, "seed", path);
+    if (const auto stream = document.find("stream_start"); stream != document.end())
+        results.stream_start = stream_start(*stream, child_path(path, "stream_start"));
     results.num_simulations = int_field(document, "num_simulations", path);
     results.sample_size = int_field(document, "sample_size", path);
     results.num_sides = int_field(document, "num_sides", path);

@@ -81,6 +81,7 @@ RunResults summarize_run(const SimulationResults& results)
     run.program_version = std::string(program_version());
     run.design = design_settings(design);
     run.seed = design.seed;
+    run.stream_start = results.stream_start;
     run.num_simulations = design.num_simulations;
     run.sample_size = results.sample_size;
     run.num_sides = design.num_sides;

@@ -10,7 +10,10 @@
 #include <variant>
 #include <vector>
 
-namespace trialsim {
+#include "engine/subtractive_generator.h"
+
+namespace trialsim
+{
 
 struct SimulationResults;
 
@@ -56,8 +59,11 @@ struct DesignFileSetting {
 
 struct RunResults {
     std::string program_version;
-    std::vector<DesignFileSetting> design;  // as the design file of the run reads
-    int seed = 0;                           // the seed the run started from
+    std::vector<DesignFileSetting> design; // as the design file of the run reads
+    int seed = 0;                          // the seed the run started from
+    /// The generator as the run found it when an earlier run had seeded it;
+    /// empty when the run started the stream at `seed`.
+    std::optional<SubtractiveGenerator> stream_start;
     int num_simulations = 0;
     int sample_size = 0;
     int num_sides = 0;

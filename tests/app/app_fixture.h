@@ -55,16 +55,24 @@ protected:
     HeadlessDialogLayer dialogs;
     HeadlessWindowLayer windows;
 
+    // What the loop keeps from one command to the next besides the parts
+    // above, carried between the contexts that the tests make.
+    ConfirmedDesign confirmed_design;
+
     CommandLoopContext context(Presentation& presentation)
     {
-        return {design, *report, *results, generator, control, dialogs, windows, presentation};
+        CommandLoopContext program{design, *report, *results, generator, control, dialogs, windows, presentation};
+        program.confirmed = confirmed_design;
+        return program;
     }
 
     /// Runs command `command` of button `command` as the loop would.
     bool run_command(Presentation& presentation, int command)
     {
         CommandLoopContext program = context(presentation);
-        return handle_command(program, {command, title_button(command).face});
+        const bool go_on = handle_command(program, {command, title_button(command).face});
+        confirmed_design = program.confirmed;
+        return go_on;
     }
 };
 

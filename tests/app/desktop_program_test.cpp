@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_loop.h"
+#include "app/design_file_commands.h"
 #include "app/desktop_presentation.h"
 #include "app/desktop_program.h"
 #include "app/desktop_units.h"
@@ -99,8 +100,9 @@ TEST(Menus, FrameAndMenuBar)
     }
     ASSERT_EQ(menus[1].items.size(), 1u);
     EXPECT_EQ(menus[1].items[0].text, "Charts...");
-    ASSERT_EQ(menus[2].items.size(), 1u);
+    ASSERT_EQ(menus[2].items.size(), 2u);
     EXPECT_EQ(menus[2].items[0].text, "Power Curve...");
+    EXPECT_EQ(menus[2].items[1].text, "Save Power Curve As...");
     ASSERT_EQ(menus[3].items.size(), 1u);
     EXPECT_EQ(menus[3].items[0].text, "&Contents...");
 
@@ -375,6 +377,27 @@ TEST_F(DesktopProgram, StoppedRunReportsTheSimulationsDone)
         EXPECT_FALSE(line.starts_with(" The run was stopped")) << line;
 }
 
+// Exit and the close box ask before they end a run in progress; No keeps
+// the program and its run. At other times they end the program at once.
+TEST_F(DesktopProgram, ExitAsksBeforeEndingARunInProgress)
+{
+    start();
+    constexpr int exit_item = 6;
+    control.simulation_busy = 1;
+    windows.answer_close_question(false);
+    windows.choose_menu_item(0, exit_item);
+    EXPECT_FALSE(windows.frame_closed());
+    windows.answer_close_question(false);
+    windows.request_close();
+    EXPECT_FALSE(windows.frame_closed());
+    EXPECT_EQ(windows.close_questions(),
+              (std::vector<std::string>(2, std::string(run_in_progress_exit_question))));
+    control.simulation_busy = 0;
+    windows.request_close();
+    EXPECT_TRUE(windows.frame_closed());
+    EXPECT_EQ(windows.close_questions().size(), 2u);
+}
+
 // The user's whole way: default input, every category confirmed, a run, its
 // report in the output window and in a saved file, then exit.
 TEST_F(DesktopProgram, DefaultInputEveryCategorySimulationSaveAndExit)
@@ -507,6 +530,73 @@ TEST_F(DesktopDesignFiles, OpenMarksEveryCategorySaveRoundTripsAndRunsAsTheBatch
     const fs::path batch_report = directory / "batch.txt";
     EXPECT_EQ(batch_run({"run", saved, "--output", batch_report.string()}), 0);
     EXPECT_EQ(file_text(batch_report), report_text(*report, "\r\n"));
+}
+
+// DEFAULT INPUT writes texts only: the numbers that SIMULATION runs stay
+// those confirmed (seed 777, Pocock). Every file then describes what ran, the
+// frame's caption says that the dialogs differ, and Save Design As says that
+// it writes the confirmed design. A dialog left with Cancel confirms nothing.
+// The second run continues the first run's stream; the batch tool repeats
+// both runs byte for byte from the saved files, the second with --stream-from.
+TEST_F(DesktopDesignFiles, FilesDescribeTheDesignThatRanAndRepeatEveryRun)
+{
+    start();
+    click(default_input_command);
+    for (int k = 1; k <= 6; ++k) {
+        if (k == 1) dialogs.type_all({{r::interim_seed, "777"}});
+        if (k == 3) dialogs.press_default().select(r::use_function_pocock);
+        dialogs.press_default();
+        click(k);
+    }
+    ASSERT_EQ(design.seed, 777);
+    ASSERT_EQ(design.use_function, 2);
+    const std::string caption = windows.frame_caption();
+    click(default_input_command);
+    EXPECT_EQ(windows.frame_caption(), caption + std::string(unconfirmed_caption_note));
+    dialogs.close_box();
+    click(1); // Cancel: the default texts stay unconfirmed
+    ASSERT_EQ(design.seed_text.text(), "666");
+
+    // Each run's design, report and results, saved from the program.
+    std::vector<std::string> runs;
+    for (int run = 1; run <= 2; ++run) {
+        click(simulation_command);
+        const std::string name = "run" + std::to_string(run);
+        const std::string design_path = (directory / (name + ".toml")).string();
+        choose_with_file(save_item, design_path);
+        EXPECT_EQ(windows.file_choices().back().title, save_confirmed_design_title);
+        windows.answer_file_chooser((directory / (name + ".txt")).string());
+        windows.choose_menu_item(0, 0);
+        windows.answer_file_chooser((directory / (name + ".json")).string());
+        windows.choose_menu_item(0, 3);
+        runs.push_back(name);
+    }
+    EXPECT_NE(file_text(directory / "run1.txt"), file_text(directory / "run2.txt"));
+    const std::string json = file_text(directory / "run2.json");
+    EXPECT_NE(json.find("\"seed\": \"777\""), std::string::npos) << json.substr(0, 400);
+    EXPECT_NE(json.find("\"use_function\": 2"), std::string::npos);
+    EXPECT_EQ(file_text(directory / "run1.json").find("\"stream_start\""), std::string::npos);
+    EXPECT_NE(json.find("\"stream_start\""), std::string::npos);
+    EXPECT_NE(file_text(directory / "run1.toml").find("seed = '777'"), std::string::npos);
+
+    for (const std::string& name : runs) {
+        const fs::path report_out = directory / (name + "-batch.txt");
+        const fs::path json_out = directory / (name + "-batch.json");
+        std::vector<std::string> args{"run",      (directory / (name + ".toml")).string(),
+                                      "--output", report_out.string(),
+                                      "--json",   json_out.string()};
+        if (name == "run2") args.insert(args.end(), {"--stream-from", (directory / "run2.json").string()});
+        ASSERT_EQ(batch_run(args), 0) << name;
+        EXPECT_EQ(file_text(report_out), file_text(directory / (name + ".txt"))) << name;
+        EXPECT_EQ(file_text(json_out), file_text(directory / (name + ".json"))) << name;
+    }
+
+    // Confirming the dialogs again makes them the design: the caption says nothing more.
+    for (int k = 1; k <= 6; ++k) {
+        press_ok_in(dialogs, k);
+        click(k);
+    }
+    EXPECT_EQ(windows.frame_caption(), caption);
 }
 
 struct RefusedDesignCase {

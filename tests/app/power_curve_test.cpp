@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "design/trial_design.h"
 #include "report/simulation_report.h"
 #include "results/results_reading.h"
+#include "sweep/sweep_files.h"
 
 namespace trialsim
 {
@@ -16,6 +21,14 @@ namespace
 {
 
 using testing_support::ProgramFixture;
+
+std::string file_text(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class PowerCurve : public ProgramFixture
 {
@@ -51,21 +64,63 @@ TEST_F(PowerCurve, AskedRangeIsCheckedThenHandedToTheLoop)
     EXPECT_EQ(windows.text_requests().front().initial, power_curve_initial);
 }
 
+// What the output window is given to show, line by line.
+struct ShownLines : Presentation {
+    std::vector<std::string> lines;
+    bool show_report(const SimulationReport& shown) override
+    {
+        lines.clear();
+        for (int i = 1; i <= shown.line_count; ++i) lines.emplace_back(report_line(shown, i));
+        return true;
+    }
+};
+
 // The table's powers are the runs' powers; the default design gives 0.75 for
-// the logrank statistic at its own accrual rate of 300.
-TEST_F(PowerCurve, TableOfPowersGoesToTheOutputWindow)
+// the logrank statistic at its own accrual rate of 300. The table goes below
+// the last run's report, which stays the report that is saved; the sweep is
+// kept to be saved as the batch tool's sweep files.
+TEST_F(PowerCurve, TableGoesBelowTheRunsReportAndCanBeSaved)
 {
-    Presentation presentation;
+    ShownLines presentation;
     confirm_default_design(presentation);
-    control.power_curve_spec = "accrual_rate=200:400:100";
     CommandLoopContext program = context(presentation);
+    ASSERT_TRUE(handle_command(program, {simulation_command, title_button(simulation_command).face}));
+    const std::vector<std::string> run_report = presentation.lines;
+    ASSERT_GT(run_report.size(), 10u);
+
+    control.power_curve_spec = "accrual_rate=200:400:100";
     ASSERT_TRUE(handle_command(program, {power_curve_command, {}}));
     EXPECT_TRUE(windows.message_boxes().empty());
-    ASSERT_EQ(report->line_count, 3 + 3 * 2);
-    EXPECT_EQ(report_line(*report, 3), "accrual_rate     statistic  power      se");
-    EXPECT_EQ(report_line(*report, 6), "300              1          0.7500     0.0433");
+    EXPECT_EQ(report->line_count, static_cast<int>(run_report.size())) << "the run's report is kept";
+    const std::vector<std::string>& shown = presentation.lines;
+    ASSERT_EQ(shown.size(), run_report.size() + 1 + 3 + 3 * 2);
+    EXPECT_TRUE(std::equal(run_report.begin(), run_report.end(), shown.begin()));
+    const std::size_t table = run_report.size() + 1;
+    EXPECT_EQ(shown[table + 2], "accrual_rate     statistic  power      se");
+    EXPECT_EQ(shown[table + 5], "300              1          0.7500     0.0433");
     EXPECT_EQ(control.simulation_busy, 0);
     EXPECT_FALSE(windows.progress().empty());
+
+    const std::filesystem::path json = std::filesystem::temp_directory_path() / "trialsim-power-curve.json";
+    const std::filesystem::path csv = std::filesystem::temp_directory_path() / "trialsim-power-curve.csv";
+    for (const auto& path : {json, csv}) {
+        windows.answer_file_chooser(path.string());
+        EXPECT_EQ(save_power_curve_as(windows, control, program.power_curve), PowerCurveSaveOutcome::saved);
+    }
+    ASSERT_TRUE(program.power_curve);
+    EXPECT_EQ(file_text(json), sweep_json(*program.power_curve));
+    EXPECT_EQ(file_text(csv), sweep_csv(*program.power_curve));
+    EXPECT_EQ(file_text(csv).substr(0, 13), "accrual_rate,");
+    EXPECT_NE(file_text(json).find("\"trialsim-sweep\""), std::string::npos);
+    for (const auto& path : {json, csv}) std::filesystem::remove(path);
+}
+
+TEST_F(PowerCurve, SavingBeforeAnyPowerCurveSaysThereIsNone)
+{
+    EXPECT_EQ(save_power_curve_as(windows, control, nullptr), PowerCurveSaveOutcome::nothing_to_save);
+    ASSERT_EQ(windows.message_boxes().size(), 1u);
+    EXPECT_EQ(windows.message_boxes().back().text, no_power_curve_text);
+    EXPECT_TRUE(windows.file_choices().empty());
 }
 
 // What the chart is handed is what the table says: the points in order, each

@@ -25,8 +25,9 @@ Point centre_of(int command)
     return {f.x + f.width / 2, f.y + f.height / 2};
 }
 
-class TitleMouse : public ::testing::Test {
-protected:
+class TitleMouse : public ::testing::Test
+{
+  public:
     ControlState control;
     HeadlessWindowLayer windows;
     TitleInput input{control, windows};
@@ -37,7 +38,7 @@ protected:
                                   [this](int unit, MouseEvent event, int keys, int x, int y) {
                                       on_title_mouse(input, unit, event, keys, x, y);
                                   });
-        windows.set_key_filter(title_unit, on_title_key);
+        windows.set_key_filter(title_unit, title_key_filter());
     }
 
     void mouse(MouseEvent event, Point at) { windows.inject_mouse(title_unit, event, at.x, at.y); }
@@ -156,15 +157,20 @@ struct KeyCase {
     MouseEvent event;
 };
 
+// The cases run in order on one filter: a release counts only after its press.
 TEST(TitleKeys, DigitsClickTheirButtonAndEnterClicksSimulation)
 {
+    TitleKeys keys;
     using R = KeyFilterResult::Kind;
     const std::vector<KeyCase> cases{
         {{KeyAction::down, '1'}, R::mouse, 1, MouseEvent::left_down},
         {{KeyAction::up, '1'}, R::mouse, 1, MouseEvent::left_up},
         {{KeyAction::down, '5'}, R::mouse, 5, MouseEvent::left_down},
         {{KeyAction::down, '8'}, R::mouse, 8, MouseEvent::left_down},
+        {{KeyAction::up, '7'}, R::drop, 0, {}}, // its press went elsewhere
+        {{KeyAction::down, '7'}, R::mouse, 7, MouseEvent::left_down},
         {{KeyAction::up, '7'}, R::mouse, 7, MouseEvent::left_up},
+        {{KeyAction::up, '7'}, R::drop, 0, {}}, // one release per press
         {{KeyAction::down, key_enter}, R::mouse, 7, MouseEvent::left_down},
         {{KeyAction::up, key_enter}, R::mouse, 7, MouseEvent::left_up},
         {{KeyAction::down, '2', true}, R::drop, 0, {}},  // held down: no second press
@@ -175,14 +181,70 @@ TEST(TitleKeys, DigitsClickTheirButtonAndEnterClicksSimulation)
         {{KeyAction::character, 'a'}, R::drop, 0, {}},
     };
     for (const KeyCase& c : cases) {
-        const KeyFilterResult result = on_title_key(c.key);
-        const std::string what = "key " + std::to_string(c.key.key) + " action " +
-                                 std::to_string(static_cast<int>(c.key.action));
+        const KeyFilterResult result = on_title_key(keys, c.key);
+        const std::string what =
+            "key " + std::to_string(c.key.key) + " action " + std::to_string(static_cast<int>(c.key.action));
         EXPECT_EQ(result.kind, c.kind) << what;
         if (c.kind != R::mouse) continue;
         EXPECT_EQ(result.event, c.event) << what;
         EXPECT_EQ(result.x, centre_of(c.button).x) << what;
         EXPECT_EQ(result.y, centre_of(c.button).y) << what;
+    }
+}
+
+// A dialog closed by Enter: its key-down went to the dialog, its key-up
+// reaches the title window. Nothing may be left for the next right-button
+// press to run.
+TEST_F(TitleMouse, EnterReleasedAfterADialogLeavesNothingPending)
+{
+    windows.inject_key(title_unit, {KeyAction::up, key_enter});
+    EXPECT_EQ(pending_command(control).command, 0);
+    EXPECT_TRUE(windows.drawing().empty());
+    mouse(MouseEvent::right_down, {5, 5});
+    EXPECT_TRUE(woken());
+    EXPECT_EQ(pending_command(control).command, 0);
+}
+
+// A release records a button only when it ends a press on a button of the
+// idle window with no command ended since: a press from empty space, a press
+// whose command ran (or runs) before its release, and a lone release record
+// nothing.
+TEST_F(TitleMouse, ReleaseThatEndsNoPressOnAButtonRecordsNothing)
+{
+    struct Case {
+        const char* what;
+        void (*before_release)(TitleMouse& t);
+    };
+    const Case cases[] = {
+        {"lone release", [](TitleMouse&) {}},
+        {"press on empty space",
+         [](TitleMouse& t) {
+             t.mouse(MouseEvent::left_down, {5, 5});
+         }},
+        {"press whose command ended",
+         [](TitleMouse& t) {
+             t.mouse(MouseEvent::left_down, centre_of(1));
+             clear_command(t.control);
+             ++t.control.commands_done;
+         }},
+        {"press whose run is under way",
+         [](TitleMouse& t) {
+             t.mouse(MouseEvent::left_down, centre_of(7));
+             clear_command(t.control);
+             t.control.simulation_busy = 1;
+             t.mouse(MouseEvent::left_down, {5, 5}); // a click during the run
+             t.control.simulation_busy = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        c.before_release(*this);
+        while (woken()) {
+        }
+        windows.clear_drawing();
+        mouse(MouseEvent::left_up, centre_of(4));
+        EXPECT_EQ(pending_command(control).command, 0) << c.what;
+        EXPECT_TRUE(windows.drawing().empty()) << c.what;
+        clear_command(control);
     }
 }
 

@@ -218,6 +218,15 @@ void ScriptPlayer::perform(const UserStep& step, QWidget& top)
     case Kind::expect_owner:
         EXPECT_EQ(template_of(top.parentWidget()), step.owner_template) << step.describe();
         break;
+    case Kind::expect_focus:
+        if (auto* edit = control<QLineEdit>(top, step.control_id)) {
+            EXPECT_EQ(top.focusWidget(), edit) << step.describe();
+            EXPECT_EQ(edit->selectedText(), edit->text()) << step.describe();
+            EXPECT_FALSE(edit->text().isEmpty()) << step.describe();
+        } else {
+            missing();
+        }
+        break;
     case Kind::answer:
         check_box(step, static_cast<QMessageBox&>(top));
         break;
@@ -227,7 +236,12 @@ void ScriptPlayer::perform(const UserStep& step, QWidget& top)
 void ScriptPlayer::check_box(const UserStep& step, QMessageBox& box)
 {
     const ExpectedBox& expected = step.box;
-    EXPECT_EQ(box.text().toStdString(), expected.text) << step.describe();
+    const std::string text = box.text().toStdString();
+    const std::size_t line_end = text.find('\n');
+    EXPECT_EQ(text.substr(0, line_end), expected.text) << step.describe();
+    if (!expected.detail.empty()) {
+        EXPECT_EQ(line_end == std::string::npos ? "" : text.substr(line_end + 1), expected.detail) << step.describe();
+    }
     EXPECT_EQ(box.windowTitle().toStdString(), expected.caption) << step.describe();
     EXPECT_EQ(box.icon(), qt_icon(expected.icon)) << step.describe();
     const QMessageBox::StandardButtons offered = expected.buttons == MessageButtons::retry_cancel
@@ -295,7 +309,8 @@ ExpectedBox incomplete_entries()
 std::string UserStep::describe() const
 {
     static constexpr const char* names[] = {"type",           "click",          "enter",        "escape", "close box",
-                                            "expect text of", "expect checked", "expect owner", "answer"};
+                                            "expect text of", "expect checked", "expect owner", "expect focus in",
+                                            "answer"};
     std::string described = std::string(names[static_cast<int>(kind)]) + " in template " + std::to_string(template_id);
     if (control_id != 0)
         described += ", control " + std::to_string(control_id);
@@ -356,6 +371,11 @@ UserScript& UserScript::expect_text(int control_id, std::string text)
 UserScript& UserScript::expect_checked(int radio_id)
 {
     return add(UserStep::Kind::expect_checked, radio_id);
+}
+
+UserScript& UserScript::expect_focus(int control_id)
+{
+    return add(UserStep::Kind::expect_focus, control_id);
 }
 
 UserScript& UserScript::expect_owner(int owner_template)

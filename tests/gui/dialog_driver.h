@@ -29,17 +29,29 @@ QApplication& application();
 
 /// A message box as it must appear.
 struct ExpectedBox {
-    std::string text;
+    std::string text;  // the box's first line
     std::string caption;
     MessageIcon icon = MessageIcon::stop;
     MessageButtons buttons = MessageButtons::retry_cancel;
+    std::string detail{};  // what follows the first line, checked when not empty: the refused field and why
 };
 
 ExpectedBox illegal_entries();
 ExpectedBox incomplete_entries();
 
 struct UserStep {
-    enum class Kind { type, click, enter, escape, close_box, expect_text, expect_checked, expect_owner, answer };
+    enum class Kind {
+        type,
+        click,
+        enter,
+        escape,
+        close_box,
+        expect_text,
+        expect_checked,
+        expect_owner,
+        expect_focus,
+        answer
+    };
     Kind kind = Kind::close_box;
     int template_id = 0;  // the dialog it acts on; 0: a message box
     int control_id = 0;
@@ -66,6 +78,8 @@ public:
     UserScript& expect_text(int control_id, std::string text);
     /// The radio button is selected, and no other one of its group is.
     UserScript& expect_checked(int radio_id);
+    /// The edit has the dialog's focus and its whole text is selected.
+    UserScript& expect_focus(int control_id);
     /// The dialog is owned by the dialog of `owner_template` (0: by no dialog).
     UserScript& expect_owner(int owner_template);
     /// A message box as `box` describes is the active modal window, owned by

@@ -23,6 +23,15 @@ namespace {
 
 namespace r = resource;
 using gui_testing::illegal_entries;
+
+// "Entries are NOT valid." and, on its second line, the field that was refused
+// (its label in the dialog) and why.
+gui_testing::ExpectedBox refused_field(std::string detail)
+{
+    gui_testing::ExpectedBox box = illegal_entries();
+    box.detail = std::move(detail);
+    return box;
+}
 using gui_testing::incomplete_entries;
 using gui_testing::UserScript;
 using testing_support::elements;
@@ -174,8 +183,9 @@ const DialogCase interim_cases[] = {
          .type(r::interim_num_sides, "1.5")
          .type(r::interim_seed, "-7")
          .click(r::interim_ok)
-         .answer(illegal_entries(), MessageAnswer::retry)
+         .answer(refused_field("1 or 2 Side Test"), MessageAnswer::retry)
          .in(r::interim_dialog)
+         .expect_focus(r::interim_num_sides)
          .expect_text(r::interim_num_sides, "1.5")
          .expect_text(r::interim_seed, "-7")
          .type(r::interim_num_sides, "1")

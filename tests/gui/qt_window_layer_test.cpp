@@ -197,7 +197,7 @@ TEST_F(QtWindows, KeysOfTheTitleWindowBecomeClicksOnItsButtons)
     std::vector<Event> events;
     windows.set_mouse_handler(title_unit, title_mouse_events,
                               [&](int, MouseEvent event, int, int x, int y) { events.push_back({event, x, y}); });
-    windows.set_key_filter(title_unit, on_title_key);
+    windows.set_key_filter(title_unit, title_key_filter());
     qt::UnitView& view = *windows.view(title_unit);
 
     QKeyEvent press3(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, "3");

@@ -44,6 +44,33 @@ TEST(ResultsReading, DocumentReadsBackToTheSameBytes)
     EXPECT_TRUE(results.futility_boundary.empty());
 }
 
+// A run that continued an earlier run's stream says where the stream stood:
+// the generator reads back whole and writes again to the same bytes, right
+// after the seed. Files without it (first runs, older files) read as before.
+TEST(ResultsReading, StreamStartReadsBackToTheSameGenerator)
+{
+    const Reading<RunResults> reading = parse_results_json(example_document());
+    ASSERT_TRUE(std::holds_alternative<RunResults>(reading)) << problem_of(reading);
+    RunResults results = std::get<RunResults>(reading);
+    EXPECT_FALSE(results.stream_start.has_value());
+    SubtractiveGenerator generator;
+    generator.initialised = true;
+    generator.next = 55;
+    generator.next_prime = 31;
+    for (std::size_t i = 1; i < generator.table.size(); ++i)
+        generator.table[i] = 999999936.0f - 17.0f * 1024 * i;
+    generator.table[7] = 0.0f;
+    results.stream_start = generator;
+    const std::string text = results_json(results);
+    // Top-level keys, two blanks in: the design holds a seed and a number of simulations too.
+    EXPECT_LT(text.find("\n  \"seed\""), text.find("\n  \"stream_start\""));
+    EXPECT_LT(text.find("\n  \"stream_start\""), text.find("\n  \"num_simulations\""));
+    const Reading<RunResults> again = parse_results_json(text);
+    ASSERT_TRUE(std::holds_alternative<RunResults>(again)) << problem_of(again);
+    EXPECT_EQ(std::get<RunResults>(again).stream_start, generator);
+    EXPECT_EQ(results_json(std::get<RunResults>(again)), text);
+}
+
 struct RefusalCase {
     const char* name;
     std::function<void(Json&)> change;
@@ -77,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "field 'statistics[0].analyses[0].running' is not an integer"},
         RefusalCase{"NullTime", [](Json& d) { d["analysis_times"][2] = nullptr; },
                     "field 'analysis_times[2]' is not a number"},
+        RefusalCase{"StreamIndexOutside",
+                    [](Json& d) {
+                        d["stream_start"] = {{"next", 56}, {"next_prime", 31}, {"table", Json::array()}};
+                    },
+                    "field 'stream_start' is not a generator (an index outside 0..55)"},
+        RefusalCase{"StreamTableShort",
+                    [](Json& d) {
+                        d["stream_start"] = {{"next", 1}, {"next_prime", 32}, {"table", {1, 2}}};
+                    },
+                    "field 'stream_start.table' is not an array of 55 entries"},
         RefusalCase{"StatisticsNotArray", [](Json& d) { d["statistics"] = Json::object(); },
                     "field 'statistics' is not an array"}),
     [](const ::testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });

@@ -75,13 +75,40 @@ void HeadlessWindowLayer::choose_menu_item(int menu, int item)
 void HeadlessWindowLayer::request_close()
 {
     std::function<void()> hook;
+    std::function<std::optional<std::string>()> question;
     {
         std::scoped_lock lock(mutex_);
         hook = close_hook_;
+        question = close_question_;
+    }
+    if (const std::optional<std::string> text = question ? question() : std::nullopt) {
+        std::scoped_lock lock(mutex_);
+        close_questions_.push_back(*text);
+        const bool yes = close_answers_.empty() || close_answers_.front();
+        if (!close_answers_.empty()) close_answers_.pop_front();
+        if (!yes) return;
     }
     if (hook) hook();
     std::scoped_lock lock(mutex_);
     frame_closed_ = true;
+}
+
+void HeadlessWindowLayer::answer_close_question(bool yes)
+{
+    std::scoped_lock lock(mutex_);
+    close_answers_.push_back(yes);
+}
+
+std::vector<std::string> HeadlessWindowLayer::close_questions() const
+{
+    std::scoped_lock lock(mutex_);
+    return close_questions_;
+}
+
+void HeadlessWindowLayer::set_close_question(std::function<std::optional<std::string>()> question)
+{
+    std::scoped_lock lock(mutex_);
+    close_question_ = std::move(question);
 }
 
 void HeadlessWindowLayer::answer_file_chooser(std::optional<std::string> path)

@@ -13,6 +13,7 @@
 // bold; see headless_text_width.
 
 #include <array>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -102,8 +103,14 @@ public:
     /// called, a built-in command that its check allows is recorded (exit
     /// closes the frame).
     void choose_menu_item(int menu, int item);
-    /// A close request to the frame: the close hook runs, then the frame closes.
+    /// A close request to the frame: the close question, if it gives a text,
+    /// takes the next answer (Yes when none was given) and No ends the request;
+    /// then the close hook runs and the frame closes.
     void request_close();
+    /// The answer to the next close question.
+    void answer_close_question(bool yes);
+    /// The close questions put to the user, in order.
+    std::vector<std::string> close_questions() const;
     /// The file chooser's next answer (nothing = the user cancels).
     void answer_file_chooser(std::optional<std::string> path);
     /// The answer to the next request for a line of text (nothing = the user cancels).
@@ -152,6 +159,7 @@ public:
     void set_frame_caption(std::string_view caption) override;
     void keep_windows_open() override;
     void set_close_hook(std::function<void()> hook) override;
+    void set_close_question(std::function<std::optional<std::string>()> question) override;
     void end_program() override;
     void open_window(int unit, std::string_view title) override;
     void set_window_style(int unit, const WindowStyle& style) override;
@@ -223,6 +231,9 @@ private:
     FrameStyle frame_style_;
     std::array<int, 4> frame_geometry_{};
     std::function<void()> close_hook_;
+    std::function<std::optional<std::string>()> close_question_;
+    std::deque<bool> close_answers_;
+    std::vector<std::string> close_questions_;
     std::function<void()> stop_routine_;
     std::function<void(int, int)> progress_observer_;
     HeadlessSettingsStore settings_;

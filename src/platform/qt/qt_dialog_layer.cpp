@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "platform/qt/gui_thread.h"
 #include "platform/qt/qt_message_box.h"
@@ -238,6 +240,8 @@ void QtDialogLayer::get_control_text(DialogHandle dialog, int control_id, std::s
 {
     run_on_gui_thread([&] {
         std::ranges::fill(buffer, ' ');
+        last_read_dialog_ = dialog;
+        last_read_control_ = control_id;
         Record* record = find(dialog);
         if (record == nullptr || !record->texts.contains(control_id))
             return;
@@ -291,13 +295,35 @@ MessageAnswer QtDialogLayer::show_message_box(DialogHandle owner, std::string_vi
     MessageAnswer answer = MessageAnswer::cancel;
     run_on_gui_thread([&] {
         QWidget* owner_widget = frame_;
-        if (owner != no_dialog) {
-            const Record* record = find(owner);
-            owner_widget = record != nullptr ? record->widget : nullptr;
+        const Record* record = owner != no_dialog ? find(owner) : nullptr;
+        if (owner != no_dialog) owner_widget = record != nullptr ? record->widget : nullptr;
+        const std::string reason = std::exchange(next_reason_, {});
+        const bool refusal = buttons == MessageButtons::retry_cancel && record != nullptr &&
+                             record->layout != nullptr && last_read_dialog_ == owner;
+        if (!refusal) {
+            answer = run_message_box(owner_widget, text, caption, icon, buttons);
+            return;
         }
-        answer = run_message_box(owner_widget, text, caption, icon, buttons);
+        // The box's own text stays its first line; the field and the reason follow.
+        std::string shown(text);
+        const std::string_view label = control_label(*record->layout, last_read_control_);
+        if (!label.empty() || !reason.empty()) shown += "\n";
+        shown += label;
+        if (!label.empty() && !reason.empty()) shown += ": ";
+        shown += reason;
+        answer = run_message_box(owner_widget, shown, caption, icon, buttons);
+        if (answer != MessageAnswer::retry) return;
+        if (auto* edit = qobject_cast<QLineEdit*>(control_widget(record->widget, last_read_control_))) {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+        }
     });
     return answer;
+}
+
+void QtDialogLayer::explain_next_message(std::string_view reason)
+{
+    run_on_gui_thread([&] { next_reason_ = std::string(reason); });
 }
 
 } // namespace trialsim::qt

@@ -59,8 +59,12 @@ public:
     void get_control_text(DialogHandle dialog, int control_id, std::span<char> buffer) override;
     void exit_dialog(DialogHandle dialog, int exit_value) override;
     void release_dialog(DialogHandle dialog) override;
+    /// A refusal (a box with Retry and Cancel) names the field read last in
+    /// its dialog, and the reason given just before, on a second line; Retry
+    /// gives that field the focus with its text selected.
     MessageAnswer show_message_box(DialogHandle owner, std::string_view text, std::string_view caption,
                                    MessageIcon icon, MessageButtons buttons) override;
+    void explain_next_message(std::string_view reason) override;
 
 private:
     struct Record {
@@ -90,6 +94,11 @@ private:
     std::vector<DialogHandle> running_;       // dialogs whose modal run is under way, innermost last
     DialogHandle next_handle_ = 1;
     QPointer<QWidget> frame_;
+    // The field the dialogs' checks read last and the reason for the next
+    // box: what a refusal names. GUI thread.
+    DialogHandle last_read_dialog_ = no_dialog;
+    int last_read_control_ = 0;
+    std::string next_reason_;
 };
 
 } // namespace trialsim::qt

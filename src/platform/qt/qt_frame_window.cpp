@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -84,6 +85,15 @@ void FrameWindow::stop()
 
 void FrameWindow::closeEvent(QCloseEvent* event)
 {
+    if (const std::optional<std::string> question = close_question_ ? close_question_() : std::nullopt) {
+        const auto answer =
+            QMessageBox::question(this, QStringLiteral("Exit"), QString::fromStdString(*question),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
     if (close_hook_) close_hook_();
     event->accept();
 }

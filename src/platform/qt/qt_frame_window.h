@@ -24,6 +24,10 @@ public:
 
     QMdiArea& area() { return *area_; }
     void set_close_hook(std::function<void()> hook) { close_hook_ = std::move(hook); }
+    void set_close_question(std::function<std::optional<std::string>()> question)
+    {
+        close_question_ = std::move(question);
+    }
     void set_fixed_size(bool fixed);
     void set_maximize_box(bool shown);
 
@@ -44,6 +48,7 @@ private:
     QPushButton* stop_button_;
     QShortcut* stop_key_;
     std::function<void()> close_hook_;
+    std::function<std::optional<std::string>()> close_question_;
     std::function<void()> stop_routine_;
     bool stopping_ = false;  // Stop pressed during the progress shown
 

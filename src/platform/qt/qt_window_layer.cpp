@@ -373,6 +373,11 @@ void QtWindowLayer::set_frame_caption(std::string_view caption)
     run_on_gui_thread([&] { frame_->setWindowTitle(text(caption)); });
 }
 
+void QtWindowLayer::set_close_question(std::function<std::optional<std::string>()> question)
+{
+    run_on_gui_thread([&] { frame_->set_close_question(std::move(question)); });
+}
+
 void QtWindowLayer::keep_windows_open()
 {
     keep_open_ = true;

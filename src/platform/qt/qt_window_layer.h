@@ -73,6 +73,7 @@ public:
     void set_frame_caption(std::string_view caption) override;
     void keep_windows_open() override;
     void set_close_hook(std::function<void()> hook) override;
+    void set_close_question(std::function<std::optional<std::string>()> question) override;
     void end_program() override;
     void open_window(int unit, std::string_view title) override;
     void set_window_style(int unit, const WindowStyle& style) override;
