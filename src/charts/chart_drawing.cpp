@@ -1,6 +1,7 @@
 #include "charts/chart_drawing.h"
 
 #include <array>
+#include <cmath>
 
 #include <QImage>
 #include <QPainter>
@@ -14,16 +15,19 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
-namespace trialsim::charts {
+namespace trialsim::charts
+{
 
-namespace {
+namespace
+{
 
 // Colours of distinct lightness (black first), so that greyscale still tells
 // most of them apart; the markers and fill patterns tell the rest.
 constexpr std::array<QRgb, 6> statistic_colours{0x000000, 0x0072b2, 0xd55e00, 0x009e73, 0xcc79a7, 0xe69f00};
 enum class Marker { circle, square, triangle, diamond, triangle_down, hollow_square, hollow_diamond };
-constexpr std::array<Marker, 6> statistic_markers{Marker::circle,   Marker::square,        Marker::triangle,
-                                                  Marker::diamond,  Marker::triangle_down, Marker::hollow_square};
+constexpr std::array<Marker, 6> statistic_markers{Marker::circle,        Marker::square,
+                                                  Marker::triangle,      Marker::diamond,
+                                                  Marker::triangle_down, Marker::hollow_square};
 constexpr std::array<Qt::BrushStyle, 6> statistic_fills{
     Qt::SolidPattern, Qt::BDiagPattern, Qt::Dense4Pattern, Qt::CrossPattern, Qt::FDiagPattern, Qt::HorPattern,
 };
@@ -42,10 +46,13 @@ QColor line_colour(const ChartLine& line)
 Qt::PenStyle pen_style(LineKind kind)
 {
     switch (kind) {
-    case LineKind::lower: return Qt::DashLine;
-    case LineKind::futility: return Qt::DotLine;
+    case LineKind::lower:
+        return Qt::DashLine;
+    case LineKind::futility:
+        return Qt::DotLine;
     case LineKind::upper:
-    case LineKind::power: break;
+    case LineKind::power:
+        break;
     }
     return Qt::SolidLine;
 }
@@ -67,10 +74,16 @@ QPainterPath marker_path(Marker marker)
     const qreal mid = marker_pixels / 2.0;
     QPainterPath path;
     switch (marker) {
-    case Marker::circle: path.addEllipse(QRectF(low, low, high - low, high - low)); break;
+    case Marker::circle:
+        path.addEllipse(QRectF(low, low, high - low, high - low));
+        break;
     case Marker::square:
-    case Marker::hollow_square: path.addRect(QRectF(low + 1, low + 1, high - low - 2, high - low - 2)); break;
-    case Marker::triangle: path.addPolygon(QPolygonF({{mid, low}, {high, high}, {low, high}, {mid, low}})); break;
+    case Marker::hollow_square:
+        path.addRect(QRectF(low + 1, low + 1, high - low - 2, high - low - 2));
+        break;
+    case Marker::triangle:
+        path.addPolygon(QPolygonF({{mid, low}, {high, high}, {low, high}, {mid, low}}));
+        break;
     case Marker::triangle_down:
         path.addPolygon(QPolygonF({{low, low}, {high, low}, {mid, high}, {low, low}}));
         break;
@@ -103,7 +116,8 @@ QString text(const std::string& value)
 
 void hide_from_legend(QChart& chart, QAbstractSeries* series)
 {
-    for (QLegendMarker* marker : chart.legend()->markers(series)) marker->setVisible(false);
+    for (QLegendMarker* marker : chart.legend()->markers(series))
+        marker->setVisible(false);
 }
 
 void attach(QChart& chart, QAbstractSeries* series, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
@@ -122,7 +136,8 @@ void add_line(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbst
     pen.setWidthF(2);
     pen.setStyle(pen_style(line.kind));
     series->setPen(pen);
-    for (const ChartPoint& point : line.points) series->append(point.x, point.y);
+    for (const ChartPoint& point : line.points)
+        series->append(point.x, point.y);
     series->setLightMarker(marker_image(marker_of(line), colour));
     series->setMarkerSize(marker_size);
     attach(chart, series, x_axis, y_axis);
@@ -143,15 +158,27 @@ void add_error_bars(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis,
     }
 }
 
+// Qt Charts steps from tick to tick by adding the interval: a range whose
+// ticks would not advance, or would be too many to draw, gets fixed ticks.
+bool dynamic_ticks_fit(const AxisRange& range)
+{
+    constexpr double most_ticks = 100;
+    const double ticks = (range.high - range.low) / range.step;
+    return std::isfinite(range.low) && std::isfinite(range.high) && range.step > 0 && std::isfinite(ticks) &&
+           ticks <= most_ticks && range.low + range.step != range.low &&
+           range.high + range.step != range.high;
+}
+
 // Ticks at the multiples of the step, whatever the ends of the range.
 QValueAxis* value_axis(const AxisRange& range)
 {
     auto* axis = new QValueAxis;
     axis->setRange(range.low, range.high);
+    axis->setLabelFormat(QStringLiteral("%g"));
+    if (!dynamic_ticks_fit(range)) return axis;
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(range.step);
-    axis->setLabelFormat(QStringLiteral("%g"));
     return axis;
 }
 
@@ -159,7 +186,8 @@ QAbstractAxis* x_axis_for(const ChartPicture& picture)
 {
     if (!picture.bars.empty()) {
         auto* axis = new QBarCategoryAxis;
-        for (const std::string& category : picture.categories) axis->append(text(category));
+        for (const std::string& category : picture.categories)
+            axis->append(text(category));
         return axis;
     }
     if (!picture.categories.empty()) {
@@ -182,7 +210,8 @@ void add_bars(QChart& chart, const ChartPicture& picture, QAbstractAxis* x_axis,
         const QColor colour = QColor::fromRgb(statistic_colours[slot(bars.statistic)]);
         set->setBrush(QBrush(colour, statistic_fills[slot(bars.statistic)]));
         set->setPen(QPen(colour, 1.5));
-        for (const double value : bars.values) set->append(value);
+        for (const double value : bars.values)
+            set->append(value);
         series->append(set);
     }
     attach(chart, series, x_axis, y_axis);
@@ -209,8 +238,10 @@ std::unique_ptr<QChart> draw_chart(const ChartPicture& picture)
 
     if (!picture.bars.empty()) add_bars(*chart, picture, x_axis, y_axis);
     // Error bars first, so that the lines and their markers are drawn over them.
-    for (const ChartLine& line : picture.lines) add_error_bars(*chart, line, x_axis, y_axis);
-    for (const ChartLine& line : picture.lines) add_line(*chart, line, x_axis, y_axis);
+    for (const ChartLine& line : picture.lines)
+        add_error_bars(*chart, line, x_axis, y_axis);
+    for (const ChartLine& line : picture.lines)
+        add_line(*chart, line, x_axis, y_axis);
     return chart;
 }
 
