@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "batch/command.h"
-#include "design_files/design_file.h"
-#include "design_files/design_loading.h"
 #include "batch/output_files.h"
 #include "batch/summarised_diagnostics.h"
 #include "batch/thread_option.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
+#include "design_files/design_file.h"
+#include "design_files/design_loading.h"
 #include "engine/run_options.h"
 #include "engine/run_services.h"
 #include "engine/simulation_run.h"
@@ -23,16 +23,18 @@
 #include "results/results_saving.h"
 #include "results/run_results.h"
 
-namespace trialsim::batch {
+namespace trialsim::batch
+{
 
-namespace {
+namespace
+{
 
 struct RunOptions {
     std::string design_path;
     std::string output_path;
     std::string json_path;
     std::string csv_path;
-    std::string threads = "0";  // checked by hand: CLI11's range message is unreadable
+    std::string threads = "0"; // checked by hand: CLI11's range message is unreadable
     CLI::Option* output_option = nullptr;
     CLI::Option* json_option = nullptr;
     CLI::Option* csv_option = nullptr;
@@ -56,22 +58,26 @@ std::string output_text(const OutputFile& file, const SimulationReport& report, 
     return report_text(report, "\r\n");
 }
 
-// Writes the files in the order given (the report first); the first failure ends it.
+// Writes the files (the report's, and the results' when the design was simulated) all or none.
 int write_output_files(const std::vector<OutputFile>& outputs, const SimulationReport& report,
                        const SimulationResults& results, std::ostream& err)
 {
     const RunResults summary = results.simulated ? summarize_run(results) : RunResults{};
+    std::vector<OutputFile> written;
+    std::vector<std::string> texts;
     for (const OutputFile& file : outputs) {
-        if (file.option != "--output" && !results.simulated) {
-            err << "trialsim-batch run: the design was not simulated (the report says why); no results file is "
-                   "written\n";
-            return exit_refused;
-        }
-        if (const std::string problem = write_output_file(file, output_text(file, report, summary));
-            !problem.empty()) {
-            err << "trialsim-batch run: " << problem << '\n';
-            return exit_write_failed;
-        }
+        if (file.option != "--output" && !results.simulated) continue;
+        written.push_back(file);
+        texts.push_back(output_text(file, report, summary));
+    }
+    if (const std::string problem = write_output_files(written, texts); !problem.empty()) {
+        err << "trialsim-batch run: " << problem << '\n';
+        return exit_write_failed;
+    }
+    if (written.size() < outputs.size()) {
+        err << "trialsim-batch run: the design was not simulated (the report says why); no results file is "
+               "written\n";
+        return exit_refused;
     }
     return exit_ok;
 }
@@ -129,13 +135,16 @@ void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, 
         "run", "Simulate a design file and print its report (the report the desktop program shows)");
     command
         ->add_option("design", options->design_path,
-                     "Design file (TOML), as written by 'trialsim-batch default'; [stop_boundaries] method is required")
+                     "Design file (TOML), as written by 'trialsim-batch default'; [stop_boundaries] method "
+                     "is required")
         ->required();
-    options->output_option = command->add_option(
-        "--output,-o", options->output_path,
-        "Save the report to this file instead, as the desktop program saves it (CR LF line ends). The file is "
-        "replaced whole or not at all, keeps its permissions, and a symbolic link is written through; a device "
-        "or pipe is written directly; the design file itself is refused");
+    options->output_option =
+        command->add_option("--output,-o", options->output_path,
+                            "Save the report to this file instead, as the desktop program saves it (CR LF "
+                            "line ends). The file is "
+                            "replaced whole or not at all, keeps its permissions, and a symbolic link is "
+                            "written through; a device "
+                            "or pipe is written directly; the design file itself is refused");
     options->json_option = command->add_option(
         "--json", options->json_path,
         "Also save what happened at each analysis, per statistic, as JSON (layout in docs/results-files.md); "
@@ -145,13 +154,15 @@ void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, 
         "Also save what happened at each analysis as CSV, one row per statistic and analysis; written as "
         "--output is");
     command
-        ->add_option("--threads", options->threads,
-                     "Threads that evaluate replicates (default 0: one per processor core); at most " +
-                         std::to_string(max_run_threads) +
-                         " and the number of replicates are used, larger numbers are taken as that. The report "
-                         "is the same")
+        ->add_option(
+            "--threads", options->threads,
+            "Threads that evaluate replicates (default 0: one per processor core); at most " +
+                std::to_string(max_run_threads) +
+                " and the number of replicates are used, larger numbers are taken as that. The report "
+                "is the same")
         ->type_name("N");
-    command->callback([options, streams, show_progress, &status] { status = run(*options, streams, show_progress); });
+    command->callback(
+        [options, streams, show_progress, &status] { status = run(*options, streams, show_progress); });
 }
 
 void add_default_command(CLI::App& app, CommandStreams streams, int& status)
