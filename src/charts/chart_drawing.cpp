@@ -114,10 +114,14 @@ QString text(const std::string& value)
     return QString::fromStdString(value);
 }
 
-void hide_from_legend(QChart& chart, QAbstractSeries* series)
+const QString error_bar_suffix = QStringLiteral(" ±2 SE");
+
+// One pass over the legend: looking up each bar's markers on its own would
+// scan every marker once per bar.
+void hide_error_bars_from_legend(QChart& chart)
 {
-    for (QLegendMarker* marker : chart.legend()->markers(series))
-        marker->setVisible(false);
+    for (QLegendMarker* marker : chart.legend()->markers())
+        if (marker->label().endsWith(error_bar_suffix)) marker->setVisible(false);
 }
 
 void attach(QChart& chart, QAbstractSeries* series, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
@@ -136,25 +140,55 @@ void add_line(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbst
     pen.setWidthF(2);
     pen.setStyle(pen_style(line.kind));
     series->setPen(pen);
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(line.points.size()));
     for (const ChartPoint& point : line.points)
-        series->append(point.x, point.y);
+        points.append(QPointF(point.x, point.y));
+    series->replace(points);
     series->setLightMarker(marker_image(marker_of(line), colour));
     series->setMarkerSize(marker_size);
     attach(chart, series, x_axis, y_axis);
 }
 
+// Beyond this many points a line's ±2 standard errors are drawn as a band
+// (two thin lines) instead of a bar at each point: bars a pixel apart show
+// nothing more, and Qt Charts takes time quadratic in the number of series.
+constexpr std::size_t most_error_bars = 100;
+
+QLineSeries* error_series(const ChartLine& line, qreal width)
+{
+    auto* series = new QLineSeries;
+    series->setName(text(line.name) + error_bar_suffix);
+    QPen pen(line_colour(line));
+    pen.setWidthF(width);
+    series->setPen(pen);
+    return series;
+}
+
+void add_error_band(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
+{
+    for (const std::vector<ChartPoint>* edge : {&line.error_low, &line.error_high}) {
+        QLineSeries* series = error_series(line, 1);
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(edge->size()));
+        for (const ChartPoint& point : *edge)
+            points.append(QPointF(point.x, point.y));
+        series->replace(points);
+        attach(chart, series, x_axis, y_axis);
+    }
+}
+
 void add_error_bars(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
 {
+    if (line.error_low.size() > most_error_bars) {
+        add_error_band(chart, line, x_axis, y_axis);
+        return;
+    }
     for (std::size_t i = 0; i < line.error_low.size() && i < line.error_high.size(); ++i) {
-        auto* bar = new QLineSeries;
-        bar->setName(text(line.name) + QStringLiteral(" ±2 SE"));
-        QPen pen(line_colour(line));
-        pen.setWidthF(1.5);
-        bar->setPen(pen);
+        QLineSeries* bar = error_series(line, 1.5);
         bar->append(line.error_low[i].x, line.error_low[i].y);
         bar->append(line.error_high[i].x, line.error_high[i].y);
         attach(chart, bar, x_axis, y_axis);
-        hide_from_legend(chart, bar);
     }
 }
 
@@ -236,12 +270,18 @@ std::unique_ptr<QChart> draw_chart(const ChartPicture& picture)
     chart->addAxis(x_axis, Qt::AlignBottom);
     chart->addAxis(y_axis, Qt::AlignLeft);
 
+    // The legend lays itself out again at every series added while it is
+    // shown, over all its markers: a sweep's thousands of error bars would
+    // take time quadratic in their number. It is shown once all are in.
+    chart->legend()->setVisible(false);
     if (!picture.bars.empty()) add_bars(*chart, picture, x_axis, y_axis);
     // Error bars first, so that the lines and their markers are drawn over them.
     for (const ChartLine& line : picture.lines)
         add_error_bars(*chart, line, x_axis, y_axis);
     for (const ChartLine& line : picture.lines)
         add_line(*chart, line, x_axis, y_axis);
+    hide_error_bars_from_legend(*chart);
+    chart->legend()->setVisible(true);
     return chart;
 }
 

@@ -38,6 +38,9 @@ constexpr double largest_value = 1e300;
 // 16 digits, so values a few ulps apart would otherwise get a step below an
 // ulp, ticks that never advance, and labels that are all the same.
 constexpr double narrowest_share = 1e-9;
+// And never narrower than this, so that a step (an eighth of the width) does
+// not underflow for values near the smallest doubles.
+constexpr double narrowest_width = 1e-250;
 
 AxisRange padded_range(double low, double high)
 {
@@ -45,7 +48,8 @@ AxisRange padded_range(double low, double high)
         low -= 0.5;
         high += 0.5;
     }
-    const double narrowest = std::max(std::fabs(low), std::fabs(high)) * narrowest_share;
+    const double narrowest =
+        std::max(std::max(std::fabs(low), std::fabs(high)) * narrowest_share, narrowest_width);
     if (high - low < narrowest) {
         const double middle = low / 2 + high / 2;
         low = middle - narrowest / 2;

@@ -66,8 +66,6 @@ bool process(OpenDialog& dialog, const IntegerField& field)
     if (field.capacity > 0 && value > field.capacity)
         return refuse(dialog, "at most " + std::to_string(field.capacity) + " allowed");
     if (const Refusal reason = refusal_of(field.check, value); !reason.empty()) return refuse(dialog, reason);
-    if (const Refusal reason = refusal_of(field.check_with_design, value, dialog.design); !reason.empty())
-        return refuse(dialog, reason);
     dialog.design.*field.value = value;
     field.text.write(dialog.design, view(typed));
     return true;
