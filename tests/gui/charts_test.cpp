@@ -298,7 +298,9 @@ TEST_F(Charts, ADenseSweepHasErrorBandsNotBars)
     EXPECT_NEAR(band[1][7].y(), 0.6, 1e-12);
     EXPECT_EQ(chart->series().size(), 2 * 3);
     for (QLegendMarker* marker : chart->legend()->markers())
-        if (marker->label().endsWith(QStringLiteral(" ±2 SE"))) EXPECT_FALSE(marker->isVisible());
+        if (marker->label().endsWith(QStringLiteral(" ±2 SE"))) {
+            EXPECT_FALSE(marker->isVisible());
+        }
 }
 
 TEST_F(Charts, PowerCurveAgainstTextsUsesTheirOrder)
