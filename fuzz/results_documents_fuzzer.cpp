@@ -42,7 +42,8 @@ void check_axis(const charts::AxisRange& range)
 void check_pictures(const ChartInput& input)
 {
     for (const charts::ChartPicture& picture : charts::chart_pictures(input)) {
-        check_axis(picture.x_range);
+        // A category axis (bars, texts) places its labels itself; only value axes tick by the step.
+        if (picture.categories.empty()) check_axis(picture.x_range);
         check_axis(picture.y_range);
     }
 }

@@ -44,7 +44,8 @@ int collect(const CollectOptions& options, CommandStreams streams)
 {
     const std::vector<OutputFile> outputs = output_files(options);
     const std::string points_path = (std::filesystem::path(options.directory) / job_points_file).string();
-    if (const std::string problem = check_output_files(outputs, points_path); !problem.empty()) {
+    if (const std::string problem = check_output_files(outputs, points_path, "the job's list of points");
+        !problem.empty()) {
         streams.err << command_name << problem << '\n';
         return exit_bad_input;
     }

@@ -38,11 +38,12 @@ bool same_file(const std::string& first, const std::string& second)
 
 } // namespace
 
-std::string check_output_files(const std::vector<OutputFile>& files, const std::string& design_path)
+std::string check_output_files(const std::vector<OutputFile>& files, const std::string& design_path,
+                               const std::string& input_name)
 {
     for (std::size_t i = 0; i < files.size(); ++i) {
         const OutputFile& file = files[i];
-        if (same_file(file.path, design_path)) return refusal(file, "is the design file");
+        if (same_file(file.path, design_path)) return refusal(file, "is " + input_name);
         for (std::size_t j = 0; j < i; ++j)
             if (same_file(file.path, files[j].path))
                 return refusal(file, "is also the file of " + files[j].option);

@@ -19,7 +19,9 @@ struct OutputFile {
 /// The line that refuses the first file that is the design file itself, is
 /// named twice, or cannot be written (see check_output_file); empty when
 /// every file can be written.
-std::string check_output_files(const std::vector<OutputFile>& files, const std::string& design_path);
+/// `input_name` says what the input is in that line ("the design file").
+std::string check_output_files(const std::vector<OutputFile>& files, const std::string& design_path,
+                               const std::string& input_name = "the design file");
 
 /// Writes `contents` as the whole file; returns the line of a failure, or an
 /// empty string.

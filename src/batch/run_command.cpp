@@ -8,6 +8,7 @@
 
 #include "batch/command.h"
 #include "batch/output_files.h"
+#include "batch/progress_line.h"
 #include "batch/summarised_diagnostics.h"
 #include "batch/thread_option.h"
 #include "design/default_design.h"
@@ -82,11 +83,11 @@ int write_output_files(const std::vector<OutputFile>& outputs, const SimulationR
     return exit_ok;
 }
 
-std::function<void(int, int)> progress_printer(std::ostream& err)
+std::function<void(int, int)> progress_printer(ProgressLine& line)
 {
-    return [&err](int done, int total) {
+    return [&line](int done, int total) {
         if (done % 100 != 0 && done != total) return;
-        err << "\r" << done << " of " << total << " replicates" << (done == total ? "\n" : "") << std::flush;
+        line.show(std::to_string(done) + " of " + std::to_string(total) + " replicates", done == total);
     };
 }
 
@@ -112,9 +113,11 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     auto report = std::make_unique<SimulationReport>();
     SubtractiveGenerator generator;
     SummarisedDiagnostics diagnostics(streams.err);
-    RunServices services{diagnostics, {}, show_progress ? progress_printer(streams.err) : nullptr};
+    ProgressLine progress(streams.err);
+    RunServices services{diagnostics, {}, show_progress ? progress_printer(progress) : nullptr};
     services.options.threads = threads;
     const SimulationResults results = run_simulation(design, *report, generator, services);
+    progress.end();
     diagnostics.flush();
 
     if (options.output_option->count() == 0) streams.out << report_text(*report, "\n") << std::flush;

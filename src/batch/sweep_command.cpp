@@ -10,6 +10,7 @@
 
 #include "batch/command.h"
 #include "batch/output_files.h"
+#include "batch/progress_line.h"
 #include "batch/summarised_diagnostics.h"
 #include "batch/thread_option.h"
 #include "design_files/design_file.h"
@@ -126,12 +127,13 @@ int emit_designs(const SweepOptions& options, const SweepGrid& grid, CommandStre
     return exit_ok;
 }
 
-std::function<void(int, int, int, int)> progress_printer(std::ostream& err)
+std::function<void(int, int, int, int)> progress_printer(ProgressLine& line)
 {
-    return [&err](int point, int points, int done, int total) {
+    return [&line](int point, int points, int done, int total) {
         if (done % 100 != 0 && done != total) return;
-        err << "\rpoint " << point << " of " << points << ": " << done << " of " << total << " replicates"
-            << (point == points && done == total ? "\n" : "") << std::flush;
+        line.show("point " + std::to_string(point) + " of " + std::to_string(points) + ": " +
+                      std::to_string(done) + " of " + std::to_string(total) + " replicates",
+                  point == points && done == total);
     };
 }
 
@@ -139,9 +141,11 @@ int simulate(const SweepOptions& options, const SweepGrid& grid, int threads, Co
              bool show_progress)
 {
     SummarisedDiagnostics diagnostics(streams.err);
+    ProgressLine progress(streams.err);
     SweepRunOptions run_options{
-        threads, &diagnostics, show_progress ? progress_printer(streams.err) : nullptr, {}};
+        threads, &diagnostics, show_progress ? progress_printer(progress) : nullptr, {}};
     const SweepOutcome outcome = run_sweep(grid, run_options);
+    progress.end();
     diagnostics.flush();
     if (outcome.failed_point != 0) {
         const SweepPoint& point = grid.points[static_cast<std::size_t>(outcome.failed_point - 1)];

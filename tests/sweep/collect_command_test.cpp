@@ -148,6 +148,31 @@ TEST_F(CollectCommand, ForgedOrOutOfRangeResultsAreRefused)
     EXPECT_EQ(batch({"collect", job_, "--json", json}).status, exit_ok);
 }
 
+// Bad input is exit status 2, before anything is read or written; a file of
+// the job is never an output.
+TEST_F(CollectCommand, BadDirectoriesAndOutputsAreRefused)
+{
+    const std::string missing = (directory_ / "missing").string();
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"collect", missing}, missing + ": is not a directory"},
+        {{"collect", design_}, design_ + ": is not a directory"},
+        {{"collect", job_, "--json", job_ + "/result-00001.json"},
+         "--json " + job_ +
+             "/result-00001.json: is a file of the job; name a file outside it or of another name"},
+        {{"collect", job_, "--csv", job_ + "/README"},
+         "--csv " + job_ + "/README: is a file of the job; name a file outside it or of another name"},
+        {{"collect", job_, "--json", job_ + "/sweep-points.json"},
+         "--json " + job_ + "/sweep-points.json: is the job's list of points"},
+    };
+    const std::string result = read_file(job_ + "/result-00001.json");
+    for (const auto& [args, line] : cases) {
+        const Outcome outcome = batch(args);
+        EXPECT_EQ(outcome.status, exit_bad_input) << line;
+        EXPECT_EQ(outcome.err, "trialsim-batch collect: " + line + "\n");
+    }
+    EXPECT_EQ(read_file(job_ + "/result-00001.json"), result);
+}
+
 // A new job in the directory of an old one could be collected with the old results.
 TEST_F(CollectCommand, AJobDirectoryIsNotReused)
 {
