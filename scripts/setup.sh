@@ -12,6 +12,7 @@ packages=(
   slurm-wlm munge
   g++-aarch64-linux-gnu qemu-user-static
   xvfb xauth fonts-liberation
+  r-base-dev r-cran-jsonlite r-cran-testthat r-cran-roxygen2
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi

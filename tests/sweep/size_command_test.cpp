@@ -15,46 +15,83 @@ namespace
 
 using testing_support::batch;
 using testing_support::Outcome;
+using testing_support::TextChanges;
 
 class SizeCommand : public testing_support::DesignFileFixture
 {
   protected:
-    // The power of statistic 1 and the sample size that `run` gives at this accrual rate.
-    std::pair<double, int> run_at(const std::string& rate)
+    // The default design with few simulations: the search's points are quick.
+    std::string small_design(int simulations) const
     {
-        const std::string design =
-            default_design_with("accrual_rate = '300'", "accrual_rate = '" + rate + "'");
-        const std::string json = (directory_ / "r.json").string();
-        const Outcome run = batch({"run", design, "--json", json});
-        EXPECT_EQ(run.status, exit_ok) << run.err;
-        const auto results = nlohmann::json::parse(read_file(json));
-        return {results["statistics"][0]["power"].get<double>(), results["sample_size"].get<int>()};
+        return default_design_with(TextChanges{
+            {"num_simulations = '100'", "num_simulations = '" + std::to_string(simulations) + "'"},
+            {"num_analyses = '9'", "num_analyses = '1'"},
+            {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '5'"}});
     }
 };
 
-// The chosen size reaches the target and the next smaller does not, each
-// checked by a separate run of its design.
-TEST_F(SizeCommand, DefaultDesignChoiceIsCheckedByRuns)
+// The answer as printed, the JSON document, and a run of one of its points
+// agree: the point's seed and value reproduce its power.
+TEST_F(SizeCommand, AnswerTextJsonAndARunOfAPointAgree)
 {
-    const std::string design = write_file("d.toml", batch({"default"}).out);
-    const Outcome outcome = batch({"size", design, "--target-power", "0.8", "--threads", "2"});
+    const std::string design = small_design(40);
+    const std::string json_path = (directory_ / "size.json").string();
+    const Outcome outcome =
+        batch({"size", design, "--target-power", "0.8", "--threads", "2", "--json", json_path});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
-    std::smatch chosen;
-    ASSERT_TRUE(std::regex_search(outcome.out, chosen,
-                                  std::regex("^Sample size ([0-9]+) subjects \\(accrual_rate ([0-9.]+), "
-                                             "accrual_period 3\\): power of statistic 1 = ([0-9.]+) ± ")))
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(
+        outcome.out, line,
+        std::regex("^Sample size ([0-9]+) subjects \\(accrual_rate ([0-9.]+), accrual_period 3\\): power of "
+                   "statistic 1 = (0\\.[0-9]{3}) ± ([0-9]\\.[0-9]*), target 0.8\n  95% interval: ([0-9]+) to "
+                   "([0-9]+) subjects\n")))
         << outcome.out;
-    std::smatch smaller;
-    ASSERT_TRUE(std::regex_search(outcome.out, smaller,
-                                  std::regex("next smaller: ([0-9]+) subjects \\(accrual_rate ([0-9.]+),")))
+    // The standard error to 3 significant digits: at most 3 digits after its leading zeros.
+    EXPECT_TRUE(std::regex_match(line[4].str(), std::regex("0\\.0*[1-9][0-9]{0,2}"))) << line[4];
+    const auto document = nlohmann::json::parse(read_file(json_path));
+    EXPECT_EQ(document["format"], "trialsim-size");
+    EXPECT_EQ(document["status"], "found");
+    EXPECT_EQ(document["quantity"], "sample_size");
+    EXPECT_EQ(document["answer"]["sample_size"].get<int>(), std::stoi(line[1]));
+    EXPECT_EQ(document["answer"]["text"], line[2].str());
+    EXPECT_EQ(document["interval"]["lower"]["sample_size"].get<int>(), std::stoi(line[5]));
+    EXPECT_EQ(document["interval"]["upper"]["sample_size"].get<int>(), std::stoi(line[6]));
+    EXPECT_NEAR(document["power"].get<double>(), std::stod(line[3]), 0.0005);
+    EXPECT_LE(std::stoi(line[5]), std::stoi(line[1]));
+    EXPECT_GE(std::stoi(line[6]), std::stoi(line[1]));
+
+    const auto& point = document["points"][5];
+    const std::string sized = default_design_with(
+        TextChanges{{"num_simulations = '100'", "num_simulations = '40'"},
+                    {"num_analyses = '9'", "num_analyses = '1'"},
+                    {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '5'"},
+                    {"seed = '666'", "seed = '" + std::to_string(point["seed"].get<int>()) + "'"},
+                    {"accrual_rate = '300'",
+                     "accrual_rate = '" + std::to_string(point["value"].get<double>() / 3) + "'"}});
+    const std::string results_path = (directory_ / "r.json").string();
+    ASSERT_EQ(batch({"run", sized, "--json", results_path}).status, exit_ok);
+    const auto results = nlohmann::json::parse(read_file(results_path));
+    EXPECT_EQ(results["sample_size"].get<double>(), point["value"].get<double>());
+    EXPECT_EQ(results["statistics"][0]["power"].get<double>(), point["power"].get<double>());
+    // Each point has its own seed, a thousand from the one before.
+    EXPECT_EQ(document["points"][0]["seed"], 666);
+    EXPECT_EQ(document["points"][1]["seed"], 1666);
+}
+
+TEST_F(SizeCommand, FinalAnalysisTimeIsSearchedWithTheEarlierTimesHeld)
+{
+    const std::string design = default_design_with(
+        TextChanges{{"num_simulations = '100'", "num_simulations = '30'"},
+                    {"num_analyses = '9'", "num_analyses = '2'"},
+                    {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '2,  3'"},
+                    {"accrual_rate = '300'", "accrual_rate = '100'"}});
+    const Outcome outcome = batch({"size", design, "--target-power", "0.7", "--over", "analysis_times"});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    EXPECT_TRUE(std::regex_search(
+        outcome.out,
+        std::regex("^Final analysis time ([0-9.]+) \\(analysis_times 2, \\1\\): power of statistic 1 "
+                   "= 0\\.[0-9]{3} ± ")))
         << outcome.out;
-    const auto [power, size] = run_at(chosen[2]);
-    EXPECT_EQ(size, std::stoi(chosen[1]));
-    EXPECT_GE(power, 0.8);
-    EXPECT_EQ(power, std::stod(chosen[3]));
-    const auto [smaller_power, smaller_size] = run_at(smaller[2]);
-    EXPECT_EQ(smaller_size, size - 1);
-    EXPECT_LT(smaller_power, 0.8);
 }
 
 TEST_F(SizeCommand, UnreachableTargetIsSaidPlainly)
@@ -63,13 +100,46 @@ TEST_F(SizeCommand, UnreachableTargetIsSaidPlainly)
     const Outcome outcome =
         batch({"size", design, "--target-power", "0.95", "--over", "accrual_period", "--max", "0.5"});
     EXPECT_EQ(outcome.status, exit_refused);
-    EXPECT_EQ(
-        outcome.out.rfind("No sample size up to 150 subjects (accrual_period 0.5, accrual_rate 300) reaches "
-                          "power 0.95 for statistic 1: its power there is 0.65 ± ",
-                          0),
-        0u)
+    EXPECT_EQ(outcome.out.rfind("No value up to 150 subjects (accrual_period 0.5, accrual_rate 300) reaches "
+                                "power 0.95 for statistic 1: its power there is 0.650 ± 0.107",
+                                0),
+              0u)
         << outcome.out;
     EXPECT_EQ(outcome.out.find("Sample size"), std::string::npos);
+}
+
+// Options refused before anything is simulated, each with one line naming what is wrong.
+TEST_F(SizeCommand, RefusesBoundsAndKeysThatGiveNoSearch)
+{
+    const std::string design = write_file("d.toml", batch({"default"}).out);
+    const struct {
+        std::vector<std::string> options;
+        std::string message;
+    } cases[] = {
+        {{"--min", "nan"}, "--min: nan is not a finite value above 0"},
+        {{"--min", "inf"}, "--min: inf is not a finite value above 0"},
+        {{"--max", "-inf"}, "--max: -inf is not a finite value above 0"},
+        {{"--min", "0"}, "--min: 0 is not a finite value above 0"},
+        {{"--min", "1e30"}, "--min 1e+30 gives more than 7000 subjects"},
+        {{"--min", "500", "--max", "400"}, "--min and --max leave no value to search between them"},
+        {{"--over", "num_simulations"},
+         "--over num_simulations: the power does not rise steadily with this key"},
+        {{"--over", "seed"}, "--over seed: the power does not rise steadily with this key"},
+        {{"--over", "type1_error"}, "--over type1_error: the power does not rise steadily with this key"},
+        {{"--over", "bogus"}, "--over: "},
+        {{"--width", "0"}, "--width: 0 is not a finite value above 0"},
+        {{"--target-power", "1"}, "--target-power: 1 is not a power above 0 and below 1"},
+    };
+    for (const auto& [options, message] : cases) {
+        std::vector<std::string> args{"size", design};
+        if (options[0] != "--target-power") args.insert(args.end(), {"--target-power", "0.8"});
+        args.insert(args.end(), options.begin(), options.end());
+        const Outcome outcome = batch(args);
+        EXPECT_EQ(outcome.status, exit_bad_input) << options[0] << " " << options[1];
+        EXPECT_EQ(outcome.err.find("trialsim-batch size: " + message), 0u) << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+    }
 }
 
 } // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// The designs of a sample-size search's points: the key searched over, the
+// text it gets for a value, and each point's own seed.
+//
+// The accrual keys are searched by the sample size they give with the other
+// accrual key held fixed; analysis_times by its final time, the earlier times
+// held. Other keys are refused: the power does not rise steadily with them.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "design_files/design_file.h"
+#include "sweep/vary_spec.h"
+
+namespace trialsim
+{
+
+struct TrialDesign;
+
+struct SizeKey {
+    VariedKey key;
+    bool accrual = false;
+    std::string fixed_name; // the accrual key held fixed
+    float fixed = 0;
+    std::vector<std::string> earlier_times; // analysis_times: the texts before the final one
+};
+
+/// The key named by `name` for the design, or the line that refuses it.
+std::variant<SizeKey, std::string> find_size_key(std::string_view name, const TrialDesign& design,
+                                                 const DesignFileContents& base);
+
+/// The sample size of a design: accrual rate times period in single precision,
+/// the whole number below; 7001 above 7000.
+int design_sample_size(const TrialDesign& design);
+
+/// Seeds closer than 16 share their stream; the points' seeds are this far apart.
+inline constexpr int point_seed_stride = 1000;
+
+/// Point `number`'s seed: the design's, then point_seed_stride apart, away
+/// from 0 (towards it for seeds near the ends of the integers).
+int point_seed(int seed, int number);
+
+/// A design whose key has the text for one value, ready to be simulated.
+struct SizedDesign {
+    std::string value; // the key's text
+    std::string design_text;
+    int sample_size = 0;
+};
+
+/// The design at `value` (a sample size for the accrual keys, given by the
+/// shortest text of the key that yields it exactly; the final time to 6
+/// significant digits otherwise); none when no text gives it.
+std::optional<SizedDesign> size_point_design(const DesignFileContents& base, const SizeKey& key,
+                                             double value);
+
+/// "%.*g" of the value.
+std::string significant_text(double value, int digits);
+
+} // namespace trialsim

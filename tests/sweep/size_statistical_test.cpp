@@ -1,0 +1,155 @@
+// The sample-size search against the world and against itself: slow (tens of
+// thousands of simulated trials per search), so labelled statistical.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "batch/batch_fixture.h"
+#include "batch/command.h"
+
+namespace trialsim::batch
+{
+namespace
+{
+
+using testing_support::batch;
+using testing_support::TextChanges;
+
+// A fixed design of one analysis at 2 years, accrual over 1 year, exponential
+// control survival with a median of 1 year (2^-10 at 10 years), hazard ratio
+// 0.7, no censoring and no crossover: the proportional-hazards setting of
+// Schoenfeld's formula, searched over the accrual rate (the sample size).
+class SizeAgainstTheWorld : public testing_support::DesignFileFixture
+{
+  protected:
+    std::string proportional_hazards_design(int sides, int simulations, int seed) const
+    {
+        return default_design_with(TextChanges{
+            {"num_analyses = '9'", "num_analyses = '1'"},
+            {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '2'"},
+            {"accrual_period = '3'", "accrual_period = '1'"},
+            {"accrual_rate = '300'", "accrual_rate = '400'"},
+            {"num_sides = '2'", "num_sides = '" + std::to_string(sides) + "'"},
+            {"seed = '666'", "seed = '" + std::to_string(seed) + "'"},
+            {"num_simulations = '100'", "num_simulations = '" + std::to_string(simulations) + "'"},
+            {"num_statistics = '2'", "num_statistics = '1'"},
+            {"rho = '0, 1'", "rho = '0'"},
+            {"tau = '0, 0'", "tau = '0'"},
+            {"variance_min = '0, 0'", "variance_min = '0'"},
+            {"variance_max = '0, 0'", "variance_max = '0'"},
+            {"method = 2", "method = 1"},
+            {"error_spending = ''", "error_spending = '0.05'"},
+            {"alt_method = 1", "alt_method = 2"},
+            {"baseline_intervals = '2'", "baseline_intervals = '1'"},
+            {"baseline_cutpoints = '5, 8'", "baseline_cutpoints = '10'"},
+            {"baseline_survival = '0.5, 0'", "baseline_survival = '0.0009765625'"},
+            {"alt_intervals = '3'", "alt_intervals = '1'"},
+            {"alt_cutpoints = '1, 3, 8'", "alt_cutpoints = '10'"},
+            {"hazard_ratios = ''", "hazard_ratios = '0.7'"},
+            {"cens_control_intervals = '2'", "cens_control_intervals = '1'"},
+            {"cens_control_cutpoints = '5, 8'", "cens_control_cutpoints = '10'"},
+            {"cens_control_survival = '0.933, 0'", "cens_control_survival = '1'"},
+            {"cens_treat_intervals = '2'", "cens_treat_intervals = '1'"},
+            {"cens_treat_cutpoints = '5, 8'", "cens_treat_cutpoints = '10'"},
+            {"cens_treat_survival = '0.937, 0'", "cens_treat_survival = '1'"},
+            {"dropin_points = '5'", "dropin_points = '1'"},
+            {"dropin_times = '0, 1, 2, 3, 4'", "dropin_times = '0'"},
+            {"dropin_rates = '0.03, 0.03, 0.03, 0.03, 0.03'", "dropin_rates = '0'"},
+            {"dropout_points = '5'", "dropout_points = '1'"},
+            {"dropout_times = '0, 1, 2, 3, 4'", "dropout_times = '0'"},
+            {"dropout_rates = '0.1, 0.1, 0.1, 0.1, 0.1'", "dropout_rates = '0'"},
+        });
+    }
+
+    nlohmann::json size(const std::string& design, double target)
+    {
+        const std::string json = (directory_ / "size.json").string();
+        const auto outcome = batch(
+            {"size", design, "--target-power", std::to_string(target), "--threads", "1", "--json", json});
+        EXPECT_EQ(outcome.status, exit_ok) << outcome.err;
+        return nlohmann::json::parse(read_file(json));
+    }
+};
+
+// The events at the answer against Schoenfeld's formula, 4 (z_alpha + z_beta)^2 / ln(0.7)^2,
+// and rpact 4.x, whose fixed design gives the same events:
+//   library(rpact)
+//   getSampleSizeSurvival(alpha = 0.05, sided = S, beta = B, lambda2 = log(2), hazardRatio = 0.7,
+//                         accrualTime = c(0, 1), followUpTime = 1)$maxNumberOfEvents
+// (maxNumberOfSubjects: 337.60, 467.64, 428.60, 573.77). Tolerance 3%; the
+// search's own 95% interval is about 1.2% either side with 4000 simulations per point.
+TEST_F(SizeAgainstTheWorld, EventsAtTheAnswerAreSchoenfeldsAndRpacts)
+{
+    const struct {
+        int sides;
+        double power;
+        double rpact_events;
+        double schoenfeld_events;
+    } cases[] = {
+        {1, 0.8, 194.394035, 194.394035},
+        {1, 0.9, 269.267356, 269.267356},
+        {2, 0.8, 246.787105, 246.787105},
+        {2, 0.9, 330.377914, 330.377914},
+    };
+    for (const auto& world : cases) {
+        const nlohmann::json found = size(proportional_hazards_design(world.sides, 4000, 666), world.power);
+        ASSERT_EQ(found["status"], "found");
+        const double events = found["expected_events_at_stop"].get<double>();
+        EXPECT_NEAR(events / world.rpact_events, 1, 0.03) << world.sides << " sides, power " << world.power;
+        EXPECT_NEAR(events / world.schoenfeld_events, 1, 0.03)
+            << world.sides << " sides, power " << world.power;
+        const double answer = found["answer"]["value"].get<double>();
+        const double half_width = (found["interval"]["upper"]["value"].get<double>() -
+                                   found["interval"]["lower"]["value"].get<double>()) /
+                                  2;
+        // Narrower than the tolerance, so that meeting it is no matter of luck.
+        EXPECT_LT(half_width / answer, 0.015) << world.sides << " sides, power " << world.power;
+        RecordProperty("events_" + std::to_string(world.sides) + "_sided_" + std::to_string(world.power),
+                       std::to_string(events));
+    }
+}
+
+// Sixteen searches from seeds a million apart (each search's points take
+// seeds a thousand apart, so no two searches share a stream): about 95% of
+// their intervals hold the answer of a long search, and the answers spread as
+// their intervals say.
+TEST_F(SizeAgainstTheWorld, AnswersOfOtherSeedsLieWithinTheReportedInterval)
+{
+    // trialsim-batch size --target-power 0.8 on this design with 2 sides, seed
+    // 666 and 40000 simulations per point: the fit crosses 0.8 at 429.4
+    // subjects, 95% interval 428 to 431 (its events, 247.6, are Schoenfeld's 246.8 + 0.3%).
+    const double long_search = 429.4;
+    const int searches = 16;
+    int covered = 0;
+    double sum = 0, sum_squares = 0, half_widths = 0;
+    for (int s = 1; s <= searches; ++s) {
+        const nlohmann::json found = size(proportional_hazards_design(2, 200, s * 1000000), 0.8);
+        ASSERT_EQ(found["status"], "found") << s;
+        const double answer = found["answer"]["value"].get<double>();
+        const double lower = found["interval"]["lower"]["value"].get<double>();
+        const double upper = found["interval"]["upper"]["value"].get<double>();
+        covered += lower <= long_search && long_search <= upper ? 1 : 0;
+        sum += answer;
+        sum_squares += answer * answer;
+        half_widths += (upper - lower) / 2;
+    }
+    // Binomial(16, 0.95) is at least 13 with probability 0.993.
+    RecordProperty("covered", covered);
+    EXPECT_GE(covered, 13);
+    const double mean = sum / searches;
+    const double spread = std::sqrt((sum_squares - searches * mean * mean) / (searches - 1));
+    // With 15 degrees of freedom the ratio of a sample standard deviation to the
+    // true one lies between 0.55 and 1.5 with probability above 0.99.
+    const double ratio = spread / (half_widths / searches / 1.96);
+    RecordProperty("mean_answer", std::to_string(mean));
+    RecordProperty("spread_to_reported", std::to_string(ratio));
+    EXPECT_GT(ratio, 0.55);
+    EXPECT_LT(ratio, 1.5);
+}
+
+} // namespace
+} // namespace trialsim::batch
