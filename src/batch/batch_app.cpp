@@ -9,9 +9,11 @@
 #include "batch/program_location.h"
 #include "results/program_version.h"
 
-namespace trialsim::batch {
+namespace trialsim::batch
+{
 
-namespace {
+namespace
+{
 
 std::string subcommand_names(CLI::App& app)
 {
@@ -29,7 +31,7 @@ std::optional<std::string> unknown_command(CLI::App& app, int argc, const char* 
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
-        if (word == "--kernels") ++i;  // the only option before the command with a value of its own
+        if (word == "--kernels") ++i; // the only option before the command with a value of its own
         if (word.starts_with('-')) continue;
         const auto named =
             app.get_subcommands([word](const CLI::App* command) { return command->get_name() == word; });
@@ -37,6 +39,15 @@ std::optional<std::string> unknown_command(CLI::App& app, int argc, const char* 
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+bool asks_for_help_or_version(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--help" || word == "-h" || word == "--version") return true;
+    }
+    return false;
 }
 
 // One line, naming the command that was being read.
@@ -59,12 +70,13 @@ int run_batch(int argc, const char* const* argv, CommandStreams streams, bool sh
     app.set_version_flag("--version", "trialsim-batch " + std::string(program_version()),
                          "Print the program's version (the one the results files carry) and exit");
     app.failure_message(one_line_failure);
-    app.footer(
-        "Exit status: 0 done, 1 the output could not be written, 2 bad input, 3 a design that the run does not "
-        "simulate or a boundary table that cannot be printed. Errors are one line each on "
-        "standard error.");
+    app.footer("Exit status: 0 done, 1 the output could not be written, 2 bad input, 3 a design that the run "
+               "does not "
+               "simulate or a boundary table that cannot be printed. Errors are one line each on "
+               "standard error.");
 
-    if (const auto refusal = kernels_variable_refusal()) {
+    // Help and the version are had whatever the environment holds.
+    if (const auto refusal = kernels_variable_refusal(); refusal && !asks_for_help_or_version(argc, argv)) {
         streams.err << "trialsim-batch: " << *refusal << "\n";
         return exit_bad_input;
     }

@@ -4,11 +4,13 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <variant>
 #include <vector>
 
 #include "batch/command.h"
 #include "batch/output_files.h"
+#include "files/one_line_text.h"
 #include "sweep/slurm_job.h"
 #include "sweep/sweep_files.h"
 
@@ -42,14 +44,26 @@ int collect(const CollectOptions& options, CommandStreams streams)
 {
     const std::vector<OutputFile> outputs = output_files(options);
     const std::string points_path = (std::filesystem::path(options.directory) / job_points_file).string();
-    if (const std::string problem = check_output_files(outputs, points_path); !problem.empty()) {
+    if (const std::string problem = check_output_files(outputs, points_path, "the job's list of points");
+        !problem.empty()) {
         streams.err << command_name << problem << '\n';
         return exit_bad_input;
     }
+    std::error_code error;
+    if (!std::filesystem::is_directory(options.directory, error)) {
+        streams.err << command_name << options.directory << ": is not a directory\n";
+        return exit_bad_input;
+    }
+    for (const OutputFile& file : outputs)
+        if (is_job_file(options.directory, file.path)) {
+            streams.err << command_name << file.option << " " << file.path
+                        << ": is a file of the job; name a file outside it or of another name\n";
+            return exit_bad_input;
+        }
     auto collected = collect_job(options.directory);
     if (const auto* problems = std::get_if<std::vector<std::string>>(&collected)) {
         for (const std::string& problem : *problems)
-            streams.err << command_name << problem << '\n';
+            streams.err << command_name << one_line_text(problem) << '\n';
         streams.err << command_name << "no file is written\n";
         return exit_write_failed;
     }
@@ -58,11 +72,10 @@ int collect(const CollectOptions& options, CommandStreams streams)
     for (const OutputFile& file : outputs)
         texts.push_back(file.option == "--json" ? sweep_json(table) : sweep_csv(table));
     if (outputs.empty()) streams.out << sweep_csv(table) << std::flush;
-    for (std::size_t i = 0; i < outputs.size(); ++i)
-        if (const std::string problem = write_output_file(outputs[i], texts[i]); !problem.empty()) {
-            streams.err << command_name << problem << '\n';
-            return exit_write_failed;
-        }
+    if (const std::string problem = write_output_files(outputs, texts); !problem.empty()) {
+        streams.err << command_name << problem << '\n';
+        return exit_write_failed;
+    }
     return exit_ok;
 }
 

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-namespace trialsim::batch {
+namespace trialsim::batch
+{
 
 struct OutputFile {
     std::string option; // as the user gives it, e.g. "--output"
@@ -18,10 +19,18 @@ struct OutputFile {
 /// The line that refuses the first file that is the design file itself, is
 /// named twice, or cannot be written (see check_output_file); empty when
 /// every file can be written.
-std::string check_output_files(const std::vector<OutputFile>& files, const std::string& design_path);
+/// `input_name` says what the input is in that line ("the design file").
+std::string check_output_files(const std::vector<OutputFile>& files, const std::string& design_path,
+                               const std::string& input_name = "the design file");
 
 /// Writes `contents` as the whole file; returns the line of a failure, or an
 /// empty string.
 std::string write_output_file(const OutputFile& file, std::string_view contents);
+
+/// Writes each file's text (`texts[i]` into `files[i]`), all of them or, in
+/// effect, none: when one fails, those written before it get back what they
+/// held, or are removed when they were new, so that a new JSON never stands
+/// beside an old CSV. Returns the line of the failure, or an empty string.
+std::string write_output_files(const std::vector<OutputFile>& files, const std::vector<std::string>& texts);
 
 } // namespace trialsim::batch

@@ -1,12 +1,13 @@
 #include <CLI/CLI.hpp>
 
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -18,9 +19,11 @@
 
 extern char** environ;
 
-namespace trialsim::batch {
+namespace trialsim::batch
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* plot_program = "trialsim-batch-plot";
 
@@ -30,6 +33,35 @@ struct PlotOptions {
     std::string format = "png";
 };
 
+// In the child between fork and exec (async-signal-safe calls only): the
+// drawing program is ended with the tool, so that killing the tool leaves no
+// drawing behind. A parent that is already gone is seen by getppid.
+[[noreturn]] void become_drawing(const char* program, char* const* argv, pid_t parent)
+{
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
+    execve(program, argv, environ);
+    _exit(127);
+}
+
+int ended_status(int status, const std::string& program, std::ostream& err)
+{
+    if (WIFEXITED(status)) {
+        if (WEXITSTATUS(status) == 127) {
+            err << "trialsim-batch plot: cannot start " << program << '\n';
+            return exit_write_failed;
+        }
+        return WEXITSTATUS(status);
+    }
+    if (WIFSIGNALED(status)) {
+        const char* name = strsignal(WTERMSIG(status));
+        err << "trialsim-batch plot: " << program << " crashed (signal " << WTERMSIG(status) << ", "
+            << (name ? name : "unknown") << ")\n";
+        return exit_write_failed;
+    }
+    err << "trialsim-batch plot: " << program << " ended without a status\n";
+    return exit_write_failed;
+}
+
 // Runs the drawing program on the same standard output and error and
 // returns its exit status.
 int start_drawing(const PlotOptions& options, std::ostream& out, std::ostream& err)
@@ -37,21 +69,22 @@ int start_drawing(const PlotOptions& options, std::ostream& out, std::ostream& e
     const std::string program = companion_program_path(plot_program);
     std::vector<std::string> words{program, options.input_path, options.output_dir, options.format};
     std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
+    for (std::string& word : words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     out.flush();
     err.flush();
-    pid_t child = 0;
-    if (const int error = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ); error != 0) {
-        err << "trialsim-batch plot: cannot start " << program << ": " << std::strerror(error) << '\n';
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0) {
+        err << "trialsim-batch plot: cannot start " << program << ": " << std::strerror(errno) << '\n';
         return exit_write_failed;
     }
+    if (child == 0) become_drawing(program.c_str(), argv.data(), parent);
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR) return exit_write_failed;
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    err << "trialsim-batch plot: " << program << " ended without a status\n";
-    return exit_write_failed;
+    return ended_status(status, program, err);
 }
 
 int plot(PlotOptions options, CommandStreams streams)
@@ -73,8 +106,9 @@ void add_plot_command(CLI::App& app, CommandStreams streams, int& status)
 {
     auto options = std::make_shared<PlotOptions>();
     CLI::App* command = app.add_subcommand(
-        "plot", "Draw the charts of a results file (boundaries, stopping probabilities, stopping times) or the "
-                "power curve of a sweep file; needs no display");
+        "plot",
+        "Draw the charts of a results file (boundaries, stopping probabilities, stopping times) or the "
+        "power curve of a sweep file; needs no display");
     command->add_option("results", options->input_path, "A results file of 'run --json', or a sweep file")
         ->required();
     command->add_option("--output-dir", options->output_dir, "Directory for the charts; made when missing")

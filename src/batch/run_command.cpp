@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "batch/command.h"
-#include "design_files/design_file.h"
-#include "design_files/design_loading.h"
 #include "batch/output_files.h"
+#include "batch/progress_line.h"
 #include "batch/stream_option.h"
 #include "batch/summarised_diagnostics.h"
 #include "batch/thread_option.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
+#include "design_files/design_file.h"
+#include "design_files/design_loading.h"
 #include "engine/run_options.h"
 #include "engine/run_services.h"
 #include "engine/simulation_run.h"
@@ -24,9 +25,11 @@
 #include "results/results_saving.h"
 #include "results/run_results.h"
 
-namespace trialsim::batch {
+namespace trialsim::batch
+{
 
-namespace {
+namespace
+{
 
 struct RunOptions {
     std::string design_path;
@@ -58,31 +61,35 @@ std::string output_text(const OutputFile& file, const SimulationReport& report, 
     return report_text(report, "\r\n");
 }
 
-// Writes the files in the order given (the report first); the first failure ends it.
+// Writes the files (the report's, and the results' when the design was simulated) all or none.
 int write_output_files(const std::vector<OutputFile>& outputs, const SimulationReport& report,
                        const SimulationResults& results, std::ostream& err)
 {
     const RunResults summary = results.simulated ? summarize_run(results) : RunResults{};
+    std::vector<OutputFile> written;
+    std::vector<std::string> texts;
     for (const OutputFile& file : outputs) {
-        if (file.option != "--output" && !results.simulated) {
-            err << "trialsim-batch run: the design was not simulated (the report says why); no results file is "
-                   "written\n";
-            return exit_refused;
-        }
-        if (const std::string problem = write_output_file(file, output_text(file, report, summary));
-            !problem.empty()) {
-            err << "trialsim-batch run: " << problem << '\n';
-            return exit_write_failed;
-        }
+        if (file.option != "--output" && !results.simulated) continue;
+        written.push_back(file);
+        texts.push_back(output_text(file, report, summary));
+    }
+    if (const std::string problem = write_output_files(written, texts); !problem.empty()) {
+        err << "trialsim-batch run: " << problem << '\n';
+        return exit_write_failed;
+    }
+    if (written.size() < outputs.size()) {
+        err << "trialsim-batch run: the design was not simulated (the report says why); no results file is "
+               "written\n";
+        return exit_refused;
     }
     return exit_ok;
 }
 
-std::function<void(int, int)> progress_printer(std::ostream& err)
+std::function<void(int, int)> progress_printer(ProgressLine& line)
 {
-    return [&err](int done, int total) {
+    return [&line](int done, int total) {
         if (done % 100 != 0 && done != total) return;
-        err << "\r" << done << " of " << total << " replicates" << (done == total ? "\n" : "") << std::flush;
+        line.show(std::to_string(done) + " of " + std::to_string(total) + " replicates", done == total);
     };
 }
 
@@ -115,9 +122,11 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
         }
     }
     SummarisedDiagnostics diagnostics(streams.err);
-    RunServices services{diagnostics, {}, show_progress ? progress_printer(streams.err) : nullptr};
+    ProgressLine progress(streams.err);
+    RunServices services{diagnostics, {}, show_progress ? progress_printer(progress) : nullptr};
     services.options.threads = threads;
     const SimulationResults results = run_simulation(design, *report, generator, services);
+    progress.end();
     diagnostics.flush();
 
     if (options.output_option->count() == 0) streams.out << report_text(*report, "\n") << std::flush;
@@ -138,13 +147,16 @@ void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, 
         "run", "Simulate a design file and print its report (the report the desktop program shows)");
     command
         ->add_option("design", options->design_path,
-                     "Design file (TOML), as written by 'trialsim-batch default'; [stop_boundaries] method is required")
+                     "Design file (TOML), as written by 'trialsim-batch default'; [stop_boundaries] method "
+                     "is required")
         ->required();
-    options->output_option = command->add_option(
-        "--output,-o", options->output_path,
-        "Save the report to this file instead, as the desktop program saves it (CR LF line ends). The file is "
-        "replaced whole or not at all, keeps its permissions, and a symbolic link is written through; a device "
-        "or pipe is written directly; the design file itself is refused");
+    options->output_option =
+        command->add_option("--output,-o", options->output_path,
+                            "Save the report to this file instead, as the desktop program saves it (CR LF "
+                            "line ends). The file is "
+                            "replaced whole or not at all, keeps its permissions, and a symbolic link is "
+                            "written through; a device "
+                            "or pipe is written directly; the design file itself is refused");
     options->json_option = command->add_option(
         "--json", options->json_path,
         "Also save what happened at each analysis, per statistic, as JSON (layout in docs/results-files.md); "
@@ -166,7 +178,8 @@ void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, 
                          " and the number of replicates are used, larger numbers are taken as that. The report "
                          "is the same")
         ->type_name("N");
-    command->callback([options, streams, show_progress, &status] { status = run(*options, streams, show_progress); });
+    command->callback(
+        [options, streams, show_progress, &status] { status = run(*options, streams, show_progress); });
 }
 
 void add_default_command(CLI::App& app, CommandStreams streams, int& status)

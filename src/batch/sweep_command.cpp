@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "batch/command.h"
-#include "batch/program_location.h"
-#include "design_files/design_file.h"
 #include "batch/output_files.h"
+#include "batch/program_location.h"
+#include "batch/progress_line.h"
 #include "batch/summarised_diagnostics.h"
 #include "batch/thread_option.h"
+#include "design_files/design_file.h"
+#include "files/one_line_text.h"
 #include "sweep/slurm_job.h"
 #include "sweep/sweep_files.h"
 #include "sweep/sweep_grid.h"
@@ -91,13 +93,16 @@ int write_slurm_job(const SweepOptions& options, const SweepGrid& grid, CommandS
 {
     const SlurmJob job{absolute_directory(options.slurm_directory), batch_executable(options),
                        options.max_running};
-    if (holds_job(job.directory)) {
-        streams.err << command_name << "--slurm " << options.slurm_directory
-                    << ": holds the points or results of a job already; give a new directory\n";
+    const std::vector<JobFile> files = slurm_job_files(grid, job);
+    std::string problem = job_directory_problem(options.slurm_directory, {}); // the name alone first
+    if (problem.empty() && holds_job(job.directory))
+        problem = "holds the points or results of a job already; give a new directory";
+    if (problem.empty()) problem = job_directory_problem(options.slurm_directory, files);
+    if (!problem.empty()) {
+        streams.err << command_name << "--slurm " << options.slurm_directory << ": " << problem << '\n';
         return exit_bad_input;
     }
-    if (const std::string problem = write_job_files(job.directory, slurm_job_files(grid, job));
-        !problem.empty()) {
+    if (problem = write_job_files(job.directory, files); !problem.empty()) {
         streams.err << command_name << problem << '\n';
         return exit_write_failed;
     }
@@ -110,6 +115,10 @@ int write_slurm_job(const SweepOptions& options, const SweepGrid& grid, CommandS
 int emit_designs(const SweepOptions& options, const SweepGrid& grid, CommandStreams streams)
 {
     const std::vector<JobFile> files = point_design_files(grid);
+    if (const std::string problem = job_directory_problem(options.emit_directory, files); !problem.empty()) {
+        streams.err << command_name << "--emit-designs " << options.emit_directory << ": " << problem << '\n';
+        return exit_bad_input;
+    }
     if (const std::string problem = write_job_files(options.emit_directory, files); !problem.empty()) {
         streams.err << command_name << problem << '\n';
         return exit_write_failed;
@@ -119,12 +128,13 @@ int emit_designs(const SweepOptions& options, const SweepGrid& grid, CommandStre
     return exit_ok;
 }
 
-std::function<void(int, int, int, int)> progress_printer(std::ostream& err)
+std::function<void(int, int, int, int)> progress_printer(ProgressLine& line)
 {
-    return [&err](int point, int points, int done, int total) {
+    return [&line](int point, int points, int done, int total) {
         if (done % 100 != 0 && done != total) return;
-        err << "\rpoint " << point << " of " << points << ": " << done << " of " << total << " replicates"
-            << (point == points && done == total ? "\n" : "") << std::flush;
+        line.show("point " + std::to_string(point) + " of " + std::to_string(points) + ": " +
+                      std::to_string(done) + " of " + std::to_string(total) + " replicates",
+                  point == points && done == total);
     };
 }
 
@@ -132,9 +142,11 @@ int simulate(const SweepOptions& options, const SweepGrid& grid, int threads, Co
              bool show_progress)
 {
     SummarisedDiagnostics diagnostics(streams.err);
+    ProgressLine progress(streams.err);
     SweepRunOptions run_options{
-        threads, &diagnostics, show_progress ? progress_printer(streams.err) : nullptr, {}};
+        threads, &diagnostics, show_progress ? progress_printer(progress) : nullptr, {}};
     const SweepOutcome outcome = run_sweep(grid, run_options);
+    progress.end();
     diagnostics.flush();
     if (outcome.failed_point != 0) {
         const SweepPoint& point = grid.points[static_cast<std::size_t>(outcome.failed_point - 1)];
@@ -151,12 +163,12 @@ int simulate(const SweepOptions& options, const SweepGrid& grid, int threads, Co
     table.results = outcome.results;
     const std::vector<OutputFile> outputs = output_files(options);
     if (outputs.empty()) streams.out << sweep_csv(table) << std::flush;
-    for (const OutputFile& file : outputs) {
-        const std::string text = file.option == "--json" ? sweep_json(table) : sweep_csv(table);
-        if (const std::string problem = write_output_file(file, text); !problem.empty()) {
-            streams.err << command_name << problem << '\n';
-            return exit_write_failed;
-        }
+    std::vector<std::string> texts;
+    for (const OutputFile& file : outputs)
+        texts.push_back(file.option == "--json" ? sweep_json(table) : sweep_csv(table));
+    if (const std::string problem = write_output_files(outputs, texts); !problem.empty()) {
+        streams.err << command_name << problem << '\n';
+        return exit_write_failed;
     }
     return exit_ok;
 }
@@ -189,6 +201,11 @@ int sweep(const SweepOptions& options, CommandStreams streams, bool show_progres
             streams.err << describe_refused_point(grid, point) << '\n';
         return exit_bad_input;
     }
+    for (const std::string& pointless : {grid.unread_key, grid.shared_stream})
+        if (!pointless.empty()) {
+            streams.err << command_name << "--vary " << one_line_text(pointless) << '\n';
+            return exit_bad_input;
+        }
     if (options.slurm_option->count() != 0) return write_slurm_job(options, grid, streams);
     if (options.emit_option->count() != 0) return emit_designs(options, grid, streams);
     return simulate(options, grid, threads, streams, show_progress);

@@ -1,6 +1,7 @@
 #include "charts/chart_drawing.h"
 
 #include <array>
+#include <cmath>
 
 #include <QImage>
 #include <QPainter>
@@ -14,16 +15,19 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
-namespace trialsim::charts {
+namespace trialsim::charts
+{
 
-namespace {
+namespace
+{
 
 // Colours of distinct lightness (black first), so that greyscale still tells
 // most of them apart; the markers and fill patterns tell the rest.
 constexpr std::array<QRgb, 6> statistic_colours{0x000000, 0x0072b2, 0xd55e00, 0x009e73, 0xcc79a7, 0xe69f00};
 enum class Marker { circle, square, triangle, diamond, triangle_down, hollow_square, hollow_diamond };
-constexpr std::array<Marker, 6> statistic_markers{Marker::circle,   Marker::square,        Marker::triangle,
-                                                  Marker::diamond,  Marker::triangle_down, Marker::hollow_square};
+constexpr std::array<Marker, 6> statistic_markers{Marker::circle,        Marker::square,
+                                                  Marker::triangle,      Marker::diamond,
+                                                  Marker::triangle_down, Marker::hollow_square};
 constexpr std::array<Qt::BrushStyle, 6> statistic_fills{
     Qt::SolidPattern, Qt::BDiagPattern, Qt::Dense4Pattern, Qt::CrossPattern, Qt::FDiagPattern, Qt::HorPattern,
 };
@@ -42,10 +46,13 @@ QColor line_colour(const ChartLine& line)
 Qt::PenStyle pen_style(LineKind kind)
 {
     switch (kind) {
-    case LineKind::lower: return Qt::DashLine;
-    case LineKind::futility: return Qt::DotLine;
+    case LineKind::lower:
+        return Qt::DashLine;
+    case LineKind::futility:
+        return Qt::DotLine;
     case LineKind::upper:
-    case LineKind::power: break;
+    case LineKind::power:
+        break;
     }
     return Qt::SolidLine;
 }
@@ -67,10 +74,16 @@ QPainterPath marker_path(Marker marker)
     const qreal mid = marker_pixels / 2.0;
     QPainterPath path;
     switch (marker) {
-    case Marker::circle: path.addEllipse(QRectF(low, low, high - low, high - low)); break;
+    case Marker::circle:
+        path.addEllipse(QRectF(low, low, high - low, high - low));
+        break;
     case Marker::square:
-    case Marker::hollow_square: path.addRect(QRectF(low + 1, low + 1, high - low - 2, high - low - 2)); break;
-    case Marker::triangle: path.addPolygon(QPolygonF({{mid, low}, {high, high}, {low, high}, {mid, low}})); break;
+    case Marker::hollow_square:
+        path.addRect(QRectF(low + 1, low + 1, high - low - 2, high - low - 2));
+        break;
+    case Marker::triangle:
+        path.addPolygon(QPolygonF({{mid, low}, {high, high}, {low, high}, {mid, low}}));
+        break;
     case Marker::triangle_down:
         path.addPolygon(QPolygonF({{low, low}, {high, low}, {mid, high}, {low, low}}));
         break;
@@ -101,9 +114,14 @@ QString text(const std::string& value)
     return QString::fromStdString(value);
 }
 
-void hide_from_legend(QChart& chart, QAbstractSeries* series)
+const QString error_bar_suffix = QStringLiteral(" ±2 SE");
+
+// One pass over the legend: looking up each bar's markers on its own would
+// scan every marker once per bar.
+void hide_error_bars_from_legend(QChart& chart)
 {
-    for (QLegendMarker* marker : chart.legend()->markers(series)) marker->setVisible(false);
+    for (QLegendMarker* marker : chart.legend()->markers())
+        if (marker->label().endsWith(error_bar_suffix)) marker->setVisible(false);
 }
 
 void attach(QChart& chart, QAbstractSeries* series, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
@@ -122,25 +140,67 @@ void add_line(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbst
     pen.setWidthF(2);
     pen.setStyle(pen_style(line.kind));
     series->setPen(pen);
-    for (const ChartPoint& point : line.points) series->append(point.x, point.y);
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(line.points.size()));
+    for (const ChartPoint& point : line.points)
+        points.append(QPointF(point.x, point.y));
+    series->replace(points);
     series->setLightMarker(marker_image(marker_of(line), colour));
     series->setMarkerSize(marker_size);
     attach(chart, series, x_axis, y_axis);
 }
 
+// Beyond this many points a line's ±2 standard errors are drawn as a band
+// (two thin lines) instead of a bar at each point: bars a pixel apart show
+// nothing more, and Qt Charts takes time quadratic in the number of series.
+constexpr std::size_t most_error_bars = 100;
+
+QLineSeries* error_series(const ChartLine& line, qreal width)
+{
+    auto* series = new QLineSeries;
+    series->setName(text(line.name) + error_bar_suffix);
+    QPen pen(line_colour(line));
+    pen.setWidthF(width);
+    series->setPen(pen);
+    return series;
+}
+
+void add_error_band(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
+{
+    for (const std::vector<ChartPoint>* edge : {&line.error_low, &line.error_high}) {
+        QLineSeries* series = error_series(line, 1);
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(edge->size()));
+        for (const ChartPoint& point : *edge)
+            points.append(QPointF(point.x, point.y));
+        series->replace(points);
+        attach(chart, series, x_axis, y_axis);
+    }
+}
+
 void add_error_bars(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbstractAxis* y_axis)
 {
+    if (line.error_low.size() > most_error_bars) {
+        add_error_band(chart, line, x_axis, y_axis);
+        return;
+    }
     for (std::size_t i = 0; i < line.error_low.size() && i < line.error_high.size(); ++i) {
-        auto* bar = new QLineSeries;
-        bar->setName(text(line.name) + QStringLiteral(" ±2 SE"));
-        QPen pen(line_colour(line));
-        pen.setWidthF(1.5);
-        bar->setPen(pen);
+        QLineSeries* bar = error_series(line, 1.5);
         bar->append(line.error_low[i].x, line.error_low[i].y);
         bar->append(line.error_high[i].x, line.error_high[i].y);
         attach(chart, bar, x_axis, y_axis);
-        hide_from_legend(chart, bar);
     }
+}
+
+// Qt Charts steps from tick to tick by adding the interval: a range whose
+// ticks would not advance, or would be too many to draw, gets fixed ticks.
+bool dynamic_ticks_fit(const AxisRange& range)
+{
+    constexpr double most_ticks = 100;
+    const double ticks = (range.high - range.low) / range.step;
+    return std::isfinite(range.low) && std::isfinite(range.high) && range.step > 0 && std::isfinite(ticks) &&
+           ticks <= most_ticks && range.low + range.step != range.low &&
+           range.high + range.step != range.high;
 }
 
 // Ticks at the multiples of the step, whatever the ends of the range.
@@ -148,10 +208,11 @@ QValueAxis* value_axis(const AxisRange& range)
 {
     auto* axis = new QValueAxis;
     axis->setRange(range.low, range.high);
+    axis->setLabelFormat(QStringLiteral("%g"));
+    if (!dynamic_ticks_fit(range)) return axis;
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(range.step);
-    axis->setLabelFormat(QStringLiteral("%g"));
     return axis;
 }
 
@@ -159,7 +220,8 @@ QAbstractAxis* x_axis_for(const ChartPicture& picture)
 {
     if (!picture.bars.empty()) {
         auto* axis = new QBarCategoryAxis;
-        for (const std::string& category : picture.categories) axis->append(text(category));
+        for (const std::string& category : picture.categories)
+            axis->append(text(category));
         return axis;
     }
     if (!picture.categories.empty()) {
@@ -182,7 +244,8 @@ void add_bars(QChart& chart, const ChartPicture& picture, QAbstractAxis* x_axis,
         const QColor colour = QColor::fromRgb(statistic_colours[slot(bars.statistic)]);
         set->setBrush(QBrush(colour, statistic_fills[slot(bars.statistic)]));
         set->setPen(QPen(colour, 1.5));
-        for (const double value : bars.values) set->append(value);
+        for (const double value : bars.values)
+            set->append(value);
         series->append(set);
     }
     attach(chart, series, x_axis, y_axis);
@@ -207,10 +270,18 @@ std::unique_ptr<QChart> draw_chart(const ChartPicture& picture)
     chart->addAxis(x_axis, Qt::AlignBottom);
     chart->addAxis(y_axis, Qt::AlignLeft);
 
+    // The legend lays itself out again at every series added while it is
+    // shown, over all its markers: a sweep's thousands of error bars would
+    // take time quadratic in their number. It is shown once all are in.
+    chart->legend()->setVisible(false);
     if (!picture.bars.empty()) add_bars(*chart, picture, x_axis, y_axis);
     // Error bars first, so that the lines and their markers are drawn over them.
-    for (const ChartLine& line : picture.lines) add_error_bars(*chart, line, x_axis, y_axis);
-    for (const ChartLine& line : picture.lines) add_line(*chart, line, x_axis, y_axis);
+    for (const ChartLine& line : picture.lines)
+        add_error_bars(*chart, line, x_axis, y_axis);
+    for (const ChartLine& line : picture.lines)
+        add_line(*chart, line, x_axis, y_axis);
+    hide_error_bars_from_legend(*chart);
+    chart->legend()->setVisible(true);
     return chart;
 }
 

@@ -6,9 +6,11 @@
 
 #include "results/real_text.h"
 
-namespace trialsim::charts {
+namespace trialsim::charts
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* time_label = "Analysis time (years)";
 
@@ -30,19 +32,45 @@ double step_for(double low, double high)
     return nice_step((high - low) / 8);
 }
 
+// Values beyond this are kept at it, so that a range's width stays finite.
+constexpr double largest_value = 1e300;
+// The narrowest range, as a share of the values' size: a double holds about
+// 16 digits, so values a few ulps apart would otherwise get a step below an
+// ulp, ticks that never advance, and labels that are all the same.
+constexpr double narrowest_share = 1e-9;
+// And never narrower than this, so that a step (an eighth of the width) does
+// not underflow for values near the smallest doubles.
+constexpr double narrowest_width = 1e-250;
+
 AxisRange padded_range(double low, double high)
 {
     if (!(high > low)) {
         low -= 0.5;
         high += 0.5;
     }
+    const double narrowest =
+        std::max(std::max(std::fabs(low), std::fabs(high)) * narrowest_share, narrowest_width);
+    if (high - low < narrowest) {
+        const double middle = low / 2 + high / 2;
+        low = middle - narrowest / 2;
+        high = middle + narrowest / 2;
+    }
     const double pad = (high - low) * margin;
     return {low - pad, high + pad, step_for(low, high)};
 }
 
-// From 0 (or the lowest point) to the highest point, for times and sizes.
-AxisRange range_of(const std::vector<double>& values, bool from_zero)
+std::vector<double> finite_values(const std::vector<double>& values)
 {
+    std::vector<double> kept;
+    for (const double value : values)
+        if (!std::isnan(value)) kept.push_back(std::clamp(value, -largest_value, largest_value));
+    return kept;
+}
+
+// From 0 (or the lowest point) to the highest point, for times and sizes.
+AxisRange range_of(const std::vector<double>& all_values, bool from_zero)
+{
+    const std::vector<double> values = finite_values(all_values);
     if (values.empty()) return {0, 1};
     double low = *std::min_element(values.begin(), values.end());
     const double high = *std::max_element(values.begin(), values.end());
@@ -55,6 +83,7 @@ AxisRange range_of(const std::vector<double>& values, bool from_zero)
 // A probability axis from 0 to the next tenth above the highest point.
 AxisRange probability_range(double highest)
 {
+    if (!std::isfinite(highest)) highest = 1;
     const double top = std::max({std::ceil(highest * 10 - 1e-9) / 10, highest, 0.1});
     return {0, top, step_for(0, top)};
 }
@@ -63,7 +92,8 @@ std::vector<double> xs_of(const std::vector<ChartLine>& lines)
 {
     std::vector<double> xs;
     for (const ChartLine& line : lines)
-        for (const ChartPoint& point : line.points) xs.push_back(point.x);
+        for (const ChartPoint& point : line.points)
+            xs.push_back(point.x);
     return xs;
 }
 
@@ -71,9 +101,12 @@ std::vector<double> ys_of(const std::vector<ChartLine>& lines)
 {
     std::vector<double> ys;
     for (const ChartLine& line : lines) {
-        for (const ChartPoint& point : line.points) ys.push_back(point.y);
-        for (const ChartPoint& point : line.error_low) ys.push_back(point.y);
-        for (const ChartPoint& point : line.error_high) ys.push_back(point.y);
+        for (const ChartPoint& point : line.points)
+            ys.push_back(point.y);
+        for (const ChartPoint& point : line.error_low)
+            ys.push_back(point.y);
+        for (const ChartPoint& point : line.error_high)
+            ys.push_back(point.y);
     }
     return ys;
 }
@@ -146,8 +179,15 @@ ChartPicture boundaries_picture(const RunResults& results)
 
 ChartPicture stopping_probabilities_picture(const RunResults& results)
 {
-    ChartPicture picture{"stopping-probabilities", "Cumulative stopping probabilities", time_label,
-                         "Cumulative probability", {}, {}, {}, {}, {}};
+    ChartPicture picture{"stopping-probabilities",
+                         "Cumulative stopping probabilities",
+                         time_label,
+                         "Cumulative probability",
+                         {},
+                         {},
+                         {},
+                         {},
+                         {}};
     const bool futility_used = !results.futility_boundary.empty();
     for (std::size_t s = 0; s < results.statistics.size(); ++s) {
         const StatisticResults& statistic = results.statistics[s];
@@ -179,9 +219,10 @@ ChartPicture stopping_probabilities_picture(const RunResults& results)
 
 ChartPicture stopping_times_picture(const RunResults& results)
 {
-    ChartPicture picture{"stopping-times", "Stopping times", time_label, "Share of replicates stopping",
-                         {}, {}, {}, {}, {}};
-    for (const float time : results.analysis_times) picture.categories.push_back(shortest_text(time));
+    ChartPicture picture{
+        "stopping-times", "Stopping times", time_label, "Share of replicates stopping", {}, {}, {}, {}, {}};
+    for (const float time : results.analysis_times)
+        picture.categories.push_back(shortest_text(time));
     double top = 0;
     for (std::size_t s = 0; s < results.statistics.size(); ++s) {
         const StatisticResults& statistic = results.statistics[s];
@@ -205,7 +246,8 @@ ChartPicture stopping_times_picture(const RunResults& results)
 ChartPicture power_curve_picture(const SweepResults& sweep)
 {
     const std::string varied = sweep.varied.empty() ? "" : sweep.varied.front();
-    ChartPicture picture{"power-curve", "Power curve", varied, "Power (±2 standard errors)", {}, {}, {}, {}, {}};
+    ChartPicture picture{
+        "power-curve", "Power curve", varied, "Power (±2 standard errors)", {}, {}, {}, {}, {}};
     std::vector<double> xs;
     bool numeric = true;
     for (const SweepPointResults& point : sweep.points) {
@@ -218,11 +260,13 @@ ChartPicture power_curve_picture(const SweepResults& sweep)
     if (numeric) {
         picture.categories.clear();
     } else {
-        for (std::size_t i = 0; i < xs.size(); ++i) xs[i] = static_cast<double>(i);
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            xs[i] = static_cast<double>(i);
     }
 
     std::size_t statistics = 0;
-    for (const SweepPointResults& point : sweep.points) statistics = std::max(statistics, point.results.statistics.size());
+    for (const SweepPointResults& point : sweep.points)
+        statistics = std::max(statistics, point.results.statistics.size());
     // The statistics' error bars at one value stand a little apart, so that
     // one does not hide another; the points themselves stay at the value.
     const AxisRange spread = numeric ? range_of(xs, false) : AxisRange{-0.5, 0.5, 1};
@@ -237,7 +281,8 @@ ChartPicture power_curve_picture(const SweepResults& sweep)
             if (!statistic.power) continue;
             const double power = *statistic.power;
             const double error = 2 * statistic.power_se.value_or(0);
-            const double bar_x = xs[i] + dodge * (static_cast<double>(s) - static_cast<double>(statistics - 1) / 2);
+            const double bar_x =
+                xs[i] + dodge * (static_cast<double>(s) - static_cast<double>(statistics - 1) / 2);
             line.points.push_back({xs[i], power});
             line.error_low.push_back({bar_x, std::max(0.0, power - error)});
             line.error_high.push_back({bar_x, std::min(1.0, power + error)});
@@ -254,7 +299,8 @@ std::vector<ChartPicture> chart_pictures(const ChartInput& input)
 {
     if (const auto* sweep = std::get_if<SweepResults>(&input)) return {power_curve_picture(*sweep)};
     const RunResults& results = std::get<RunResults>(input);
-    return {boundaries_picture(results), stopping_probabilities_picture(results), stopping_times_picture(results)};
+    return {boundaries_picture(results), stopping_probabilities_picture(results),
+            stopping_times_picture(results)};
 }
 
 } // namespace trialsim::charts

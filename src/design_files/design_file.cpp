@@ -8,6 +8,7 @@
 #include "design/design_file_values.h"
 #include "design/trial_design.h"
 #include "files/bounded_file_reading.h"
+#include "files/one_line_text.h"
 
 namespace trialsim {
 
@@ -142,7 +143,9 @@ std::string describe(const std::string& file_name, const DesignFileProblem& prob
         where += "[" + problem.section + "]" + (problem.key.empty() ? "" : " " + problem.key) + ": ";
     else if (!problem.key.empty())
         where += problem.key + ": ";
-    return where + problem.message;
+    // Sections, keys and values come from the file: a line break in one
+    // would break the one-line message.
+    return one_line_text(where + problem.message);
 }
 
 DesignFileReading parse_design_file(const std::string& text)

@@ -2,11 +2,14 @@
 
 #include <cstddef>
 
+#include "design/trial_design.h"
 #include "dialogs/field_rules.h"
 #include "engine/subtractive_generator.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 std::size_t at(int index)
 {
@@ -16,8 +19,7 @@ std::size_t at(int index)
 bool all_within(std::span<const float> values, int first, int last, float low, float high)
 {
     for (int i = first; i <= last; ++i)
-        if (!(values[at(i)] >= low && values[at(i)] <= high))
-            return false;
+        if (!(values[at(i)] >= low && values[at(i)] <= high)) return false;
     return true;
 }
 
@@ -31,6 +33,15 @@ Refusal weight_power_check(std::span<const float> powers, int m, Refusal reason)
 Refusal type1_error_check(float error)
 {
     return error < 1.0f ? Refusal{} : "type I error must be below 1";
+}
+
+Refusal sample_size_check(float rate, const TrialDesign& design)
+{
+    // The sample size is the whole part of period times rate: below 1, a
+    // trial of no subject would be simulated and report a power of 0.
+    return rate * design.accrual_period >= 1.0f
+               ? Refusal{}
+               : "the sample size (accrual period times accrual rate) is below 1";
 }
 
 Refusal num_sides_check(int sides)
@@ -49,19 +60,16 @@ Refusal seed_check(int seed)
 Refusal analysis_times_check(std::span<const float> times, int k)
 {
     for (int i = 2; i <= k; ++i)
-        if (times[at(i)] < times[at(i - 1)])
-            return "analysis times must not decrease";
-    if (!(times[at(k)] <= latest_analysis_time))
-        return "analysis times must be at most 1000 years";
+        if (times[at(i)] < times[at(i - 1)]) return "analysis times must not decrease";
+    if (!(times[at(k)] <= latest_analysis_time)) return "analysis times must be at most 1000 years";
     return {};
 }
 
 Refusal curve_cutpoints_check(std::span<const float> cutpoints, int n)
 {
-    float previous = 0.0f;  // every curve starts at time 0
+    float previous = 0.0f; // every curve starts at time 0
     for (int i = 1; i <= n; ++i) {
-        if (!(cutpoints[at(i)] > previous))
-            return "cutpoints must increase from 0";
+        if (!(cutpoints[at(i)] > previous)) return "cutpoints must increase from 0";
         previous = cutpoints[at(i)];
     }
     return {};
@@ -69,11 +77,9 @@ Refusal curve_cutpoints_check(std::span<const float> cutpoints, int n)
 
 Refusal curve_survival_check(std::span<const float> survival, int n)
 {
-    if (!all_within(survival, 0, n, 0.0f, 1.0f))
-        return "survival must lie between 0 and 1";
+    if (!all_within(survival, 0, n, 0.0f, 1.0f)) return "survival must lie between 0 and 1";
     for (int i = 1; i <= n; ++i) {
-        if (survival[at(i)] <= survival[at(i - 1)])
-            continue;
+        if (survival[at(i)] <= survival[at(i - 1)]) continue;
         // The last value may have been raised to the floor of the curves' rule.
         return i == n && survival[at(n)] == curve_survival_floor
                    ? "survival must not increase (a last value below 0.00001 counts as 0.00001)"

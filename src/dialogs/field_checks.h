@@ -10,7 +10,8 @@
 
 #include "dialogs/input_field.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
 /// The latest analysis time, in years. The asymptotic variance integrates in
 /// steps of 0.01 year in single precision, where a step no longer advances
@@ -27,6 +28,10 @@ inline constexpr float largest_weight_power = 5.0f;
 
 /// The type I error must be below 1.
 Refusal type1_error_check(float error);
+
+/// The accrual rate with the period already stored must give at least one
+/// subject (the sample size is the whole part of their product).
+Refusal sample_size_check(float rate, const TrialDesign& design);
 
 /// The boundary search defines one- and two-sided tests only.
 Refusal num_sides_check(int sides);

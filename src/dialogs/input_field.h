@@ -10,12 +10,13 @@
 
 #include "design/trial_design.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
 /// Reads and writes one entry text of TrialDesign, whatever its length.
 struct TextField {
-    std::string_view (*read)(const TrialDesign& design) = nullptr;  // without trailing blanks
-    void (*write)(TrialDesign& design, std::string_view typed) = nullptr;  // cut to the field's length
+    std::string_view (*read)(const TrialDesign& design) = nullptr;        // without trailing blanks
+    void (*write)(TrialDesign& design, std::string_view typed) = nullptr; // cut to the field's length
 };
 
 template <auto Text>
@@ -25,8 +26,7 @@ inline constexpr TextField text_field{
 };
 
 /// The whole array `Array` of TrialDesign, element 0 included.
-template <auto Array>
-std::span<float> array_of(TrialDesign& design)
+template <auto Array> std::span<float> array_of(TrialDesign& design)
 {
     return design.*Array;
 }
@@ -43,7 +43,7 @@ struct IntegerField {
     int TrialDesign::*value = nullptr;
     TextField text;
     int (*normalise)(int value) = nullptr;
-    int capacity = 0;  // 0: no limit
+    int capacity = 0; // 0: no limit
     Refusal (*check)(int value) = nullptr;
 };
 
@@ -54,6 +54,9 @@ struct RealField {
     TextField text;
     float (*normalise)(float value) = nullptr;
     Refusal (*check)(float value) = nullptr;
+    /// A check against the fields stored before this one (the accrual rate
+    /// with the period: together they give the sample size).
+    Refusal (*check_with_design)(float value, const TrialDesign& design) = nullptr;
 };
 
 /// `design.*count` reals read in list mode into elements 1..count of an

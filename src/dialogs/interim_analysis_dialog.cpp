@@ -3,13 +3,15 @@
 #include <array>
 #include <cstddef>
 
+#include "dialogs/dialog_resources.h"
 #include "dialogs/field_checks.h"
 #include "dialogs/field_rules.h"
 #include "dialogs/input_dialog.h"
-#include "dialogs/dialog_resources.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 namespace r = resource;
 using D = TrialDesign;
@@ -20,8 +22,7 @@ constexpr int built_in_seed = -123457;
 void last_time_at_least_zero(std::span<float> times, int k)
 {
     float& last = times[static_cast<std::size_t>(k)];
-    if (last <= 0.0f)
-        last = 10.0f;
+    if (last <= 0.0f) last = 10.0f;
 }
 
 constexpr std::array<InputField, 8> fields{
@@ -32,7 +33,7 @@ constexpr std::array<InputField, 8> fields{
     RealField{r::interim_accrual_period, &D::accrual_period, text_field<&D::accrual_period_text>,
               [](float period) { return period <= 0.0f ? 10.0f : period; }},
     RealField{r::interim_accrual_rate, &D::accrual_rate, text_field<&D::accrual_rate_text>,
-              [](float rate) { return rate <= 0.0f ? 10.0f : rate; }},
+              [](float rate) { return rate <= 0.0f ? 10.0f : rate; }, nullptr, sample_size_check},
     RealField{r::interim_type1_error, &D::type1_error, text_field<&D::type1_error_text>, type1_error_rule,
               type1_error_check},
     IntegerField{r::interim_num_sides, &D::num_sides, text_field<&D::num_sides_text>,

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdint>
 
-namespace trialsim {
+namespace trialsim
+{
 
-namespace {
+namespace
+{
 
 constexpr int table_size = 55;
-constexpr int lag = 31;  // next_prime starts 31 entries ahead of next
+constexpr int lag = 31; // next_prime starts 31 entries ahead of next
 constexpr double modulus = 1.0e9;
 // The single-precision value nearest Knuth's 161803398; the stream depends on
 // working with this rounded value.
@@ -26,10 +28,7 @@ double wrapped(double difference)
 
 void seed_table(SubtractiveGenerator& g, int seed)
 {
-    // Widened before negating so that the most negative int has a magnitude.
-    const std::int64_t magnitude = seed < 0 ? -static_cast<std::int64_t>(seed) : seed;
-    float start = static_cast<float>(static_cast<double>(seed_constant) - static_cast<double>(magnitude));
-    start = std::fmod(start, static_cast<float>(modulus));  // keeps the sign of start
+    const float start = seed_start(seed);
 
     g.table[table_size] = start;
     double mj = start;
@@ -69,10 +68,19 @@ float uniform_random(SubtractiveGenerator& generator, int& seed)
     return subtractive_step(generator.table.data(), generator.next, generator.next_prime);
 }
 
+float seed_start(int seed)
+{
+    // Widened before negating so that the most negative int has a magnitude.
+    const std::int64_t magnitude = seed < 0 ? -static_cast<std::int64_t>(seed) : seed;
+    const float start =
+        static_cast<float>(static_cast<double>(seed_constant) - static_cast<double>(magnitude));
+    return std::fmod(start, static_cast<float>(modulus)); // keeps the sign of start
+}
+
 bool generator_takes_seed(int seed)
 {
     SubtractiveGenerator generator;
-    int negative = seed > 0 ? -seed : seed;  // seeds on the first draw
+    int negative = seed > 0 ? -seed : seed; // seeds on the first draw
     // Each draw rewrites one entry, so within table_size draws an entry left
     // outside the range has either shown up in a draw outside [0, 1] or been
     // replaced: no seed has been found that is still undecided by then, and

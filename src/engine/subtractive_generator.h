@@ -5,14 +5,15 @@
 
 #include <array>
 
-namespace trialsim {
+namespace trialsim
+{
 
 struct SubtractiveGenerator {
     bool initialised = false;
     // T[1..55]; once seeded every entry is an integer-valued float in [0, 1.0E9).
     std::array<float, 56> table{};
-    int next = 0;        // entry updated by the next draw (0 right after seeding)
-    int next_prime = 0;  // entry subtracted by the next draw (31 right after seeding)
+    int next = 0;       // entry updated by the next draw (0 right after seeding)
+    int next_prime = 0; // entry subtracted by the next draw (31 right after seeding)
 
     bool operator==(const SubtractiveGenerator&) const = default;
 };
@@ -28,7 +29,7 @@ inline float subtractive_step(float* table, int& next, int& next_prime)
 {
     constexpr int table_size = 55;
     constexpr double modulus = 1.0e9;
-    constexpr float scale = 1.0e-9f;  // 9.999999717180685E-10 as a float
+    constexpr float scale = 1.0e-9f; // 9.999999717180685E-10 as a float
     next = next == table_size ? 1 : next + 1;
     next_prime = next_prime == table_size ? 1 : next_prime + 1;
     const double difference = static_cast<double>(table[next]) - static_cast<double>(table[next_prime]);
@@ -58,5 +59,10 @@ float uniform_random(SubtractiveGenerator& generator, int& seed);
 /// the table (55 draws): once every entry lies in [0, 1.0E9] it stays there,
 /// since a difference of two such entries, wrapped, does too.
 bool generator_takes_seed(int seed);
+
+/// The value the generator's table is seeded from for `seed`: seeds with the
+/// same value draw the same numbers. Only |seed| enters, and in single
+/// precision, so small seeds fall together in runs (1 to 8, 9 to 23, ...).
+float seed_start(int seed);
 
 } // namespace trialsim

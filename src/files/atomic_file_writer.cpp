@@ -14,9 +14,11 @@
 #include "files/descriptor_stream.h"
 #include "files/link_target.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
-namespace {
+namespace
+{
 
 constexpr const char* directory_refusal = "is a directory";
 
@@ -33,11 +35,27 @@ struct Destination {
     Writing writing = Writing::create;
     struct stat status {
     };
+    int stream = -1; // the process's own standard output or error, written through its descriptor
 };
 
 bool same_file(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The process's standard output or error when `status` is the file it goes
+// to (/dev/stdout, /proc/self/fd/2, or the file the shell redirected it to);
+// -1 otherwise. Such a name is written as the stream, at its offset, so
+// that "> log" keeps what came before and ">> log" appends: replacing or
+// truncating the file would destroy the rest of the output.
+int standard_stream_of(const struct stat& status)
+{
+    for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat stream {
+        };
+        if (fstat(descriptor, &stream) == 0 && same_file(stream, status)) return descriptor;
+    }
+    return -1;
 }
 
 // A regular file is replaced under the name that its links lead to. Some
@@ -68,6 +86,8 @@ std::string find_destination(const std::string& path, Destination& destination)
     destination.path = path;
     if (stat(path.c_str(), &destination.status) == 0) {
         destination.writing = Writing::in_place;
+        destination.stream = standard_stream_of(destination.status);
+        if (destination.stream >= 0) return {};
         return find_existing(path, destination);
     }
     if (errno != ENOENT) return reason(errno);
@@ -171,6 +191,10 @@ std::string replace_file(const Destination& destination, std::string_view conten
 
 std::string write_in_place(const Destination& destination, std::string_view contents)
 {
+    if (destination.stream >= 0) {
+        const int error = write_all(destination.stream, contents);
+        return error == 0 ? std::string() : reason(error);
+    }
     const int truncate = S_ISREG(destination.status.st_mode) ? O_TRUNC : 0;
     const int descriptor = open(destination.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | truncate);
     if (descriptor < 0) return reason(errno);

@@ -6,7 +6,9 @@
 // its permission bits (and its owner and group where the system allows). A
 // symbolic link is followed, and its final target is the file written. A
 // device or pipe (/dev/stdout, a named pipe) cannot be replaced: it is written
-// directly. A directory is refused.
+// directly. The process's own standard output or error, under any name
+// (/dev/stdout, /proc/self/fd/1, the file it is redirected to), is written
+// as the stream it is, at its offset, never replaced. A directory is refused.
 //
 // Each function returns an empty string on success, otherwise the reason as a
 // short phrase without the path, e.g. "No space left on device".
@@ -14,7 +16,8 @@
 #include <string>
 #include <string_view>
 
-namespace trialsim {
+namespace trialsim
+{
 
 /// What would stop `write_file_atomically(path, ...)` that can be seen before
 /// the contents exist: a directory, a missing or unwritable directory, a

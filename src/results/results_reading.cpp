@@ -5,9 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
-namespace trialsim {
+#include "files/one_line_text.h"
+#include "results/json_nesting.h"
+#include "results/results_ranges.h"
 
-namespace {
+namespace trialsim
+{
+
+namespace
+{
 
 // Ordered, so that the design's sections and keys keep the file's order.
 using Json = nlohmann::ordered_json;
@@ -101,7 +107,8 @@ float float_field(const Json& object, std::string_view key, const std::string& p
 std::vector<float> float_array(const Json& array, const std::string& path)
 {
     std::vector<float> values;
-    for (std::size_t i = 0; i < array.size(); ++i) values.push_back(float_value(array[i], element_path(path, i)));
+    for (std::size_t i = 0; i < array.size(); ++i)
+        values.push_back(float_value(array[i], element_path(path, i)));
     return values;
 }
 
@@ -109,8 +116,7 @@ void check_format(const Json& document, std::string_view tag, int newest_version
 {
     if (!document.is_object()) throw Refusal{"not a JSON object"};
     const std::string format = string_field(document, "format", "");
-    if (format != tag)
-        throw Refusal{"format is '" + format + "', not '" + std::string(tag) + "'"};
+    if (format != tag) throw Refusal{"format is '" + format + "', not '" + std::string(tag) + "'"};
     const int version = int_field(document, "version", "");
     if (version > newest_version)
         throw Refusal{"version " + std::to_string(version) + " is newer than this program reads (" +
@@ -230,6 +236,8 @@ RunResults run_results(const Json& document, const std::string& path)
     const Json& statistics = array_field(document, "statistics", path);
     for (std::size_t i = 0; i < statistics.size(); ++i)
         results.statistics.push_back(statistic_results(statistics[i], element_path(statistics_path, i)));
+    if (std::string out = value_out_of_range(results); !out.empty())
+        throw Refusal{path.empty() ? out : path + ": " + out};
     return results;
 }
 
@@ -259,15 +267,18 @@ SweepResults sweep_results(const Json& document)
     return sweep;
 }
 
-template <typename T, typename Read>
-Reading<T> read_document(std::string_view text, Read read)
+template <typename T, typename Read> Reading<T> read_document(std::string_view text, Read read)
 {
+    if (json_nests_deeper_than(text))
+        return "nested deeper than " + std::to_string(deepest_json_nesting) +
+               " levels, not a document of trialsim";
     const Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded()) return std::string("not a JSON document");
     try {
         return read(document);
     } catch (const Refusal& refusal) {
-        return refusal.reason;
+        // Keys and strings of the document appear in the phrase.
+        return one_line_text(refusal.reason);
     } catch (const Json::exception&) {
         // A number beyond the range of its type.
         return std::string("a field holds a value out of range");

@@ -4,12 +4,15 @@
 #include <cstdint>
 
 #include "design/design_file_values.h"
+#include "design/values_that_ran.h"
 #include "engine/simulation_results.h"
 #include "results/program_version.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
-namespace {
+namespace
+{
 
 std::optional<double> ratio(double numerator, std::int64_t denominator)
 {
@@ -25,13 +28,14 @@ std::vector<DesignFileSetting> design_settings(const TrialDesign& design)
         if (const int* choice = std::get_if<int>(&entry.value))
             setting.value = *choice;
         else
-            setting.value = std::string(std::get<std::string_view>(entry.value));
+            setting.value = text_that_ran(design, entry.key, std::get<std::string_view>(entry.value));
         settings.push_back(std::move(setting));
     }
     return settings;
 }
 
-AnalysisResults analysis_results(const AnalysisTally& tally, float time, int rejections_so_far, int num_simulations)
+AnalysisResults analysis_results(const AnalysisTally& tally, float time, int rejections_so_far,
+                                 int num_simulations)
 {
     AnalysisResults analysis;
     analysis.time = time;
@@ -60,8 +64,8 @@ StatisticResults statistic_results(const SimulationResults& results, int i)
     for (int k = 1; k <= design.num_analyses; ++k) {
         const AnalysisTally& analysis = tally.analyses[static_cast<std::size_t>(k)];
         rejections += analysis.rejected_upper + analysis.rejected_lower;
-        statistic.analyses.push_back(
-            analysis_results(analysis, design.analysis_times[static_cast<std::size_t>(k)], rejections, num_simulations));
+        statistic.analyses.push_back(analysis_results(
+            analysis, design.analysis_times[static_cast<std::size_t>(k)], rejections, num_simulations));
     }
     statistic.power = ratio(rejections, num_simulations);
     if (statistic.power)
@@ -91,7 +95,8 @@ RunResults summarize_run(const SimulationResults& results)
         if (design.futility_flag > 1.5f)
             run.futility_boundary.push_back(design.futility_boundary[static_cast<std::size_t>(k)]);
     }
-    for (int i = 1; i <= design.num_statistics; ++i) run.statistics.push_back(statistic_results(results, i));
+    for (int i = 1; i <= design.num_statistics; ++i)
+        run.statistics.push_back(statistic_results(results, i));
     return run;
 }
 

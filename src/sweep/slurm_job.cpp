@@ -8,6 +8,8 @@
 
 #include "files/atomic_file_writer.h"
 #include "files/bounded_file_reading.h"
+#include "results/json_nesting.h"
+#include "sweep/task_result_check.h"
 
 namespace trialsim
 {
@@ -77,8 +79,9 @@ std::variant<SweepTable, std::string> read_points_list(const std::string& path)
     const FileReading file = read_bounded_file(path, largest_job_file);
     if (file.failure != FileReadFailure::none)
         return path + ": cannot be read (not a job directory of trialsim-batch sweep --slurm?)";
-    const Json document = Json::parse(file.text, nullptr, false);
     const std::string damaged = path + ": damaged, not a list of a sweep's points";
+    if (json_nests_deeper_than(file.text)) return damaged;
+    const Json document = Json::parse(file.text, nullptr, false);
     if (!document.is_object() || document.value("format", "") != job_format_tag ||
         document.value("version", 0) != job_format_version || !document.contains("varied") ||
         !document["varied"].is_array() || !document.contains("points") || !document["points"].is_array())
@@ -149,9 +152,41 @@ bool holds_job(const std::string& directory)
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
         const std::string name = entry.path().filename().string();
-        if (name == job_points_file || (name.starts_with("result-") && name.ends_with(".json"))) return true;
+        if (name == job_points_file || (name.starts_with("result-") && name.ends_with(".json")) ||
+            (name.starts_with("point-") && name.ends_with(".toml")))
+            return true;
     }
     return false;
+}
+
+std::string job_directory_problem(const std::string& directory, const std::vector<JobFile>& files)
+{
+    if (directory.empty()) return "the empty name is not a directory";
+    std::error_code error;
+    const auto status = std::filesystem::status(directory, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+        return "is not a directory";
+    if (!std::filesystem::exists(status)) return {};
+    for (const JobFile& file : files)
+        if (std::filesystem::exists(
+                std::filesystem::symlink_status(std::filesystem::path(directory) / file.name, error)))
+            return "holds " + file.name + " already; nothing is written (give a new directory)";
+    return {};
+}
+
+bool is_job_file(const std::string& directory, const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path file =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    const std::filesystem::path root =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(directory, error), error);
+    if (file.parent_path() != root) return false;
+    const std::string name = file.filename().string();
+    const bool numbered_file = (name.starts_with("point-") && name.ends_with(".toml")) ||
+                               (name.starts_with("result-") && name.ends_with(".json")) ||
+                               (name.starts_with("report-") && name.ends_with(".txt"));
+    return numbered_file || name == job_points_file || name == job_script_file || name == "README";
 }
 
 std::string write_job_files(const std::string& directory, const std::vector<JobFile>& files)
@@ -159,10 +194,13 @@ std::string write_job_files(const std::string& directory, const std::vector<JobF
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error) return directory + ": cannot create the directory: " + error.message();
-    for (const JobFile& file : files) {
-        const std::string path = (std::filesystem::path(directory) / file.name).string();
-        if (const std::string problem = write_file_atomically(path, file.text); !problem.empty())
-            return path + ": " + problem;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string path = (std::filesystem::path(directory) / files[i].name).string();
+        if (const std::string problem = write_file_atomically(path, files[i].text); !problem.empty()) {
+            for (std::size_t written = 0; written < i; ++written)
+                std::filesystem::remove(std::filesystem::path(directory) / files[written].name, error);
+            return path + ": " + problem + "; no file is left";
+        }
     }
     return {};
 }
@@ -187,6 +225,17 @@ std::variant<SweepTable, std::vector<std::string>> collect_job(const std::string
         }
         if (file.failure != FileReadFailure::none || !summarize_results_document(file.text)) {
             problems.push_back(task + "damaged, not a results document of trialsim-batch run --json");
+            continue;
+        }
+        const std::string point_name = point_file_name(number);
+        const FileReading design = read_bounded_file((root / point_name).string(), largest_job_file);
+        if (design.failure != FileReadFailure::none) {
+            problems.push_back(task + "its point's design file " + point_name + " cannot be read");
+            continue;
+        }
+        const TaskPoint point{design.text, table.varied, table.values[p]};
+        if (const std::string problem = task_result_problem(file.text, point); !problem.empty()) {
+            problems.push_back(task + problem);
             continue;
         }
         table.results.push_back(file.text);

@@ -51,8 +51,20 @@ std::vector<JobFile> point_design_files(const SweepGrid& grid);
 /// there could be collected with the old job's results.
 bool holds_job(const std::string& directory);
 
+/// What stops writing `files` into `directory` before anything is written:
+/// an empty name, a name that is a file, or a file of the list that is there
+/// already (a file of the user's, or a point of an older sweep, would be
+/// overwritten or mixed in). Empty when it can be written.
+std::string job_directory_problem(const std::string& directory, const std::vector<JobFile>& files);
+
+/// Whether `path` is one of the files a job directory holds or will hold
+/// (its points, results, reports, list, script or README).
+bool is_job_file(const std::string& directory, const std::string& path);
+
 /// Creates `directory` if needed and writes the files into it through the
 /// atomic file writer; the line of the first failure, or an empty string.
+/// After a failure none of the files is left: the files were new (see
+/// job_directory_problem), so those already written are removed.
 std::string write_job_files(const std::string& directory, const std::vector<JobFile>& files);
 
 /// The job's points with their results, read from the directory; or the

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "results/json_nesting.h"
 #include "results/program_version.h"
 #include "results/real_text.h"
 #include "results/run_results.h"
@@ -101,6 +102,7 @@ std::string sweep_json(const SweepTable& table)
 
 std::optional<ResultsSummary> summarize_results_document(const std::string& text)
 {
+    if (json_nests_deeper_than(text)) return std::nullopt;
     const Json document = Json::parse(text, nullptr, false);
     if (!document.is_object()) return std::nullopt;
     const auto format = document.find("format");

@@ -1,8 +1,14 @@
 #include "sweep/sweep_grid.h"
 
-#include "design_files/design_loading.h"
+#include <map>
+#include <utility>
+
 #include "design/entry_text_catalog.h"
 #include "design/trial_design.h"
+#include "design/values_that_ran.h"
+#include "design_files/design_loading.h"
+#include "engine/subtractive_generator.h"
+#include "sweep/unread_keys.h"
 
 namespace trialsim
 {
@@ -55,6 +61,43 @@ std::vector<std::vector<std::string>> combinations(const std::vector<Variation>&
     return all;
 }
 
+// Points that differ in their seed alone but draw the same random numbers
+// would be the same simulation twice.
+class SeedStreams
+{
+  public:
+    explicit SeedStreams(const std::vector<VariedKey>& keys)
+    {
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (keys[k].name == "seed") seed_key_ = static_cast<int>(k);
+    }
+
+    // The line naming the first two such points, or empty.
+    std::string check(int number, const std::vector<std::string>& values, int seed)
+    {
+        if (seed_key_ < 0) return {};
+        std::vector<std::string> others = values;
+        others.erase(others.begin() + seed_key_);
+        const auto [found, added] =
+            first_point_.try_emplace({seed_start(seed), others}, Point{number, values});
+        if (added) return {};
+        const std::string& first_seed = found->second.values[static_cast<std::size_t>(seed_key_)];
+        return "seed=" + first_seed + " (point " + std::to_string(found->second.number) +
+               ") and seed=" + values[static_cast<std::size_t>(seed_key_)] + " (point " +
+               std::to_string(number) +
+               ") draw the same random numbers: the generator takes a seed in single precision, so seeds "
+               "less than about 16 apart may share one stream; choose seeds further apart";
+    }
+
+  private:
+    struct Point {
+        int number;
+        std::vector<std::string> values;
+    };
+    int seed_key_ = -1;
+    std::map<std::pair<float, std::vector<std::string>>, Point> first_point_;
+};
+
 } // namespace
 
 DesignFileContents point_contents(const DesignFileContents& base, const std::vector<VariedKey>& keys,
@@ -83,6 +126,10 @@ SweepGrid build_sweep_grid(const DesignFileContents& base, const std::vector<Var
     SweepGrid grid;
     for (const Variation& variation : variations)
         grid.keys.push_back(variation.key);
+    // Why each key is not read, as long as no point reads it.
+    std::vector<std::string> unread(grid.keys.size());
+    std::vector<bool> read(grid.keys.size(), false);
+    SeedStreams streams(grid.keys);
     int number = 0;
     for (std::vector<std::string>& values : combinations(variations)) {
         ++number;
@@ -92,8 +139,23 @@ SweepGrid build_sweep_grid(const DesignFileContents& base, const std::vector<Var
             grid.points.push_back({std::move(values), {}});
             continue;
         }
+        if (grid.shared_stream.empty()) grid.shared_stream = streams.check(number, values, design.seed);
+        // Labelled with what runs: a type1_error of 0 runs as 0.05.
+        for (std::size_t k = 0; k < grid.keys.size(); ++k)
+            if (!grid.keys[k].choice) values[k] = text_that_ran(design, grid.keys[k].name, values[k]);
+        for (std::size_t k = 0; k < grid.keys.size(); ++k) {
+            std::string why = why_key_is_unread(design, grid.keys[k].name);
+            if (why.empty())
+                read[k] = true;
+            else
+                unread[k] = std::move(why);
+        }
         grid.points.push_back({std::move(values), write_design_file(design)});
     }
+    for (std::size_t k = 0; k < grid.keys.size() && grid.refused.empty(); ++k)
+        if (!read[k] && !grid.points.empty())
+            grid.unread_key = grid.keys[k].name + " is not read by the design of any point: " + unread[k] +
+                              "; every point would be the same design";
     return grid;
 }
 

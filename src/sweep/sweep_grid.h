@@ -30,6 +30,8 @@ struct SweepGrid {
     std::vector<VariedKey> keys;
     std::vector<SweepPoint> points;    // every point, in order
     std::vector<RefusedPoint> refused; // empty when every point may run
+    std::string unread_key;            // the line refusing a key that no point's design reads, or empty
+    std::string shared_stream; // the line naming two points whose seeds share one random stream, or empty
 };
 
 /// The base design's contents with the point's values typed into its fields.

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "design/entry_text_catalog.h"
+#include "files/one_line_text.h"
 
 namespace trialsim
 {
@@ -58,10 +59,20 @@ int decimals_of(std::string_view text)
     const std::size_t exponent_at = text.find_first_of("eE");
     const std::string_view mantissa = text.substr(0, exponent_at);
     const std::size_t point = mantissa.find('.');
-    int decimals = point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    long long decimals =
+        point == std::string_view::npos ? 0 : static_cast<long long>(mantissa.size() - point - 1);
+    // An exponent of any length: "1e-2147483648" must not overflow.
     if (exponent_at != std::string_view::npos)
-        decimals -= std::atoi(std::string(text.substr(exponent_at + 1)).c_str());
-    return std::clamp(decimals, 0, most_decimals);
+        decimals -= std::clamp(std::strtoll(std::string(text.substr(exponent_at + 1)).c_str(), nullptr, 10),
+                               -1000LL, 1000LL);
+    return static_cast<int>(std::clamp(decimals, 0LL, static_cast<long long>(most_decimals)));
+}
+
+// Whether the number's digits are all zeros, as in "0", "0.00" or "0e5".
+bool written_as_zero(std::string_view text)
+{
+    const std::string_view mantissa = text.substr(0, text.find_first_of("eE"));
+    return mantissa.find_first_of("123456789") == std::string_view::npos;
 }
 
 bool read_number(std::string_view text, double& value)
@@ -121,6 +132,8 @@ std::vector<std::string> split(std::string_view text, char separator)
     return parts;
 }
 
+std::variant<Variation, std::string> parse_variation_as_typed(std::string_view argument);
+
 } // namespace
 
 std::variant<VariedKey, std::string> find_varied_key(std::string_view name)
@@ -153,6 +166,7 @@ std::variant<std::vector<std::string>, std::string> range_values(std::string_vie
         if (!read_number(parts[i], numbers[i])) return "\"" + parts[i] + "\" is not a number";
         decimals = std::max(decimals, decimals_of(parts[i]));
     }
+
     const double scale = std::pow(10.0, decimals);
     std::array<long long, 3> scaled{};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -162,7 +176,11 @@ std::variant<std::vector<std::string>, std::string> range_values(std::string_vie
         scaled[i] = static_cast<long long>(value);
     }
     const auto [from, to, step] = scaled;
-    if (step == 0) return std::string("the step is 0");
+    if (step == 0 && written_as_zero(parts[2])) return std::string("the step is 0");
+    // The values are written with at most most_decimals decimals.
+    if (step == 0)
+        return "the step " + parts[2] + " is finer than the values can show (" +
+               std::to_string(most_decimals) + " decimals)";
     if ((to > from && step < 0) || (to < from && step > 0))
         return "the step " + parts[2] + " leads away from " + parts[1];
     const long long count = (to - from) / step + 1;
@@ -176,6 +194,17 @@ std::variant<std::vector<std::string>, std::string> range_values(std::string_vie
 }
 
 std::variant<Variation, std::string> parse_variation(std::string_view argument)
+{
+    auto parsed = parse_variation_as_typed(argument);
+    if (std::string* problem = std::get_if<std::string>(&parsed)) *problem = one_line_text(*problem);
+    return parsed;
+}
+
+namespace
+{
+
+// The phrase may hold what was typed, control characters and all.
+std::variant<Variation, std::string> parse_variation_as_typed(std::string_view argument)
 {
     const std::string where = "--vary " + std::string(argument) + ": ";
     const std::size_t equals = argument.find('=');
@@ -203,6 +232,8 @@ std::variant<Variation, std::string> parse_variation(std::string_view argument)
     return variation;
 }
 
+} // namespace
+
 std::variant<std::vector<Variation>, std::string> parse_variations(const std::vector<std::string>& arguments)
 {
     std::vector<Variation> variations;
@@ -213,11 +244,11 @@ std::variant<std::vector<Variation>, std::string> parse_variations(const std::ve
         if (const std::string* problem = std::get_if<std::string>(&variation)) return *problem;
         Variation& parsed = std::get<Variation>(variation);
         if (!names.insert(parsed.key.name).second)
-            return "--vary " + argument + ": " + parsed.key.name +
+            return "--vary " + one_line_text(argument) + ": " + parsed.key.name +
                    " is varied twice; give all its values in one --vary";
         points *= static_cast<long long>(parsed.values.size());
         if (points > largest_sweep)
-            return "--vary " + argument + ": the sweep would have more than " +
+            return "--vary " + one_line_text(argument) + ": the sweep would have more than " +
                    std::to_string(largest_sweep) + " points";
         variations.push_back(std::move(parsed));
     }

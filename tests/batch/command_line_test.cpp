@@ -9,8 +9,10 @@
 #include "batch/batch_runner.h"
 #include "numerics/kernel_set.h"
 
-namespace trialsim::batch {
-namespace {
+namespace trialsim::batch
+{
+namespace
+{
 
 // "plot" is built where Qt is.
 #ifdef TRIALSIM_BATCH_PLOT
@@ -64,9 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
             "UnknownOption",
             {"run", "d.toml", "--outptu", "r.txt"},
             "trialsim-batch run: The following arguments were not expected: r.txt --outptu; see --help"},
-        CommandLineCase{"UnknownKernelSet",
-                        {"--kernels", "sse", "default"},
-                        "trialsim-batch default: --kernels: sse is no kernel set (scalar, avx2 or avx512); see --help"},
+        CommandLineCase{
+            "UnknownKernelSet",
+            {"--kernels", "sse", "default"},
+            "trialsim-batch default: --kernels: sse is no kernel set (scalar, avx2 or avx512); see --help"},
         CommandLineCase{
             "ExtraArgument",
             {"default", "extra"},
@@ -76,8 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
 } // namespace
 } // namespace trialsim::batch
 
-namespace trialsim::batch {
-namespace {
+namespace trialsim::batch
+{
+namespace
+{
 
 // A set that this processor lacks is refused before anything runs, in one
 // line that names it; so is a word that names no set in TRIALSIM_KERNELS.
@@ -86,7 +91,8 @@ TEST(KernelsOption, RefusesASetThisMachineCannotUse)
     for (const KernelSet set : every_kernel_set) {
         const std::string refusal = kernel_set_refusal(set);
         if (refusal.empty()) continue;
-        const BatchOutcome outcome = run_batch_on({"--kernels", std::string(kernel_set_name(set)), "default"});
+        const BatchOutcome outcome =
+            run_batch_on({"--kernels", std::string(kernel_set_name(set)), "default"});
         EXPECT_EQ(outcome.status, exit_bad_input);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, "trialsim-batch default: --kernels: " + refusal + "; see --help\n");
@@ -100,7 +106,24 @@ TEST(KernelsOption, AVariableThatNamesNoSetIsRefused)
     unsetenv(kernels_variable);
     EXPECT_EQ(outcome.status, exit_bad_input);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "trialsim-batch: TRIALSIM_KERNELS: fastest is no kernel set (scalar, avx2 or avx512)\n");
+    EXPECT_EQ(outcome.err,
+              "trialsim-batch: TRIALSIM_KERNELS: fastest is no kernel set (scalar, avx2 or avx512)\n");
+}
+
+// Help and the version are had whatever the variable holds.
+TEST(KernelsOption, AVariableThatNamesNoSetLeavesHelpAndVersion)
+{
+    ASSERT_EQ(setenv(kernels_variable, "bogus", 1), 0);
+    const BatchOutcome version = run_batch_on({"--version"});
+    const BatchOutcome help = run_batch_on({"--help"});
+    const BatchOutcome command_help = run_batch_on({"run", "--help"});
+    unsetenv(kernels_variable);
+    EXPECT_EQ(version.status, exit_ok);
+    EXPECT_EQ(version.out.rfind("trialsim-batch ", 0), 0u) << version.out;
+    EXPECT_EQ(help.status, exit_ok);
+    EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+    EXPECT_EQ(command_help.status, exit_ok);
+    EXPECT_EQ(help.err + version.err + command_help.err, "");
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "design_files/design_file.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
+#include "design_files/design_file.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 TEST(DesignFile, ReadsTextsAndChoicesBySectionAndKey)
 {
@@ -28,7 +30,8 @@ alt_method = 2
     const auto* times = find_entry_text_field(DesignCategory::interim_analysis, "analysis_times");
     ASSERT_NE(contents.text_for(*times), nullptr);
     EXPECT_EQ(*contents.text_for(*times), "1, 1.5, 2");
-    EXPECT_EQ(*contents.text_for(*find_entry_text_field(DesignCategory::stop_boundaries, "siegmund_b")), " 3");
+    EXPECT_EQ(*contents.text_for(*find_entry_text_field(DesignCategory::stop_boundaries, "siegmund_b")),
+              " 3");
     EXPECT_EQ(contents.choices.method, 2);
     EXPECT_EQ(contents.choices.use_function, 4);
     EXPECT_FALSE(contents.choices.futility);
@@ -38,10 +41,12 @@ alt_method = 2
 struct ProblemCase {
     const char* name;
     const char* text;
-    const char* expected;  // the line the batch tool prints for file "d.toml"
+    const char* expected; // the line the batch tool prints for file "d.toml"
 };
 
-class DesignFileProblems : public ::testing::TestWithParam<ProblemCase> {};
+class DesignFileProblems : public ::testing::TestWithParam<ProblemCase>
+{
+};
 
 TEST_P(DesignFileProblems, NameFileSectionKeyAndMessage)
 {
@@ -54,17 +59,23 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DesignFileProblems,
     ::testing::Values(
         ProblemCase{"UnknownSection", "[interim]\nseed = \"1\"\n", "d.toml: [interim]: unknown section"},
-        ProblemCase{"UnknownKey", "[interim_analysis]\nseeds = \"1\"\n", "d.toml: [interim_analysis] seeds: unknown key"},
+        ProblemCase{"UnknownKey", "[interim_analysis]\nseeds = \"1\"\n",
+                    "d.toml: [interim_analysis] seeds: unknown key"},
         ProblemCase{"KeyOfAnotherSection", "[interim_analysis]\nrho = \"0\"\n",
                     "d.toml: [interim_analysis] rho: unknown key"},
-        ProblemCase{"NumberForText", "[interim_analysis]\nnum_analyses = 9\n",
-                    "d.toml: [interim_analysis] num_analyses: expected a string (the text as typed into the dialog)"},
+        ProblemCase{
+            "NumberForText", "[interim_analysis]\nnum_analyses = 9\n",
+            "d.toml: [interim_analysis] num_analyses: expected a string (the text as typed into the dialog)"},
         ProblemCase{"TextForChoice", "[stop_boundaries]\nmethod = \"2\"\n",
                     "d.toml: [stop_boundaries] method: expected an integer from 1 to 4"},
         ProblemCase{"ChoiceOutOfRange", "[survival_functions]\nalt_method = 3\n",
                     "d.toml: [survival_functions] alt_method: must be an integer from 1 to 2"},
         ProblemCase{"ValueOutsideSection", "seed = \"1\"\n", "d.toml: seed: a key outside every section"},
-        ProblemCase{"NotToml", "[interim_analysis\n", "d.toml:1:18: Error while parsing table header: expected ']', saw '\\n'"}),
+        // A key of the file is echoed on one line, its control characters escaped.
+        ProblemCase{"KeyWithLineBreak", "[interim_analysis]\n\"se\\ned\\u001b\" = \"1\"\n",
+                    "d.toml: [interim_analysis] se\\ned\\x1b: unknown key"},
+        ProblemCase{"NotToml", "[interim_analysis\n",
+                    "d.toml:1:18: Error while parsing table header: expected ']', saw '\\n'"}),
     [](const auto& test) { return test.param.name; });
 
 TEST(DesignFile, WrittenDefaultDesignReadsBackToTheSameTexts)
@@ -74,7 +85,8 @@ TEST(DesignFile, WrittenDefaultDesignReadsBackToTheSameTexts)
     const auto reading = parse_design_file(write_design_file(design));
     ASSERT_FALSE(reading.problem) << reading.problem->message;
     TrialDesign read_back;
-    for (const DesignFileEntry& entry : reading.contents.entries) entry.field->write(read_back, entry.text);
+    for (const DesignFileEntry& entry : reading.contents.entries)
+        entry.field->write(read_back, entry.text);
     for (const EntryTextField& field : entry_text_fields())
         EXPECT_EQ(field.read(read_back), field.read(design)) << field.name;
     EXPECT_EQ(reading.contents.choices.method, 2);

@@ -2,25 +2,28 @@
 
 #include "design/default_design.h"
 #include "dialog_fixture.h"
-#include "dialogs/interim_analysis_dialog.h"
 #include "dialogs/dialog_resources.h"
+#include "dialogs/interim_analysis_dialog.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 namespace r = resource;
 using testing_support::elements;
 using testing_support::Entries;
 
 const Entries valid_interim{
-    {r::interim_num_analyses, "3"},   {r::interim_analysis_times, "1, 2, 3"},
-    {r::interim_accrual_period, "2"}, {r::interim_accrual_rate, "150"},
+    {r::interim_num_analyses, "3"},    {r::interim_analysis_times, "1, 2, 3"},
+    {r::interim_accrual_period, "2"},  {r::interim_accrual_rate, "150"},
     {r::interim_type1_error, "0.025"}, {r::interim_num_sides, "1"},
-    {r::interim_seed, "-42"},         {r::interim_num_simulations, "500"},
+    {r::interim_seed, "-42"},          {r::interim_num_simulations, "500"},
 };
 
-class InterimDialog : public testing_support::DialogFixture {
-protected:
+class InterimDialog : public testing_support::DialogFixture
+{
+  protected:
     /// Types the valid texts with `changes`, presses OK and expects no rejection.
     void confirm(const Entries& changes = {})
     {
@@ -69,7 +72,8 @@ TEST_F(InterimDialog, LastTimeOfZeroOrLessBecomesTen)
     confirm({{r::interim_analysis_times, "1, 2, -0.5"}});
     EXPECT_EQ(design.analysis_times[3], 10.0f);
     confirm({{r::interim_analysis_times, "2, 2, 3"}});
-    EXPECT_EQ(elements(design.analysis_times, 1, 3), (std::vector{2.0f, 2.0f, 3.0f})) << "equal times are allowed";
+    EXPECT_EQ(elements(design.analysis_times, 1, 3), (std::vector{2.0f, 2.0f, 3.0f}))
+        << "equal times are allowed";
     confirm({{r::interim_analysis_times, "-1, 0, 3"}});
     EXPECT_EQ(elements(design.analysis_times, 1, 3), (std::vector{-1.0f, 0.0f, 3.0f}));
 }
@@ -82,7 +86,9 @@ struct InterimRefusal {
     const char* reason;
 };
 
-class InterimRefusals : public InterimDialog, public testing::WithParamInterface<InterimRefusal> {};
+class InterimRefusals : public InterimDialog, public testing::WithParamInterface<InterimRefusal>
+{
+};
 
 TEST_P(InterimRefusals, RefuseTheFieldAndStoreNothingOfIt)
 {
@@ -117,6 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                     InterimRefusal{r::interim_type1_error, "0.99999999", "type I error must be below 1"},
                     InterimRefusal{r::interim_type1_error, "7", "type I error must be below 1"},
                     InterimRefusal{r::interim_num_sides, "3", "number of sides must be 1 or 2"},
+                    // Period 2: a rate below 0.5 gives a trial of no subject.
+                    InterimRefusal{r::interim_accrual_rate, "0.4",
+                                   "the sample size (accrual period times accrual rate) is below 1"},
                     InterimRefusal{r::interim_seed, "1000000000", unusable_seed},
                     InterimRefusal{r::interim_seed, "2147483647", unusable_seed},
                     InterimRefusal{r::interim_seed, "-2147483648", unusable_seed}));
@@ -138,7 +147,9 @@ struct RealRule {
     float stored;
 };
 
-class InterimRealRules : public InterimDialog, public testing::WithParamInterface<RealRule> {};
+class InterimRealRules : public InterimDialog, public testing::WithParamInterface<RealRule>
+{
+};
 
 TEST_P(InterimRealRules, StoresTheNormalisedValueAndTheTextAsTyped)
 {
@@ -164,7 +175,9 @@ struct IntegerRule {
     int stored;
 };
 
-class InterimIntegerRules : public InterimDialog, public testing::WithParamInterface<IntegerRule> {};
+class InterimIntegerRules : public InterimDialog, public testing::WithParamInterface<IntegerRule>
+{
+};
 
 TEST_P(InterimIntegerRules, StoresTheNormalisedValueAndTheTextAsTyped)
 {
@@ -251,7 +264,8 @@ TEST_F(InterimDialog, FieldsAcceptedBeforeARejectionShowTheirNewTextsNextTime)
     type_entries(valid_interim, {{r::interim_accrual_rate, "1.2.3"}});
     layer.press(r::interim_ok).answer(MessageAnswer::cancel);
     edit_interim_analysis(design, layer);
-    EXPECT_TRUE(rejected(r::interim_accrual_rate, illegal_entries_text)) << "passes the check, but is no number";
+    EXPECT_TRUE(rejected(r::interim_accrual_rate, illegal_entries_text))
+        << "passes the check, but is no number";
 
     edit_interim_analysis(design, layer);
     const OpenedDialog reopened = last_shown(r::interim_dialog);

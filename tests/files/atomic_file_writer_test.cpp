@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "files/atomic_file_writer.h"
 #include "files/scratch_directory.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 mode_t mode_of(const std::string& path)
 {
@@ -238,6 +241,42 @@ TEST_F(AtomicFileWriter, SameExistingFileSeesThroughNamesAndLinks)
     EXPECT_FALSE(same_existing_file(other, design));
     EXPECT_FALSE(same_existing_file(scratch / "missing.toml", scratch / "missing.toml"));
 }
+
+// The process's own standard output, redirected to a log with "> log" or
+// ">> log" and named as an output file, is written as the stream: what the
+// log held before stays, whatever the name.
+class StandardStreamNames : public ::testing::TestWithParam<std::pair<std::string, bool>>
+{
+};
+
+TEST_P(StandardStreamNames, AreWrittenAsTheStreamNeverReplaced)
+{
+    ScratchDirectory scratch;
+    const auto& [name, append] = GetParam();
+    const std::string log = scratch.write("log", "earlier lines\n");
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int descriptor = open(log.c_str(), O_WRONLY | (append ? O_APPEND : 0));
+    ASSERT_GE(descriptor, 0);
+    if (!append) lseek(descriptor, 0, SEEK_END);
+    dup2(descriptor, STDOUT_FILENO);
+    close(descriptor);
+    const std::string checked = check_output_file(name == "log" ? log : name);
+    const std::string written = write_file_atomically(name == "log" ? log : name, "{\"json\": 1}\n");
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    EXPECT_EQ(checked, "");
+    EXPECT_EQ(written, "");
+    EXPECT_EQ(file_text(log), "earlier lines\n{\"json\": 1}\n");
+    EXPECT_EQ(scratch.names(), std::vector<std::string>{"log"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StandardStreamNames,
+                         ::testing::Values(std::pair<std::string, bool>{"/dev/stdout", false},
+                                           std::pair<std::string, bool>{"/dev/stdout", true},
+                                           std::pair<std::string, bool>{"/proc/self/fd/1", true},
+                                           std::pair<std::string, bool>{"/dev/fd/1", false},
+                                           std::pair<std::string, bool>{"log", true}));
 
 } // namespace
 } // namespace trialsim

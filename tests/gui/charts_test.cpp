@@ -275,6 +275,34 @@ TEST_F(Charts, PowerCurveAgainstNumbersWithTwoStandardErrors)
     expect_axes_hold_every_point(*chart);
 }
 
+// Beyond 100 points a line's ±2 standard errors are a band of two lines, not
+// a series per bar: Qt Charts takes time quadratic in the number of series.
+TEST_F(Charts, ADenseSweepHasErrorBandsNotBars)
+{
+    std::vector<std::string> values;
+    std::vector<double> powers;
+    for (int i = 0; i < 101; ++i) {
+        values.push_back(std::to_string(100 + i));
+        powers.push_back(0.5);
+    }
+    const auto chart = draw_chart(power_curve_picture(sweep_of(values, powers)));
+    std::vector<std::vector<QPointF>> band;
+    for (QAbstractSeries* series : chart->series())
+        if (series->name() == "G(0, 0) logrank ±2 SE") {
+            const QList<QPointF> points = static_cast<QLineSeries*>(series)->points();
+            band.emplace_back(points.begin(), points.end());
+        }
+    ASSERT_EQ(band.size(), 2u);
+    ASSERT_EQ(band[0].size(), 101u);
+    EXPECT_NEAR(band[0][7].y(), 0.4, 1e-12);
+    EXPECT_NEAR(band[1][7].y(), 0.6, 1e-12);
+    EXPECT_EQ(chart->series().size(), 2 * 3);
+    for (QLegendMarker* marker : chart->legend()->markers())
+        if (marker->label().endsWith(QStringLiteral(" ±2 SE"))) {
+            EXPECT_FALSE(marker->isVisible());
+        }
+}
+
 TEST_F(Charts, PowerCurveAgainstTextsUsesTheirOrder)
 {
     const auto chart = draw_chart(power_curve_picture(sweep_of({"1, 2", "2, 3"}, {0.4, 0.6})));

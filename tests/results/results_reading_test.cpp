@@ -10,8 +10,10 @@
 #include "results/results_reading.h"
 #include "results/run_results.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 using Json = nlohmann::ordered_json;
 
@@ -82,7 +84,9 @@ void PrintTo(const RefusalCase& refusal, std::ostream* out)
     *out << refusal.name;
 }
 
-class ResultsRefusal : public ::testing::TestWithParam<RefusalCase> {};
+class ResultsRefusal : public ::testing::TestWithParam<RefusalCase>
+{
+};
 
 TEST_P(ResultsRefusal, NamesTheProblem)
 {
@@ -115,8 +119,43 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "field 'stream_start.table' is not an array of 55 entries"},
         RefusalCase{"StatisticsNotArray", [](Json& d) { d["statistics"] = Json::object(); },
-                    "field 'statistics' is not an array"}),
+                    "field 'statistics' is not an array"},
+        // Values outside their ranges: what a chart or a sweep would show as a fact.
+        RefusalCase{"PowerAboveOne", [](Json& d) { d["statistics"][0]["power"] = 5; },
+                    "field 'statistics[0].power' is 5, outside 0 to 1"},
+        RefusalCase{"NegativeCumulativePower",
+                    [](Json& d) { d["statistics"][1]["analyses"][2]["cumulative_power"] = -1; },
+                    "field 'statistics[1].analyses[2].cumulative_power' is -1, outside 0 to 1"},
+        RefusalCase{"NegativeSubjects", [](Json& d) { d["sample_size"] = -5; },
+                    "field 'sample_size' is -5, outside 0 or more"},
+        RefusalCase{"ThreeSides", [](Json& d) { d["num_sides"] = 3; },
+                    "field 'num_sides' is 3, outside 1 to 2"},
+        RefusalCase{"MoreRunningThanSimulated",
+                    [](Json& d) { d["statistics"][0]["analyses"][0]["running"] = 101; },
+                    "field 'statistics[0].analyses[0].running' is 101, outside 0 to 100"},
+        RefusalCase{"NegativeTime", [](Json& d) { d["analysis_times"][0] = -1; },
+                    "field 'analysis_times[0]' is -1, outside 0 or more"},
+        RefusalCase{"TimeBeyondSinglePrecision",
+                    [](Json& d) { d["statistics"][0]["analyses"][0]["time"] = 1e39; },
+                    "field 'statistics[0].analyses[0].time' is inf, outside 0 or more"},
+        RefusalCase{"NegativeEvents", [](Json& d) { d["statistics"][0]["expected_events_at_stop"] = -0.5; },
+                    "field 'statistics[0].expected_events_at_stop' is -0.5, outside 0 or more"}),
     [](const ::testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
+
+// The JSON library parses recursively: a few hundred kilobytes of '[' would
+// overflow the stack before any field is looked at.
+TEST(ResultsReading, DeepNestingIsRefusedBeforeParsing)
+{
+    const std::string deep(200000, '[');
+    const std::string refusal = "nested deeper than 32 levels, not a document of trialsim";
+    EXPECT_EQ(problem_of(parse_results_json(deep)), refusal);
+    EXPECT_EQ(problem_of(parse_sweep_json("{\"points\": " + deep)), refusal);
+    EXPECT_EQ(problem_of(parse_chart_input(deep)), refusal);
+    // Brackets inside strings do not nest.
+    Json document = Json::parse(example_document());
+    document["program_version"] = std::string(100, '[') + "\\\"" + std::string(100, '{');
+    EXPECT_EQ(problem_of(parse_results_json(document.dump())), "(read)");
+}
 
 TEST(ResultsReading, OtherDocumentsAreRefused)
 {
@@ -130,8 +169,11 @@ TEST(ResultsReading, OtherDocumentsAreRefused)
 
 Json sweep_document(const std::vector<std::string>& rates)
 {
-    Json document{{"format", "trialsim-sweep"}, {"version", 1}, {"program_version", "0.1"},
-                  {"varied", {"accrual_rate", "seed"}}, {"points", Json::array()}};
+    Json document{{"format", "trialsim-sweep"},
+                  {"version", 1},
+                  {"program_version", "0.1"},
+                  {"varied", {"accrual_rate", "seed"}},
+                  {"points", Json::array()}};
     const Json results = Json::parse(example_document());
     for (std::size_t i = 0; i < rates.size(); ++i) {
         Json point_results = results;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "batch/batch_fixture.h"
 #include "batch/command.h"
@@ -77,10 +80,103 @@ TEST_F(CollectCommand, MissingAndDamagedTasksAreNamedAndNothingIsWritten)
     EXPECT_FALSE(std::filesystem::exists(json));
 }
 
+struct ForgedTask {
+    const char* what;
+    std::string file; // in the job directory
+    std::function<std::string(const std::string& text, const std::string& job)> forge;
+    std::string line; // the task's line, after "trialsim-batch collect: "
+};
+
+std::string with_field(const std::string& text, const std::string& pointer, nlohmann::json value)
+{
+    nlohmann::ordered_json document = nlohmann::ordered_json::parse(text);
+    document[nlohmann::ordered_json::json_pointer(pointer)] = std::move(value);
+    return document.dump(2);
+}
+
+// Each result must be its own point's, read whole and in range; a forged one
+// is named and nothing is written.
+TEST_F(CollectCommand, ForgedOrOutOfRangeResultsAreRefused)
+{
+    const auto read_result = [this](int task) {
+        return read_file(job_ + "/result-0000" + std::to_string(task) + ".json");
+    };
+    const ForgedTask cases[] = {
+        {"swapped results", "result-00002.json",
+         [&](const std::string&, const std::string&) { return read_result(1); },
+         "task 2 (result-00002.json): it was run on another design than its point's (rho is \"0, 2\" in the "
+         "point's "
+         "design file, \"0, 1\" in the result)"},
+        {"an edited label", "sweep-points.json",
+         [](const std::string& text, const std::string&) {
+             std::string edited = text;
+             edited.replace(edited.find("\"250\""), 5, "\"260\"");
+             return edited;
+         },
+         "task 1 (result-00001.json): the list of points gives accrual_rate=260, the result ran "
+         "accrual_rate=250"},
+        {"a byte-order mark", "result-00003.json",
+         [](const std::string& text, const std::string&) { return "\xEF\xBB\xBF" + text; },
+         "task 3 (result-00003.json): starts with a byte-order mark"},
+        {"a power of 5", "result-00004.json",
+         [](const std::string& text, const std::string&) {
+             return with_field(text, "/statistics/0/power", 5);
+         },
+         "task 4 (result-00004.json): damaged, not a results document of trialsim-batch run --json (field "
+         "'statistics[0].power' is 5, outside 0 to 1)"},
+        {"-5 subjects", "result-00004.json",
+         [](const std::string& text, const std::string&) { return with_field(text, "/sample_size", -5); },
+         "task 4 (result-00004.json): damaged, not a results document of trialsim-batch run --json (field "
+         "'sample_size' is -5, outside 0 or more)"},
+        {"deep nesting", "result-00006.json",
+         [](const std::string&, const std::string&) { return std::string(200000, '['); },
+         "task 6 (result-00006.json): damaged, not a results document of trialsim-batch run --json"},
+    };
+    const std::string json = (directory_ / "c.json").string();
+    for (const ForgedTask& forged : cases) {
+        const std::string path = job_ + "/" + forged.file;
+        const std::string original = read_file(path);
+        write_file("job dir 'quoted'/" + forged.file, forged.forge(original, job_));
+        const Outcome outcome = batch({"collect", job_, "--json", json});
+        EXPECT_EQ(outcome.status, exit_write_failed) << forged.what;
+        EXPECT_EQ(outcome.err,
+                  "trialsim-batch collect: " + forged.line + "\ntrialsim-batch collect: no file is written\n")
+            << forged.what;
+        EXPECT_FALSE(std::filesystem::exists(json)) << forged.what;
+        write_file("job dir 'quoted'/" + forged.file, original);
+    }
+    EXPECT_EQ(batch({"collect", job_, "--json", json}).status, exit_ok);
+}
+
+// Bad input is exit status 2, before anything is read or written; a file of
+// the job is never an output.
+TEST_F(CollectCommand, BadDirectoriesAndOutputsAreRefused)
+{
+    const std::string missing = (directory_ / "missing").string();
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"collect", missing}, missing + ": is not a directory"},
+        {{"collect", design_}, design_ + ": is not a directory"},
+        {{"collect", job_, "--json", job_ + "/result-00001.json"},
+         "--json " + job_ +
+             "/result-00001.json: is a file of the job; name a file outside it or of another name"},
+        {{"collect", job_, "--csv", job_ + "/README"},
+         "--csv " + job_ + "/README: is a file of the job; name a file outside it or of another name"},
+        {{"collect", job_, "--json", job_ + "/sweep-points.json"},
+         "--json " + job_ + "/sweep-points.json: is the job's list of points"},
+    };
+    const std::string result = read_file(job_ + "/result-00001.json");
+    for (const auto& [args, line] : cases) {
+        const Outcome outcome = batch(args);
+        EXPECT_EQ(outcome.status, exit_bad_input) << line;
+        EXPECT_EQ(outcome.err, "trialsim-batch collect: " + line + "\n");
+    }
+    EXPECT_EQ(read_file(job_ + "/result-00001.json"), result);
+}
+
 // A new job in the directory of an old one could be collected with the old results.
 TEST_F(CollectCommand, AJobDirectoryIsNotReused)
 {
-    const Outcome again = batch({"sweep", design_, "--vary", "seed=1|2", "--slurm", job_});
+    const Outcome again = batch({"sweep", design_, "--vary", "seed=1|100", "--slurm", job_});
     EXPECT_EQ(again.status, exit_bad_input);
     EXPECT_NE(again.err.find("holds the points or results of a job already"), std::string::npos) << again.err;
     EXPECT_NE(read_file(job_ + "/sweep.sbatch").find("--array=1-6\n"), std::string::npos);
@@ -90,7 +186,8 @@ TEST_F(CollectCommand, MaxRunningThrottlesTheArray)
 {
     const std::string job = (directory_ / "throttled").string();
     ASSERT_EQ(
-        batch({"sweep", design_, "--vary", "seed=1:9:1", "--slurm", job, "--slurm-max-running", "4"}).status,
+        batch({"sweep", design_, "--vary", "seed=100:900:100", "--slurm", job, "--slurm-max-running", "4"})
+            .status,
         exit_ok);
     EXPECT_NE(read_file(job + "/sweep.sbatch").find("#SBATCH --array=1-9%4\n"), std::string::npos);
     EXPECT_NE(read_file(job + "/README").find("sbatch sweep.sbatch"), std::string::npos);

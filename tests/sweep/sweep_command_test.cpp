@@ -53,13 +53,13 @@ TEST_F(SweepCommand, EmittedDesignsRunToTheSweepsResults)
     const std::string design = default_design_with("num_simulations = '100'", "num_simulations = '30'");
     const std::string emitted = (directory_ / "points").string();
     const Outcome emit = batch({"sweep", design, "--vary", "alt_survival=0.9, 0.75, 0|0.9, 0.7, 0", "--vary",
-                                "seed=5|6", "--emit-designs", emitted});
+                                "seed=5|60", "--emit-designs", emitted});
     ASSERT_EQ(emit.status, exit_ok) << emit.err;
     EXPECT_EQ(emit.out.substr(0, emit.out.find('\n')), "point-00001.toml alt_survival=0.9, 0.75, 0, seed=5");
     const std::string json = (directory_ / "s.json").string();
     const std::string csv = (directory_ / "s.csv").string();
-    ASSERT_EQ(batch({"sweep", design, "--vary", "alt_survival=0.9, 0.75, 0|0.9, 0.7, 0", "--vary", "seed=5|6",
-                     "--json", json, "--csv", csv, "--threads", "2"})
+    ASSERT_EQ(batch({"sweep", design, "--vary", "alt_survival=0.9, 0.75, 0|0.9, 0.7, 0", "--vary",
+                     "seed=5|60", "--json", json, "--csv", csv, "--threads", "2"})
                   .status,
               exit_ok);
     const Json sweep = Json::parse(read_file(json));
@@ -101,6 +101,108 @@ TEST_F(SweepCommand, RefusedPointsAreListedAndNothingRuns)
         std::string::npos)
         << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(json));
+}
+
+// A sweep whose points would be one design simulated again and again is
+// refused, naming the key and why.
+TEST_F(SweepCommand, PointlessSweepsAreRefused)
+{
+    const std::string design = write_file("d.toml", batch({"default"}).out);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"haybittle_b=2|3"},
+         "trialsim-batch sweep: --vary haybittle_b is not read by the design of any point: only method 3 "
+         "(Haybittle type) reads it; every point would be the same design\n"},
+        {{"error_spending=0.01, 0.04|0.02, 0.03"},
+         "trialsim-batch sweep: --vary error_spending is not read by the design of any point: only method 1 "
+         "(Slud and Wei) reads it; every point would be the same design\n"},
+        {{"seed=100|1|5"},
+         "trialsim-batch sweep: --vary seed=1 (point 2) and seed=5 (point 3) draw the same random numbers: "
+         "the "
+         "generator takes a seed in single precision, so seeds less than about 16 apart may share one "
+         "stream; "
+         "choose seeds further apart\n"},
+        {{"seed=-30|30"},
+         "trialsim-batch sweep: --vary seed=-30 (point 1) and seed=30 (point 2) draw the same random "
+         "numbers: "
+         "the generator takes a seed in single precision, so seeds less than about 16 apart may share one "
+         "stream; choose seeds further apart\n"},
+    };
+    for (const auto& [variations, line] : cases) {
+        std::vector<std::string> args{"sweep", design};
+        for (const std::string& variation : variations) {
+            args.push_back("--vary");
+            args.push_back(variation);
+        }
+        args.push_back("--emit-designs");
+        args.push_back((directory_ / "points").string());
+        const Outcome outcome = batch(args);
+        EXPECT_EQ(outcome.status, exit_bad_input) << line;
+        EXPECT_EQ(outcome.err, line);
+        EXPECT_FALSE(std::filesystem::exists(directory_ / "points"));
+    }
+    // Read by some point, the key may be varied; so may seeds a stream apart.
+    EXPECT_EQ(batch({"sweep", design, "--vary", "method=2|3", "--vary", "haybittle_b=2|3", "--emit-designs",
+                     (directory_ / "mixed").string()})
+                  .status,
+              exit_ok);
+    EXPECT_EQ(
+        batch({"sweep", design, "--vary", "seed=1|9|24", "--emit-designs", (directory_ / "seeds").string()})
+            .status,
+        exit_ok);
+}
+
+// A type1_error of 0 runs as 0.05: the files say 0.05, in the point's values
+// and in its results' design.
+TEST_F(SweepCommand, ValuesAreLabelledWithWhatRan)
+{
+    const std::string design = default_design_with("num_simulations = '100'", "num_simulations = '10'");
+    const std::string json = (directory_ / "s.json").string();
+    const Outcome outcome = batch({"sweep", design, "--vary", "type1_error=0|0.025", "--json", json});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    const Json sweep = Json::parse(read_file(json));
+    EXPECT_EQ(sweep["points"][0]["values"]["type1_error"], "0.05");
+    EXPECT_EQ(sweep["points"][0]["results"]["design"]["interim_analysis"]["type1_error"], "0.05");
+    EXPECT_EQ(sweep["points"][1]["values"]["type1_error"], "0.025");
+}
+
+// --emit-designs and --slurm write only new files, and exit 2 for a name
+// that is no directory; nothing of the user's is overwritten.
+TEST_F(SweepCommand, PointFilesNeverOverwriteAFile)
+{
+    const std::string design = write_file("d.toml", batch({"default"}).out);
+    for (const char* folder : {"mine", "job", "stale"})
+        std::filesystem::create_directories(directory_ / folder);
+    write_file("mine/point-00002.toml", "the user's own\n");
+    write_file("job/README", "the user's own\n");
+    write_file("stale/point-00007.toml", "an older sweep's point\n");
+    const std::string file = write_file("a-file", "the user's own\n");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--emit-designs", (directory_ / "mine").string()},
+         "--emit-designs " + (directory_ / "mine").string() +
+             ": holds point-00002.toml already; nothing is written (give a new directory)"},
+        {{"--slurm", (directory_ / "job").string()},
+         "--slurm " + (directory_ / "job").string() +
+             ": holds README already; nothing is written (give a new "
+             "directory)"},
+        {{"--slurm", (directory_ / "stale").string()},
+         "--slurm " + (directory_ / "stale").string() +
+             ": holds the points or results of a job already; give a "
+             "new directory"},
+        {{"--emit-designs", file}, "--emit-designs " + file + ": is not a directory"},
+        {{"--slurm", ""}, "--slurm : the empty name is not a directory"},
+    };
+    for (const auto& [options, line] : cases) {
+        std::vector<std::string> args{"sweep", design, "--vary", "accrual_rate=200:300:50"};
+        args.insert(args.end(), options.begin(), options.end());
+        const Outcome outcome = batch(args);
+        EXPECT_EQ(outcome.status, exit_bad_input) << line;
+        EXPECT_EQ(outcome.err, "trialsim-batch sweep: " + line + "\n");
+    }
+    EXPECT_EQ(read_file((directory_ / "mine/point-00002.toml").string()), "the user's own\n");
+    EXPECT_FALSE(std::filesystem::exists(directory_ / "mine/point-00001.toml"));
+    EXPECT_EQ(read_file((directory_ / "job/README").string()), "the user's own\n");
+    EXPECT_FALSE(std::filesystem::exists(directory_ / "job/sweep.sbatch"));
+    EXPECT_EQ(read_file(file), "the user's own\n");
 }
 
 TEST_F(SweepCommand, BadSpecsAndOptionsAreRefusedBeforeTheDesignIsRead)

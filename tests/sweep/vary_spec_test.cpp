@@ -37,6 +37,18 @@ TEST(VarySpec, BadSpecsAreRefusedWithOneLineEach)
          "--vary accrual_rat=1:2:1: \"accrual_rat\" is not a design-file key (trialsim-batch default prints "
          "them)"},
         {{"accrual_rate=200:400:0"}, "--vary accrual_rate=200:400:0: the step is 0"},
+        {{"accrual_rate=200:400:0.000e9"}, "--vary accrual_rate=200:400:0.000e9: the step is 0"},
+        // Exponents beyond an int's range, and steps finer than 12 decimals.
+        {{"accrual_period=1:2:1e-2147483648"},
+         "--vary accrual_period=1:2:1e-2147483648: the step 1e-2147483648 is finer than the values can show "
+         "(12 decimals)"},
+        // What was typed is echoed on one line, control characters escaped.
+        {{"accrual_rat\ne=1|2"},
+         "--vary accrual_rat\\ne=1|2: \"accrual_rat\\ne\" is not a design-file key "
+         "(trialsim-batch default prints them)"},
+        {{"method=1|\x1b[2J"}, "--vary method=1|\\x1b[2J: method is a choice from 1 to 4, not \"\\x1b[2J\""},
+        {{"accrual_period=1:2:1e-13"},
+         "--vary accrual_period=1:2:1e-13: the step 1e-13 is finer than the values can show (12 decimals)"},
         {{"accrual_rate=400:200:50"}, "--vary accrual_rate=400:200:50: the step 50 leads away from 200"},
         {{"accrual_rate=200:400:-50"}, "--vary accrual_rate=200:400:-50: the step -50 leads away from 400"},
         {{"accrual_rate=1:20001:1"},

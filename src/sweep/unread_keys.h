@@ -1,0 +1,18 @@
+#pragma once
+// Keys that a design holds but does not read: the stopping boundary's
+// method decides which of its keys count (haybittle_b under method 3 only).
+// A sweep over such a key would simulate the same design at every point.
+
+#include <string>
+#include <string_view>
+
+namespace trialsim
+{
+
+struct TrialDesign;
+
+/// Why `design` does not read the key named `name` ("only method 3 (Haybittle type)
+/// reads it"); empty when it reads it, or when the key is read under every method.
+std::string why_key_is_unread(const TrialDesign& design, std::string_view name);
+
+} // namespace trialsim
