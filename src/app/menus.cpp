@@ -51,6 +51,9 @@ bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
     windows.append_menu("&Help");
     windows.append_menu_item(help_menu, true, "&Contents...",
                              {Kind::routine, routines.show_introduction, {}, ""});
+    // After Contents, which keeps its place.
+    windows.append_menu_item(help_menu, true, "&Files, Charts and Runs...",
+                             {Kind::routine, routines.show_feature_help, {}, ""});
     windows.append_menu_item(help_menu, true, "&About trialsim", {Kind::routine, routines.show_about, {}, ""});
     return true;
 }

@@ -70,6 +70,7 @@ TEST(Menus, FrameAndMenuBar)
     int design_saves = 0;
     int power_curves = 0;
     int abouts = 0;
+    int feature_pages = 0;
     EXPECT_TRUE(install_menus(windows, {[&] { ++saves; },
                                         [&] { ++introductions; },
                                         [&] { ++results_saves; },
@@ -79,7 +80,8 @@ TEST(Menus, FrameAndMenuBar)
                                         [&] { ++design_saves; },
                                         [&] { ++power_curves; },
                                         {},
-                                        [&] { ++abouts; }}));
+                                        [&] { ++abouts; },
+                                        [&] { ++feature_pages; }}));
     EXPECT_EQ(windows.frame_geometry(), (std::array{120, 80, 580, 450}));
 
     using Kind = MenuAction::Kind;
@@ -113,9 +115,10 @@ TEST(Menus, FrameAndMenuBar)
     ASSERT_EQ(menus[2].items.size(), 2u);
     EXPECT_EQ(menus[2].items[0].text, "Power Curve...");
     EXPECT_EQ(menus[2].items[1].text, "Save Power Curve As...");
-    ASSERT_EQ(menus[3].items.size(), 2u);
+    ASSERT_EQ(menus[3].items.size(), 3u);
     EXPECT_EQ(menus[3].items[0].text, "&Contents...");
-    EXPECT_EQ(menus[3].items[1].text, "&About trialsim");
+    EXPECT_EQ(menus[3].items[1].text, "&Files, Charts and Runs...");
+    EXPECT_EQ(menus[3].items[2].text, "&About trialsim");
 
     windows.choose_menu_item(0, 0);
     windows.choose_menu_item(3, 0);
@@ -125,6 +128,7 @@ TEST(Menus, FrameAndMenuBar)
     windows.choose_menu_item(0, 5);
     windows.choose_menu_item(1, 0);
     windows.choose_menu_item(3, 1);
+    windows.choose_menu_item(3, 2);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(introductions, 1);
     EXPECT_EQ(results_saves, 1);
@@ -133,6 +137,7 @@ TEST(Menus, FrameAndMenuBar)
     EXPECT_EQ(charts, 1);
     EXPECT_EQ(power_curves, 1);
     EXPECT_EQ(abouts, 1);
+    EXPECT_EQ(feature_pages, 1);
 }
 
 TEST(Introduction, OkAndTheCloseBoxBothEndIt)
@@ -278,13 +283,35 @@ TEST_F(DesktopProgram, StartUpOpensAndArrangesTheWindows)
 TEST_F(DesktopProgram, AboutBoxGivesTheVersionAndTheLicence)
 {
     start();
-    windows.choose_menu_item(3, 1);
+    windows.choose_menu_item(3, 2);
     const std::vector<HeadlessMessageBox> boxes = windows.message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "About trialsim");
     EXPECT_TRUE(boxes[0].text.starts_with("trialsim " + std::string(program_version()) + "\n")) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find("MIT licence"), std::string::npos);
     EXPECT_EQ(boxes[0].icon, MessageIcon::information);
+}
+
+// Help > Files, Charts and Runs... names the command of each feature that the
+// introduction does not cover, as the menus spell it; Contents stays the introduction.
+TEST_F(DesktopProgram, FeaturePageNamesTheCommandsOfTheNewerFeatures)
+{
+    start();
+    windows.choose_menu_item(3, 1);
+    const std::vector<HeadlessMessageBox> boxes = windows.message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Files, Charts and Runs");
+    std::vector<std::string> commands;
+    for (const HeadlessMenu& menu : windows.menus())
+        for (const HeadlessMenuItem& item : menu.items)
+            if (item.text != "Save as a text file..." && item.text != "Save as a bitmap file..." &&
+                item.text != "Print simulation results..." && item.text != "Exit" && !item.text.starts_with('&'))
+                commands.push_back(item.text);
+    ASSERT_EQ(commands.size(), 6u);
+    for (const std::string& command : commands)
+        EXPECT_NE(boxes[0].text.find(command), std::string::npos) << command;
+    for (const char* topic : {"trialsim-batch size", "Stop", "--stream-from", "Ctrl+C"})
+        EXPECT_NE(boxes[0].text.find(topic), std::string::npos) << topic;
 }
 
 // Through the mouse handler: a right press wakes the loop with nothing to do;
