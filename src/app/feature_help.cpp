@@ -22,8 +22,8 @@ std::string feature_help_text()
            "Stop: during a long run, the Stop button or the Escape key ends it early; the report "
            "gives the simulations done.\n\n"
            "Keys: Alt and the underlined letter opens a menu; Ctrl+P prints and Ctrl+Q exits. In the "
-           "report, Ctrl+A selects every line, Ctrl+C copies the selected lines, and Page Up, Page "
-           "Down, Ctrl+Home and Ctrl+End scroll.";
+           "report, drag over lines or press Ctrl+A to select them, Ctrl+C copies the selected lines, "
+           "and Page Up, Page Down, Ctrl+Home and Ctrl+End scroll.";
 }
 
 void show_feature_help(WindowLayer& windows)
