@@ -1,8 +1,10 @@
 #include "app/desktop_program.h"
 
+#include "app/about.h"
 #include "app/command_loop.h"
 #include "app/control_state.h"
 #include "app/design_file_commands.h"
+#include "app/feature_help.h"
 #include "app/introduction.h"
 #include "app/menus.h"
 #include "app/power_curve.h"
@@ -35,7 +37,9 @@ void start_desktop_program(CommandLoopContext& program, ChartsDisplay charts)
          [&program] { request_design_command(program.windows, program.control, open_design_command); },
          [&program] { request_design_command(program.windows, program.control, save_design_command); },
          [&program] { request_power_curve(program.windows, program.control); },
-         [&program] { save_power_curve_as(program.windows, program.control, program.power_curve); }});
+         [&program] { save_power_curve_as(program.windows, program.control, program.power_curve); },
+         [&program] { show_about(program.windows); },
+         [&program] { show_feature_help(program.windows); }});
     program.windows.set_stop_routine([&control = program.control] { request_run_stop(control); });
     program.windows.set_close_question([&control = program.control] { return exit_question(control); });
     program.windows.start_program_thread([&program] { command_loop(program); });

@@ -19,35 +19,42 @@ bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
     windows.set_frame_geometry(frame_x, frame_y, frame_width, frame_height);
 
     constexpr int file_menu = 0;
-    windows.append_menu("File");
+    // The mnemonics and the shortcuts are the ones that desktop programs share.
+    windows.append_menu("&File");
     windows.append_menu_item(file_menu, true, "Save as a text file...",
-                             {Kind::routine, routines.save_as_text, {}});
+                             {Kind::routine, routines.save_as_text, {}, ""});
     windows.append_menu_item(file_menu, true, "Save as a bitmap file...",
-                             {Kind::save_bitmap, {}, copy_check(routines, Kind::save_bitmap)});
+                             {Kind::save_bitmap, {}, copy_check(routines, Kind::save_bitmap), ""});
     windows.append_menu_item(file_menu, true, "Print simulation results...",
-                             {Kind::print, {}, copy_check(routines, Kind::print)});
+                             {Kind::print, {}, copy_check(routines, Kind::print), "Ctrl+P"});
     // After the three items above and before Exit, so that they keep their places.
     windows.append_menu_item(file_menu, true, "Save Results As...",
-                             {Kind::routine, routines.save_results_as, {}});
-    windows.append_menu_item(file_menu, true, "Open Design...", {Kind::routine, routines.open_design, {}});
-    windows.append_menu_item(file_menu, true, "Save Design As...", {Kind::routine, routines.save_design_as, {}});
-    windows.append_menu_item(file_menu, true, "Exit", {Kind::exit, {}, {}});
+                             {Kind::routine, routines.save_results_as, {}, ""});
+    windows.append_menu_item(file_menu, true, "Open Design...",
+                             {Kind::routine, routines.open_design, {}, "Ctrl+O"});
+    windows.append_menu_item(file_menu, true, "Save Design As...",
+                             {Kind::routine, routines.save_design_as, {}, "Ctrl+S"});
+    windows.append_menu_item(file_menu, true, "Exit", {Kind::exit, {}, {}, "Ctrl+Q"});
 
     // Between File and Help, which keep their items.
     constexpr int view_menu = 1;
-    windows.append_menu("View");
-    windows.append_menu_item(view_menu, true, "Charts...", {Kind::routine, routines.show_charts, {}});
+    windows.append_menu("&View");
+    windows.append_menu_item(view_menu, true, "Charts...", {Kind::routine, routines.show_charts, {}, ""});
 
     constexpr int run_menu = 2;
-    windows.append_menu("Run");
-    windows.append_menu_item(run_menu, true, "Power Curve...", {Kind::routine, routines.power_curve, {}});
+    windows.append_menu("&Run");
+    windows.append_menu_item(run_menu, true, "Power Curve...", {Kind::routine, routines.power_curve, {}, ""});
     windows.append_menu_item(run_menu, true, "Save Power Curve As...",
-                             {Kind::routine, routines.save_power_curve, {}});
+                             {Kind::routine, routines.save_power_curve, {}, ""});
 
     constexpr int help_menu = 3;
     windows.append_menu("&Help");
     windows.append_menu_item(help_menu, true, "&Contents...",
-                             {Kind::routine, routines.show_introduction, {}});
+                             {Kind::routine, routines.show_introduction, {}, ""});
+    // After Contents, which keeps its place.
+    windows.append_menu_item(help_menu, true, "&Files, Charts and Runs...",
+                             {Kind::routine, routines.show_feature_help, {}, ""});
+    windows.append_menu_item(help_menu, true, "&About trialsim", {Kind::routine, routines.show_about, {}, ""});
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The frame window's placement and menu bar: "File" with saving, bitmap,
+// The frame window's placement and menu bar: "&File" with saving, bitmap,
 // printing, saving the results, opening and saving a design file and exit,
-// "View" with the charts, "Run" with the power curve, "&Help" with the
-// introduction.
+// "&View" with the charts, "&Run" with the power curve, "&Help" with the
+// introduction, the page on files, charts and runs, and the About box. Ctrl+O, Ctrl+S (Save Design As), Ctrl+P and Ctrl+Q choose
+// their File items.
 
 #include <functional>
 
@@ -30,6 +31,10 @@ struct MenuRoutines {
     std::function<void()> power_curve{};
     /// "Run > Save Power Curve As...".
     std::function<void()> save_power_curve{};
+    /// "Help > About trialsim".
+    std::function<void()> show_about{};
+    /// "Help > Files, Charts and Runs...".
+    std::function<void()> show_feature_help{};
 };
 
 /// The layer's start-up hook: places the frame at (120, 80), 580 x 450, and

@@ -1,6 +1,7 @@
 #include "charts/charts_window.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -43,7 +44,23 @@ ChartsWindow::ChartsWindow(ChartsWindowServices services, QWidget* parent)
     setWindowTitle(text(charts_window_title));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
+    // A window of its own, not a dialog: Escape and a button close it as a dialog's would.
+    auto* close_button = new QPushButton(text(close_charts_button));
+    QObject::connect(close_button, &QPushButton::clicked, this, &QWidget::close);
+    auto* closing = new QHBoxLayout;
+    closing->addStretch();
+    closing->addWidget(close_button);
+    layout->addLayout(closing);
     resize(chart_file_size);
+}
+
+void ChartsWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ChartsWindow::show_results(const RunResults& results)

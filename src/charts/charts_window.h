@@ -1,6 +1,7 @@
 #pragma once
 // The desktop program's charts: a window with one tab per chart of the last
-// run, each of which can be saved as PNG, SVG or PDF. GUI thread only.
+// run, each of which can be saved as PNG, SVG or PDF; Escape or its Close
+// button closes it. GUI thread only.
 
 #include <functional>
 #include <optional>
@@ -23,6 +24,7 @@ inline constexpr std::string_view save_chart_button = "Save Chart As...";
 inline constexpr std::string_view png_filter = "PNG images (*.png)";
 inline constexpr std::string_view svg_filter = "SVG drawings (*.svg)";
 inline constexpr std::string_view pdf_filter = "PDF documents (*.pdf)";
+inline constexpr std::string_view close_charts_button = "Close";
 inline constexpr std::string_view chart_write_failed_text = "The chart file cannot be written.";
 
 /// How the window asks for a file name and says that a save failed: the
@@ -53,6 +55,9 @@ public:
     const std::vector<ChartPicture>& pictures() const { return pictures_; }
 
 private:
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
     ChartsWindowServices services_;
     QTabWidget* tabs_;
     std::vector<ChartPicture> pictures_;

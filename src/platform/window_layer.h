@@ -109,6 +109,9 @@ struct MenuAction {
     /// carried out when it answers false (it has told the user why). Empty:
     /// always carried out.
     std::function<bool()> allowed;
+    /// The key that chooses the item from anywhere in the frame, in the
+    /// portable form ("Ctrl+O"); "" for none.
+    std::string shortcut{};
 };
 
 // ---- Files and settings ----------------------------------------------------

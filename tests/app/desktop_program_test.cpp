@@ -24,6 +24,7 @@
 #include "design_files/design_file.h"
 #include "design/default_design.h"
 #include "report/report_text.h"
+#include "results/program_version.h"
 
 namespace trialsim {
 namespace {
@@ -68,6 +69,8 @@ TEST(Menus, FrameAndMenuBar)
     int opens = 0;
     int design_saves = 0;
     int power_curves = 0;
+    int abouts = 0;
+    int feature_pages = 0;
     EXPECT_TRUE(install_menus(windows, {[&] { ++saves; },
                                         [&] { ++introductions; },
                                         [&] { ++results_saves; },
@@ -75,27 +78,36 @@ TEST(Menus, FrameAndMenuBar)
                                         [&] { ++charts; },
                                         [&] { ++opens; },
                                         [&] { ++design_saves; },
-                                        [&] { ++power_curves; }}));
+                                        [&] { ++power_curves; },
+                                        {},
+                                        [&] { ++abouts; },
+                                        [&] { ++feature_pages; }}));
     EXPECT_EQ(windows.frame_geometry(), (std::array{120, 80, 580, 450}));
 
     using Kind = MenuAction::Kind;
     const auto menus = windows.menus();
     ASSERT_EQ(menus.size(), 4u);
-    EXPECT_EQ(menus[0].text, "File");
-    EXPECT_EQ(menus[1].text, "View");
-    EXPECT_EQ(menus[2].text, "Run");
+    EXPECT_EQ(menus[0].text, "&File");
+    EXPECT_EQ(menus[1].text, "&View");
+    EXPECT_EQ(menus[2].text, "&Run");
     EXPECT_EQ(menus[3].text, "&Help");
-    const std::vector<std::pair<std::string, Kind>> file{{"Save as a text file...", Kind::routine},
-                                                         {"Save as a bitmap file...", Kind::save_bitmap},
-                                                         {"Print simulation results...", Kind::print},
-                                                         {"Save Results As...", Kind::routine},
-                                                         {"Open Design...", Kind::routine},
-                                                         {"Save Design As...", Kind::routine},
-                                                         {"Exit", Kind::exit}};
+    struct FileItem {
+        std::string text;
+        Kind kind;
+        std::string shortcut;
+    };
+    const std::vector<FileItem> file{{"Save as a text file...", Kind::routine, ""},
+                                     {"Save as a bitmap file...", Kind::save_bitmap, ""},
+                                     {"Print simulation results...", Kind::print, "Ctrl+P"},
+                                     {"Save Results As...", Kind::routine, ""},
+                                     {"Open Design...", Kind::routine, "Ctrl+O"},
+                                     {"Save Design As...", Kind::routine, "Ctrl+S"},
+                                     {"Exit", Kind::exit, "Ctrl+Q"}};
     ASSERT_EQ(menus[0].items.size(), file.size());
     for (std::size_t i = 0; i < file.size(); ++i) {
-        EXPECT_EQ(menus[0].items[i].text, file[i].first);
-        EXPECT_EQ(menus[0].items[i].action.kind, file[i].second);
+        EXPECT_EQ(menus[0].items[i].text, file[i].text);
+        EXPECT_EQ(menus[0].items[i].action.kind, file[i].kind);
+        EXPECT_EQ(menus[0].items[i].action.shortcut, file[i].shortcut);
         EXPECT_TRUE(menus[0].items[i].enabled);
     }
     ASSERT_EQ(menus[1].items.size(), 1u);
@@ -103,8 +115,10 @@ TEST(Menus, FrameAndMenuBar)
     ASSERT_EQ(menus[2].items.size(), 2u);
     EXPECT_EQ(menus[2].items[0].text, "Power Curve...");
     EXPECT_EQ(menus[2].items[1].text, "Save Power Curve As...");
-    ASSERT_EQ(menus[3].items.size(), 1u);
+    ASSERT_EQ(menus[3].items.size(), 3u);
     EXPECT_EQ(menus[3].items[0].text, "&Contents...");
+    EXPECT_EQ(menus[3].items[1].text, "&Files, Charts and Runs...");
+    EXPECT_EQ(menus[3].items[2].text, "&About trialsim");
 
     windows.choose_menu_item(0, 0);
     windows.choose_menu_item(3, 0);
@@ -113,6 +127,8 @@ TEST(Menus, FrameAndMenuBar)
     windows.choose_menu_item(0, 4);
     windows.choose_menu_item(0, 5);
     windows.choose_menu_item(1, 0);
+    windows.choose_menu_item(3, 1);
+    windows.choose_menu_item(3, 2);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(introductions, 1);
     EXPECT_EQ(results_saves, 1);
@@ -120,6 +136,8 @@ TEST(Menus, FrameAndMenuBar)
     EXPECT_EQ(design_saves, 1);
     EXPECT_EQ(charts, 1);
     EXPECT_EQ(power_curves, 1);
+    EXPECT_EQ(abouts, 1);
+    EXPECT_EQ(feature_pages, 1);
 }
 
 TEST(Introduction, OkAndTheCloseBoxBothEndIt)
@@ -259,6 +277,41 @@ TEST_F(DesktopProgram, StartUpOpensAndArrangesTheWindows)
     EXPECT_EQ(first.kind, DrawnItem::Kind::clear);
     EXPECT_EQ(first.colour, colour_gray);
     EXPECT_EQ(windows.menus().size(), 4u);
+}
+
+// Help > About trialsim names the version that the results files carry and the licence.
+TEST_F(DesktopProgram, AboutBoxGivesTheVersionAndTheLicence)
+{
+    start();
+    windows.choose_menu_item(3, 2);
+    const std::vector<HeadlessMessageBox> boxes = windows.message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "About trialsim");
+    EXPECT_TRUE(boxes[0].text.starts_with("trialsim " + std::string(program_version()) + "\n")) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("MIT licence"), std::string::npos);
+    EXPECT_EQ(boxes[0].icon, MessageIcon::information);
+}
+
+// Help > Files, Charts and Runs... names the command of each feature that the
+// introduction does not cover, as the menus spell it; Contents stays the introduction.
+TEST_F(DesktopProgram, FeaturePageNamesTheCommandsOfTheNewerFeatures)
+{
+    start();
+    windows.choose_menu_item(3, 1);
+    const std::vector<HeadlessMessageBox> boxes = windows.message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Files, Charts and Runs");
+    std::vector<std::string> commands;
+    for (const HeadlessMenu& menu : windows.menus())
+        for (const HeadlessMenuItem& item : menu.items)
+            if (item.text != "Save as a text file..." && item.text != "Save as a bitmap file..." &&
+                item.text != "Print simulation results..." && item.text != "Exit" && !item.text.starts_with('&'))
+                commands.push_back(item.text);
+    ASSERT_EQ(commands.size(), 6u);
+    for (const std::string& command : commands)
+        EXPECT_NE(boxes[0].text.find(command), std::string::npos) << command;
+    for (const char* topic : {"trialsim-batch size", "Stop", "--stream-from", "Ctrl+C"})
+        EXPECT_NE(boxes[0].text.find(topic), std::string::npos) << topic;
 }
 
 // Through the mouse handler: a right press wakes the loop with nothing to do;

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -415,6 +417,26 @@ TEST_F(Charts, WindowShowsATabPerChartAndSavesOne)
 
     window.show_results(futility_results());
     EXPECT_EQ(window.tabs().count(), 3) << "the charts are replaced, not added";
+}
+
+// Escape and the Close button close the window, as they would a dialog.
+TEST_F(Charts, EscapeAndTheCloseButtonCloseTheWindow)
+{
+    ChartsWindow window({[](const FileChoice&) { return std::optional<std::string>(); },
+                         [](std::string_view, std::string_view) {}});
+    window.show_results(example_results());
+    window.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&window.tabs(), &escape);  // not taken by the tabs: it reaches the window
+    EXPECT_FALSE(window.isVisible());
+
+    window.show();
+    QPushButton* close = nullptr;
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == "Close") close = button;
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QFontInfo>
 #include <QInputDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QSettings>
 #include <QStatusBar>
@@ -116,8 +119,11 @@ TEST_F(QtWindows, FrameAndTitleWindowAreArranged)
     QStringList menus;
     for (QAction* menu : frame.menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"File", "View", "Run", "&Help"}));
-    EXPECT_EQ(frame.menuBar()->actions().front()->menu()->actions().size(), 7);
+    EXPECT_EQ(menus, (QStringList{"&File", "&View", "&Run", "&Help"}));
+    const QList<QAction*> file = frame.menuBar()->actions().front()->menu()->actions();
+    ASSERT_EQ(file.size(), 7);
+    EXPECT_EQ(file[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(file[6]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     const QMdiSubWindow* title = windows.child_window(title_unit);
     EXPECT_EQ(title->geometry(), QRect(-1, -1, 600, 500));
@@ -216,6 +222,84 @@ TEST_F(QtWindows, KeysOfTheTitleWindowBecomeClicksOnItsButtons)
     EXPECT_EQ(events[1].event, MouseEvent::left_up);
     EXPECT_EQ(events[2].event, MouseEvent::left_down);
     EXPECT_EQ(events[2].x, b7.x + b7.width / 2);
+}
+
+void send_key(QWidget& target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&target, &event);
+}
+
+// The output window's report: whole lines are selected by dragging, Shift+click
+// and Ctrl+A, and Ctrl+C copies them without the record's leading blank. A new
+// report (the canvas cleared) forgets the old selection.
+TEST_F(QtWindows, ReportLinesAreSelectedAndCopied)
+{
+    windows.open_window(output_unit, "output");
+    for (const char* line : {" alpha", " beta  x", " gamma"})
+        windows.write_record(output_unit, line);
+    settle();
+    qt::UnitView& view = *windows.view(output_unit);
+    const int row = QFontMetrics(qt::record_font()).height();
+    const auto mouse = [&](QEvent::Type type, int y, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPoint at(20, y);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton, held, modifiers);
+        QApplication::sendEvent(&view, &event);
+    };
+    QClipboard& clipboard = *QApplication::clipboard();
+
+    mouse(QEvent::MouseButtonPress, 2 * row + 2);
+    mouse(QEvent::MouseMove, row + 2);
+    mouse(QEvent::MouseButtonRelease, row + 2);
+    send_key(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard.text(), "beta  x\ngamma\n");
+
+    mouse(QEvent::MouseButtonPress, 2);
+    mouse(QEvent::MouseButtonRelease, 2);
+    mouse(QEvent::MouseButtonPress, row + 2, Qt::ShiftModifier);
+    mouse(QEvent::MouseButtonRelease, row + 2, Qt::ShiftModifier);
+    EXPECT_EQ(view.selected_text(), "alpha\nbeta  x\n");
+
+    send_key(view, Qt::Key_A, Qt::ControlModifier);
+    send_key(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard.text(), "alpha\nbeta  x\ngamma\n");
+
+    windows.clear(output_unit);
+    windows.write_record(output_unit, " delta");
+    EXPECT_EQ(view.selected_text(), "");
+}
+
+// The title window keeps its mouse for its buttons: a press there selects nothing.
+TEST_F(QtWindows, WindowWithAMouseHandlerSelectsNothing)
+{
+    windows.set_mouse_handler(title_unit, title_mouse_events, [](int, MouseEvent, int, int, int) {});
+    windows.write_record(title_unit, " text");
+    qt::UnitView& view = *windows.view(title_unit);
+    send_key(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view.selected_text(), "");
+}
+
+// Page Up/Down scroll a page, Ctrl+Home and Ctrl+End go to the top and the end.
+TEST_F(QtWindows, ReportScrollsWithTheKeyboard)
+{
+    windows.open_window(output_unit, "output");
+    for (int i = 0; i < 400; ++i)
+        windows.write_record(output_unit, " line");
+    settle();
+    qt::UnitView& view = *windows.view(output_unit);
+    QScrollBar& bar =
+        *qobject_cast<QScrollArea*>(windows.child_window(output_unit)->widget())->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 2 * bar.pageStep());
+
+    send_key(view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(bar.value(), bar.maximum());
+    send_key(view, Qt::Key_PageUp);
+    EXPECT_EQ(bar.value(), bar.maximum() - bar.pageStep());
+    send_key(view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(bar.value(), 0);
+    send_key(view, Qt::Key_PageDown);
+    EXPECT_EQ(bar.value(), bar.pageStep());
 }
 
 TEST_F(QtWindows, MouseEventsArriveInCanvasPixels)

@@ -60,6 +60,7 @@ void UnitCanvas::clear()
         image_.fill(rgb(background_));
         next_row_ = 0;
         records_.clear();
+        ++generation_;
     }
     changed();
 }
@@ -168,6 +169,7 @@ void UnitCanvas::resize(QSize size)
         image_.fill(rgb(background_));
         next_row_ = 0;
         records_.clear();
+        ++generation_;
     }
     changed();
 }
@@ -195,6 +197,12 @@ std::vector<std::string> UnitCanvas::records() const
 {
     std::scoped_lock lock(mutex_);
     return records_;
+}
+
+int UnitCanvas::generation() const
+{
+    std::scoped_lock lock(mutex_);
+    return generation_;
 }
 
 void UnitCanvas::paint(QPainter& painter, const QRect& exposed) const

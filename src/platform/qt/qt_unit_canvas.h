@@ -50,6 +50,8 @@ public:
     QImage snapshot() const;
     /// The text records written since the canvas was last cleared or resized.
     std::vector<std::string> records() const;
+    /// Counts the clears and resizes: records are the same lines while it stays.
+    int generation() const;
     /// Paints the part `exposed` of the image (GUI thread).
     void paint(QPainter& painter, const QRect& exposed) const;
 
@@ -69,6 +71,7 @@ private:
     QFont font_;
     QFont record_font_;
     int next_row_ = 0;
+    int generation_ = 0;
     std::vector<std::string> records_;  // the rows' texts, for printing them as text
     std::function<void()> changed_;
 };

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QImage>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -405,6 +406,7 @@ void QtWindowLayer::append_menu_item(int menu_index, bool enabled, std::string_v
         if (menu_index < 0 || menu_index >= menus.size() || !menus[menu_index]->menu()) return;
         QAction* item = menus[menu_index]->menu()->addAction(text(title));
         item->setEnabled(enabled);
+        if (!action.shortcut.empty()) item->setShortcut(QKeySequence(text(action.shortcut)));
         QObject::connect(item, &QAction::triggered, frame_.get(),
                          [this, action = std::move(action)] { run_menu_action(action); });
     });

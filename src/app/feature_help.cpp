@@ -1,0 +1,34 @@
+#include "app/feature_help.h"
+
+#include "platform/window_layer.h"
+
+namespace trialsim {
+
+std::string feature_help_text()
+{
+    return "Results files: File > Save Results As... writes the numbers of the last run as JSON or CSV, "
+           "for R, Python or a spreadsheet, with the design that ran and where its random numbers "
+           "began: trialsim-batch run --stream-from repeats the run.\n\n"
+           "Design files: File > Open Design... (Ctrl+O) reads a design file and confirms every "
+           "category; File > Save Design As... (Ctrl+S) writes the design as a design file, which "
+           "trialsim-batch run reads.\n\n"
+           "Charts: View > Charts... draws the boundaries, the stopping probabilities and the stopping "
+           "times of the last run; each chart saves as PNG, SVG or PDF.\n\n"
+           "Power curve: Run > Power Curve... runs the design over a range of one key, lists the powers "
+           "below the report and draws the curve; Run > Save Power Curve As... saves it as JSON or "
+           "CSV.\n\n"
+           "Sample size: trialsim-batch size finds the sample size, accrual period or final analysis "
+           "time at which a statistic reaches a target power.\n\n"
+           "Stop: during a long run, the Stop button or the Escape key ends it early; the report "
+           "gives the simulations done.\n\n"
+           "Keys: Alt and the underlined letter opens a menu; Ctrl+P prints and Ctrl+Q exits. In the "
+           "report, drag over lines or press Ctrl+A to select them, Ctrl+C copies the selected lines, "
+           "and Page Up, Page Down, Ctrl+Home and Ctrl+End scroll.";
+}
+
+void show_feature_help(WindowLayer& windows)
+{
+    windows.message_box(feature_help_text(), feature_help_caption, MessageIcon::information);
+}
+
+} // namespace trialsim
