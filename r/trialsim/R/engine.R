@@ -113,6 +113,18 @@ trialsim_available <- function() {
   }, trialsim_error = function(e) FALSE)
 }
 
+# A scratch folder for one call of the engine, holding `design` written as
+# design.toml; removed when the calling function returns (the on.exit is the
+# caller's).
+engine_scratch <- function(design, prefix, envir = parent.frame()) {
+  dir <- tempfile(prefix)
+  dir.create(dir)
+  do.call(on.exit, list(call("unlink", dir, recursive = TRUE), add = TRUE), envir = envir)
+  design_path <- file.path(dir, "design.toml")
+  write_design(design, design_path)
+  list(dir = dir, design_path = design_path)
+}
+
 # Runs the engine with the given arguments. Standard output and error go to
 # files, so that the bytes (the report) arrive as written and a long
 # standard error cannot block the child.

@@ -42,12 +42,9 @@
 #' head(as.data.frame(run))
 #' run$report
 simulate_design <- function(design, threads = NULL) {
-  dir <- tempfile("trialsim-run-")
-  dir.create(dir)
-  on.exit(unlink(dir, recursive = TRUE), add = TRUE)
-  design_path <- file.path(dir, "design.toml")
-  json_path <- file.path(dir, "results.json")
-  write_design(design, design_path)
+  scratch <- engine_scratch(design, "trialsim-run-")
+  design_path <- scratch$design_path
+  json_path <- file.path(scratch$dir, "results.json")
   out <- run_engine(c("run", design_path, "--json", json_path, threads_args(threads)))
   if (out$status == 3) {
     stop_engine_failure(out, "the design", design_path,

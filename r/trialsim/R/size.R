@@ -46,12 +46,9 @@ sample_size <- function(design, target_power = 0.8, statistic = 1,
                         over = c("accrual_rate", "accrual_period", "analysis_times"),
                         min = NULL, max = NULL, width = NULL, threads = NULL) {
   over <- match.arg(over)
-  dir <- tempfile("trialsim-size-")
-  dir.create(dir)
-  on.exit(unlink(dir, recursive = TRUE), add = TRUE)
-  design_path <- file.path(dir, "design.toml")
-  json_path <- file.path(dir, "size.json")
-  write_design(design, design_path)
+  scratch <- engine_scratch(design, "trialsim-size-")
+  design_path <- scratch$design_path
+  json_path <- file.path(scratch$dir, "size.json")
   args <- c("size", design_path, "--target-power", number_arg(target_power, "target_power"),
             "--statistic", number_arg(statistic, "statistic"), "--over", over,
             if (!is.null(min)) c("--min", number_arg(min, "min")),

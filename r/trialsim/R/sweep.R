@@ -40,12 +40,9 @@ sweep_design <- function(design, ..., threads = NULL) {
   vary_args <- unlist(lapply(names(varied), function(key) {
     c("--vary", paste0(key, "=", paste(point_texts(varied[[key]], key), collapse = "|")))
   }))
-  dir <- tempfile("trialsim-sweep-")
-  dir.create(dir)
-  on.exit(unlink(dir, recursive = TRUE), add = TRUE)
-  design_path <- file.path(dir, "design.toml")
-  json_path <- file.path(dir, "sweep.json")
-  write_design(design, design_path)
+  scratch <- engine_scratch(design, "trialsim-sweep-")
+  design_path <- scratch$design_path
+  json_path <- file.path(scratch$dir, "sweep.json")
   out <- run_engine(c("sweep", design_path, vary_args, "--json", json_path, threads_args(threads)))
   if (out$status != 0) {
     stop_engine_failure(out, "the sweep", design_path,
