@@ -135,7 +135,18 @@ bool ScriptPlayer::ready_for(const UserStep& step, QWidget* top) const
         return false;
     if (step.kind == UserStep::Kind::answer)
         return qobject_cast<QMessageBox*>(top) != nullptr;
-    return template_of(top) == step.template_id;
+    if (template_of(top) != step.template_id)
+        return false;
+    // The dialog is on top again as soon as the message box hides, a moment
+    // before the layer hands the focus back after Retry: a slow build (a
+    // sanitizer's) lands in between. Wait for the focus, for half the time a
+    // window is awaited, then check and say what is wrong.
+    if (step.kind == UserStep::Kind::expect_focus && waited_ < ticks_to_wait / 2) {
+        const auto* edit = control<QLineEdit>(*top, step.control_id);
+        if (edit != nullptr && top->focusWidget() != edit)
+            return false;
+    }
+    return true;
 }
 
 void ScriptPlayer::fail(const std::string& why)
