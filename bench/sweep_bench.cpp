@@ -13,7 +13,7 @@
 #include "design/trial_design.h"
 #include "sweep/sweep_grid.h"
 #include "sweep/sweep_run.h"
-#include "sweep/vary_spec.h"
+#include "sweep/variation.h"
 
 namespace trialsim::bench
 {

@@ -147,12 +147,12 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command)
         return true;
     }
     if (k == power_curve_command) {
-        std::string spec;
+        std::string variation_text;
         {
             const std::scoped_lock lock(program.control.command_mutex);
-            spec = program.control.power_curve_spec;
+            variation_text = program.control.power_curve_variation;
         }
-        return run_power_curve(program, spec);
+        return run_power_curve(program, variation_text);
     }
     if (k < 1 || k > title_button_count) return true;
     draw_locked(program, [&](Presentation& p) { p.draw_button_label(button, processing_label); });

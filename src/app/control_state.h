@@ -36,7 +36,7 @@ struct ControlState {
     std::mutex command_mutex;
     int pending_command = 0;  // 1..8 the buttons, 9 and up the menus' commands, 0 = none
     ButtonRect current_button;
-    std::string power_curve_spec;  // what the power curve varies, KEY=SPEC
+    std::string power_curve_variation;  // what the power curve varies, KEY=VALUES
 
     // Written by the program thread only; read without a lock elsewhere.
     std::atomic<int> simulation_busy{0};    // 1 from the start of a run until its report is shown

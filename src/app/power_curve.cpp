@@ -19,7 +19,7 @@
 #include "sweep/sweep_files.h"
 #include "sweep/sweep_grid.h"
 #include "sweep/sweep_run.h"
-#include "sweep/vary_spec.h"
+#include "sweep/variation.h"
 
 namespace trialsim
 {
@@ -110,17 +110,17 @@ bool request_power_curve(WindowLayer& windows, ControlState& control)
         windows.message_box(power_curve_busy_text, power_curve_title, MessageIcon::information);
         return false;
     }
-    const std::optional<std::string> spec = windows.ask_text(
+    const std::optional<std::string> variation_text = windows.ask_text(
         {std::string(power_curve_title), std::string(power_curve_prompt), std::string(power_curve_initial)});
-    if (!spec) return false;
-    const auto parsed = parse_variations({*spec});
+    if (!variation_text) return false;
+    const auto parsed = parse_variations({*variation_text});
     if (const std::string* problem = std::get_if<std::string>(&parsed)) {
         windows.message_box(*problem, power_curve_title, MessageIcon::stop);
         return false;
     }
     {
         const std::scoped_lock lock(control.command_mutex);
-        control.power_curve_spec = *spec;
+        control.power_curve_variation = *variation_text;
     }
     record_command(control, {power_curve_command, {}});
     wake_command_loop(control);
@@ -183,7 +183,7 @@ PowerCurveSaveOutcome save_power_curve_as(WindowLayer& windows, ControlState& co
     return PowerCurveSaveOutcome::saved;
 }
 
-bool run_power_curve(CommandLoopContext& program, const std::string& spec)
+bool run_power_curve(CommandLoopContext& program, const std::string& variation_text)
 {
     ControlState& control = program.control;
     WindowLayer& windows = program.windows;
@@ -193,7 +193,7 @@ bool run_power_curve(CommandLoopContext& program, const std::string& spec)
         windows.message_box(incomplete_input_text, incomplete_input_caption, MessageIcon::information);
         return true;
     }
-    const auto parsed = parse_variations({spec});
+    const auto parsed = parse_variations({variation_text});
     // The design that SIMULATION runs, not texts that no dialog has confirmed.
     const auto design = std::make_unique<TrialDesign>(design_as_run(program.confirmed, program.design));
     const DesignFileReading base = parse_design_file(write_design_file(*design));

@@ -55,7 +55,7 @@ bool request_power_curve(WindowLayer& windows, ControlState& control);
 /// below the last run's report, which stays the report that is saved. The
 /// sweep is kept for save_power_curve_as.
 /// False when the program must end.
-bool run_power_curve(CommandLoopContext& program, const std::string& spec);
+bool run_power_curve(CommandLoopContext& program, const std::string& variation_text);
 
 /// The table: one line per point and statistic, the key's value, the
 /// statistic, its power and standard error.

@@ -23,7 +23,7 @@
 #include "sweep/size_document.h"
 #include "sweep/size_points.h"
 #include "sweep/sweep_grid.h"
-#include "sweep/vary_spec.h"
+#include "sweep/variation.h"
 
 namespace trialsim::batch
 {

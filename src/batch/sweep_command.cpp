@@ -232,7 +232,7 @@ void add_sweep_command(CLI::App& app, CommandStreams streams, bool show_progress
         ->required()
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->type_name("KEY=SPEC");
+        ->type_name("KEY=VALUES");
     options->json_option = command->add_option(
         "--json", options->json_path, "Save each point's values and its whole results document as JSON");
     options->csv_option = command->add_option("--csv", options->csv_path,

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "design_files/design_file.h"
-#include "sweep/vary_spec.h"
+#include "sweep/variation.h"
 
 namespace trialsim
 {

@@ -59,7 +59,7 @@ TEST_F(PowerCurve, AskedRangeIsCheckedThenHandedToTheLoop)
     windows.answer_text_request("accrual_rate=200:400:100");
     EXPECT_TRUE(request_power_curve(windows, control));
     EXPECT_EQ(pending_command(control).command, power_curve_command);
-    EXPECT_EQ(control.power_curve_spec, "accrual_rate=200:400:100");
+    EXPECT_EQ(control.power_curve_variation, "accrual_rate=200:400:100");
     ASSERT_EQ(windows.text_requests().size(), 3u);
     EXPECT_EQ(windows.text_requests().front().initial, power_curve_initial);
 }
@@ -88,7 +88,7 @@ TEST_F(PowerCurve, TableGoesBelowTheRunsReportAndCanBeSaved)
     const std::vector<std::string> run_report = presentation.lines;
     ASSERT_GT(run_report.size(), 10u);
 
-    control.power_curve_spec = "accrual_rate=200:400:100";
+    control.power_curve_variation = "accrual_rate=200:400:100";
     ASSERT_TRUE(handle_command(program, {power_curve_command, {}}));
     EXPECT_TRUE(windows.message_boxes().empty());
     EXPECT_EQ(report->line_count, static_cast<int>(run_report.size())) << "the run's report is kept";
@@ -132,7 +132,7 @@ TEST_F(PowerCurve, ChartIsHandedEverySimulatedPoint)
         void show_power_curve(const SweepResults& sweep) override { drawn.push_back(sweep); }
     } presentation;
     confirm_default_design(presentation);
-    control.power_curve_spec = "accrual_rate=200:400:100";
+    control.power_curve_variation = "accrual_rate=200:400:100";
     CommandLoopContext program = context(presentation);
     ASSERT_TRUE(handle_command(program, {power_curve_command, {}}));
 
@@ -149,7 +149,7 @@ TEST_F(PowerCurve, RefusedPointsAreShownAndNothingRuns)
 {
     Presentation presentation;
     confirm_default_design(presentation);
-    control.power_curve_spec = "accrual_rate=2000:3000:500";
+    control.power_curve_variation = "accrual_rate=2000:3000:500";
     CommandLoopContext program = context(presentation);
     ASSERT_TRUE(handle_command(program, {power_curve_command, {}}));
     ASSERT_EQ(windows.message_boxes().size(), 1u);

@@ -314,7 +314,7 @@ TEST_F(DesktopEndToEnd, PowerCurveShowsItsTableAndItsChart)
     done = control.commands_done;
     {
         const std::scoped_lock lock(control.command_mutex);
-        control.power_curve_spec = "accrual_rate=200:400:100";
+        control.power_curve_variation = "accrual_rate=200:400:100";
     }
     record_command(control, {power_curve_command, {}});
     wake_command_loop(control);

@@ -205,7 +205,7 @@ TEST_F(SweepCommand, PointFilesNeverOverwriteAFile)
     EXPECT_EQ(read_file(file), "the user's own\n");
 }
 
-TEST_F(SweepCommand, BadSpecsAndOptionsAreRefusedBeforeTheDesignIsRead)
+TEST_F(SweepCommand, BadVariationsAndOptionsAreRefusedBeforeTheDesignIsRead)
 {
     const std::string missing = (directory_ / "missing.toml").string();
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{

@@ -1,7 +1,7 @@
 #pragma once
-// What a sweep varies: `--vary KEY=SPEC`, where KEY is a design-file key
+// What a sweep varies: `--vary KEY=VALUES`, where KEY is a design-file key
 // (with its section, "section.key", or without it: every key names one field)
-// and SPEC either FROM:TO:STEP for a key that holds one number or texts
+// and VALUES either FROM:TO:STEP for a key that holds one number or texts
 // separated by '|', each typed into the field as it stands.
 
 #include <string>
@@ -36,7 +36,7 @@ std::variant<VariedKey, std::string> find_varied_key(std::string_view name);
 /// Whether the key holds one number, so that a range may be given.
 bool holds_one_number(const VariedKey& key);
 
-/// Reads one `KEY=SPEC`; the values, or one line saying what is wrong.
+/// Reads one `KEY=VALUES`; the values, or one line saying what is wrong.
 std::variant<Variation, std::string> parse_variation(std::string_view argument);
 
 /// Reads every --vary in order; a key given twice or more than
@@ -46,6 +46,6 @@ std::variant<std::vector<Variation>, std::string> parse_variations(const std::ve
 /// The values FROM, FROM + STEP, ... not beyond TO, written with as many
 /// decimals as the most precise of the three (so 0.1:0.3:0.1 gives 0.1, 0.2,
 /// 0.3), or the reason the range is refused.
-std::variant<std::vector<std::string>, std::string> range_values(std::string_view spec);
+std::variant<std::vector<std::string>, std::string> range_values(std::string_view range);
 
 } // namespace trialsim

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "sweep/vary_spec.h"
+#include "sweep/variation.h"
 
 namespace trialsim
 {
@@ -25,14 +25,14 @@ std::vector<std::string> values(const std::string& argument)
     return std::get<std::vector<Variation>>(parsed).front().values;
 }
 
-struct BadSpec {
+struct BadVariation {
     std::vector<std::string> arguments;
     std::string line;
 };
 
-TEST(VarySpec, BadSpecsAreRefusedWithOneLineEach)
+TEST(Variation, BadVariationsAreRefusedWithOneLineEach)
 {
-    const BadSpec cases[] = {
+    const BadVariation cases[] = {
         {{"accrual_rat=1:2:1"},
          "--vary accrual_rat=1:2:1: \"accrual_rat\" is not a design-file key (trialsim-batch default prints "
          "them)"},
@@ -63,7 +63,7 @@ TEST(VarySpec, BadSpecsAreRefusedWithOneLineEach)
         {{"accrual_rate=1:4"}, "--vary accrual_rate=1:4: a range is FROM:TO:STEP, three numbers"},
         {{"method=1|5"}, "--vary method=1|5: method is a choice from 1 to 4, not \"5\""},
         {{"accrual_rate"},
-         "--vary accrual_rate: expected KEY=SPEC, e.g. accrual_rate=200:400:50 or alt_survival='0.9, 0.75, "
+         "--vary accrual_rate: expected KEY=VALUES, e.g. accrual_rate=200:400:50 or alt_survival='0.9, 0.75, "
          "0|0.9, 0.7, 0'"},
         {{"seed=1|2", "interim_analysis.seed=3"},
          "--vary interim_analysis.seed=3: seed is varied twice; give all its values in one --vary"},
@@ -72,11 +72,11 @@ TEST(VarySpec, BadSpecsAreRefusedWithOneLineEach)
          "default "
          "prints them)"},
     };
-    for (const BadSpec& bad : cases)
+    for (const BadVariation& bad : cases)
         EXPECT_EQ(refusal(bad.arguments), bad.line);
 }
 
-TEST(VarySpec, RangesAreWrittenInTheirOwnDecimals)
+TEST(Variation, RangesAreWrittenInTheirOwnDecimals)
 {
     EXPECT_EQ(values("accrual_rate=200:400:50"),
               (std::vector<std::string>{"200", "250", "300", "350", "400"}));
@@ -87,7 +87,7 @@ TEST(VarySpec, RangesAreWrittenInTheirOwnDecimals)
     EXPECT_EQ(values("accrual_rate=5:5:1"), (std::vector<std::string>{"5"}));
 }
 
-TEST(VarySpec, TextsAreTakenAsTyped)
+TEST(Variation, TextsAreTakenAsTyped)
 {
     EXPECT_EQ(values("alt_survival=0.9, 0.75, 0|0.9, 0.7, 0"),
               (std::vector<std::string>{"0.9, 0.75, 0", "0.9, 0.7, 0"}));

@@ -1,4 +1,4 @@
-#include "sweep/vary_spec.h"
+#include "sweep/variation.h"
 
 #include <algorithm>
 #include <array>
@@ -156,9 +156,9 @@ bool holds_one_number(const VariedKey& key)
            std::find(one_number_keys.begin(), one_number_keys.end(), key.name) != one_number_keys.end();
 }
 
-std::variant<std::vector<std::string>, std::string> range_values(std::string_view spec)
+std::variant<std::vector<std::string>, std::string> range_values(std::string_view range)
 {
-    const std::vector<std::string> parts = split(spec, ':');
+    const std::vector<std::string> parts = split(range, ':');
     if (parts.size() != 3) return std::string("a range is FROM:TO:STEP, three numbers");
     std::array<double, 3> numbers{};
     int decimals = 0;
@@ -210,19 +210,20 @@ std::variant<Variation, std::string> parse_variation_as_typed(std::string_view a
     const std::size_t equals = argument.find('=');
     if (equals == std::string_view::npos)
         return where +
-               "expected KEY=SPEC, e.g. accrual_rate=200:400:50 or alt_survival='0.9, 0.75, 0|0.9, 0.7, 0'";
+               "expected KEY=VALUES, e.g. accrual_rate=200:400:50 or alt_survival='0.9, 0.75, 0|0.9, 0.7, 0'";
     auto key = find_varied_key(argument.substr(0, equals));
     if (const std::string* problem = std::get_if<std::string>(&key)) return where + *problem;
     Variation variation{std::get<VariedKey>(key), {}};
-    const std::string_view spec = argument.substr(equals + 1);
-    const bool range = spec.find('|') == std::string_view::npos && spec.find(':') != std::string_view::npos;
+    const std::string_view values_text = argument.substr(equals + 1);
+    const bool range =
+        values_text.find('|') == std::string_view::npos && values_text.find(':') != std::string_view::npos;
     if (!range) {
-        variation.values = split(spec, '|');
+        variation.values = split(values_text, '|');
     } else if (!holds_one_number(variation.key)) {
         return where + variation.key.name +
                " holds a list, not one number: give its texts separated by '|' instead of a range";
     } else {
-        auto values = range_values(spec);
+        auto values = range_values(values_text);
         if (const std::string* problem = std::get_if<std::string>(&values)) return where + *problem;
         variation.values = std::move(std::get<std::vector<std::string>>(values));
     }
@@ -252,7 +253,7 @@ std::variant<std::vector<Variation>, std::string> parse_variations(const std::ve
                    std::to_string(largest_sweep) + " points";
         variations.push_back(std::move(parsed));
     }
-    if (variations.empty()) return std::string("--vary: give at least one KEY=SPEC");
+    if (variations.empty()) return std::string("--vary: give at least one KEY=VALUES");
     return variations;
 }
 
