@@ -19,7 +19,7 @@
 #include "engine/run_options.h"
 #include "engine/run_services.h"
 #include "engine/simulation_run.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "report/report_text.h"
 #include "report/simulation_report.h"
 #include "results/results_saving.h"

@@ -13,7 +13,7 @@
 #include "engine/replicate.h"
 #include "engine/run_messages.h"
 #include "engine/run_services.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "engine/trial_generator.h"
 #include "report/design_echo.h"
 #include "report/free_format.h"

@@ -22,7 +22,7 @@
 #include "engine/ordered_logrank.h"
 #include "engine/run_services.h"
 #include "engine/simulation_run.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "engine/survival_curve.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"

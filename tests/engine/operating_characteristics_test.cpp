@@ -16,7 +16,7 @@
 #include "engine/run_messages.h"
 #include "engine/run_services.h"
 #include "engine/simulation_run.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
 #include "report/diagnostics.h"

@@ -15,7 +15,7 @@
 #include "engine/asymptotic_variance.h"
 #include "engine/run_services.h"
 #include "engine/simulation_run.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
 #include "report/diagnostics.h"

@@ -17,7 +17,7 @@
 
 #include "engine/run_services.h"
 #include "engine/simulation_run.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "report/diagnostics.h"
 #include "report/report_test_support.h"
 #include "report/simulation_report.h"
