@@ -3,7 +3,7 @@
 // joined into a sweep's files as `collect` joins it. Besides
 // the sanitizers' findings, the fuzzer holds them to their contracts: every
 // axis of a picture is finite with a usable number of ticks, and a result
-// that collect accepts gives a sweep document that reads back.
+// that collect accepts gives a sweep document that reads back to itself.
 
 #include <cmath>
 #include <cstddef>
@@ -48,8 +48,9 @@ void check_pictures(const ChartInput& input)
     }
 }
 
-// A task's result as collect joins it: the sweep's document made of it must
-// read back as a sweep, and the CSV table must be made without a fault.
+// A task's result as collect joins it: read into its numbers and written
+// again, it must make a sweep's document that reads back and is written again
+// to the same bytes, and a CSV table made without a fault.
 void check_collected(const std::string& text)
 {
     const ResultsDocumentReading reading = read_results_document(text);
@@ -62,6 +63,8 @@ void check_collected(const std::string& text)
         std::fprintf(stderr, "results_documents_fuzzer: %s\n", problem->c_str());
         fail("an accepted result gives a sweep document that does not read back");
     }
+    if (sweep_json(std::get<SweepResults>(sweep)) != sweep_json(collected))
+        fail("an accepted result gives a sweep document that is not written again to the same bytes");
 }
 
 } // namespace
