@@ -13,6 +13,7 @@
 #include "batch/output_files.h"
 #include "batch/summarised_diagnostics.h"
 #include "batch/thread_option.h"
+#include "design/sample_size.h"
 #include "design/trial_design.h"
 #include "design_files/design_file.h"
 #include "design_files/design_loading.h"
@@ -155,11 +156,7 @@ std::optional<SearchRange> search_range(const SizeOptions& options, const SizeKe
         }
     SearchRange range;
     if (varied.accrual) {
-        const auto size_of = [&](double value) {
-            const float product = static_cast<float>(value) * varied.fixed;
-            return product < static_cast<float>(largest_sample_size + 1) ? static_cast<int>(product)
-                                                                         : largest_sample_size + 1;
-        };
+        const auto size_of = [&](double value) { return accrued_subjects(static_cast<float>(value), varied.fixed); };
         range = {1, largest_sample_size, static_cast<double>(design_sample_size(design)), true};
         if (options.smallest_value) range.smallest = std::max(1, size_of(*options.smallest_value));
         if (options.largest_value)

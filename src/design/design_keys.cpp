@@ -165,8 +165,9 @@ constexpr std::array<ChoiceName, 2> alternative_names{{
 
 const std::array choices{
     ChoiceKey{C::stop_boundaries, "method", 4, &D::boundary_method_choice, method_names},
-    ChoiceKey{C::stop_boundaries, "use_function", 4, &D::use_function_choice, use_function_names},
-    ChoiceKey{C::stop_boundaries, "futility", 2, &D::futility_choice, futility_names},
+    ChoiceKey{C::stop_boundaries, "use_function", 4, &D::use_function_choice, use_function_names,
+              boundary_method(method_use_function)},
+    ChoiceKey{C::stop_boundaries, "futility", 2, &D::futility_choice, futility_names, boundary_method(method_user)},
     ChoiceKey{C::survival_functions, "alt_method", 2, &D::alt_method_choice, alternative_names},
 };
 
@@ -232,6 +233,13 @@ const ChoiceKey* find_choice_key(DesignCategory category, std::string_view name)
 {
     for (const ChoiceKey& choice : choices)
         if (choice.category == category && choice.name == name) return &choice;
+    return nullptr;
+}
+
+const ChoiceKey* find_choice_key(int TrialDesign::*choice)
+{
+    for (const ChoiceKey& key : choices)
+        if (key.choice == choice) return &key;
     return nullptr;
 }
 

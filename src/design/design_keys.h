@@ -79,6 +79,8 @@ struct ChoiceKey {
     int largest;
     int TrialDesign::*choice;
     std::span<const ChoiceName> names;  // value by value, 1 to largest
+    /// The boundary method whose dialog asks for the choice (stop_boundaries only).
+    ChoiceCondition method{};
 
     std::string_view name_of(int value) const;
 };
@@ -88,5 +90,8 @@ std::span<const ChoiceKey> choice_keys();
 
 /// The choice of `category` called `name`, or nullptr.
 const ChoiceKey* find_choice_key(DesignCategory category, std::string_view name);
+
+/// The choice stored in `choice`, or nullptr.
+const ChoiceKey* find_choice_key(int TrialDesign::*choice);
 
 } // namespace trialsim

@@ -23,7 +23,8 @@ namespace trialsim {
 inline constexpr int max_analyses = 12;
 inline constexpr int max_statistics = 5;
 inline constexpr int max_intervals = 20;   // curve intervals and crossover points
-inline constexpr int max_sample_size = 7000;
+/// The largest number of subjects a simulated trial may have.
+inline constexpr int largest_sample_size = 7000;
 inline constexpr int sample_capacity = 7100;
 
 using AnalysisArray = std::array<float, max_analyses + 1>;     // [1..12], [0] anchor

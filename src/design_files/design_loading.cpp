@@ -2,7 +2,7 @@
 
 #include "design/trial_design.h"
 #include "design_files/design_confirmation.h"
-#include "engine/simulation_run.h"
+#include "design/sample_size.h"
 
 namespace trialsim
 {
@@ -41,7 +41,7 @@ std::optional<DesignFileProblem> load_design_contents(const DesignFileContents& 
 {
     if (auto problem = missing_method(contents)) return problem;
     if (auto problem = confirm_design_file(contents, design)) return problem;
-    if (!(design.accrual_rate * design.accrual_period < static_cast<float>(largest_sample_size + 1)))
+    if (design_sample_size(design) > largest_sample_size)
         return DesignFileProblem{"interim_analysis", "accrual_rate",
                                  "the sample size (accrual period times accrual rate) is above 7000"};
     keep_file_texts(contents, design);

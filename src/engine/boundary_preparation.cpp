@@ -100,7 +100,7 @@ void prepare_boundaries(TrialDesign& design, int method, int num_analyses, const
                                null_variances[num_analyses]);
         write_variance_range_lines(report, num_analyses, design.variance_min[i], design.variance_max[i]);
     }
-    if (method == method_use_function && design.use_function == 4)
+    if (method == method_use_function && design.use_function == use_siegmund)
         settle_siegmund_b(design.boundary_b, design.type1_error,
                           widest_log_variance_range(design.variance_min, design.variance_max, design.num_statistics),
                           messages);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "boundaries/boundary_update.h"
+#include "design/sample_size.h"
 #include "design/trial_design.h"
 #include "engine/asymptotic_variance.h"
 #include "engine/boundary_preparation.h"
@@ -26,15 +27,6 @@ namespace {
 
 constexpr int beep_frequency_hz = 700;
 constexpr int beep_duration_ms = 400;
-
-// The accrual's subject count, or -1 when it exceeds what a trial may hold
-// (checked in floating point first, so that no huge product is converted).
-int sample_size_of(const TrialDesign& design)
-{
-    const float subjects = design.accrual_rate * design.accrual_period;
-    if (!(subjects < static_cast<float>(largest_sample_size + 1))) return -1;
-    return static_cast<int>(subjects);
-}
 
 struct Totals {
     RejectionCounts rejections{};
@@ -96,8 +88,8 @@ SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, 
     write_design_echo(report, design);
 
     const int echo_end = report.line_count;
-    const int sample_size = sample_size_of(design);
-    if (sample_size < 0) {
+    const int sample_size = design_sample_size(design);
+    if (sample_size > largest_sample_size) {
         append_free_line(report, {"The design accrues more than 7000 subjects (accrual period times accrual rate);"});
         append_free_line(report, {"it is not simulated."});
         results.refusal = refusal_words(report, echo_end);

@@ -18,9 +18,6 @@ struct SimulationReport;
 struct SubtractiveGenerator;
 struct RunServices;
 
-/// The largest number of subjects a simulated trial may have.
-inline constexpr int largest_sample_size = 7000;
-
 /// Echoes the design, prepares the boundaries, simulates num_simulations
 /// replicates and writes the results into `report`. A run stopped early
 /// (RunServices::stop_requested) reports the replicates done, N of them, as a

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/design_choices.h"
 #include "report/field_format.h"
 #include "report/free_format.h"
 #include "report/simulation_report.h"
@@ -121,8 +122,8 @@ void write_results(SimulationReport& report, const TrialDesign& d, const Rejecti
         const auto at = static_cast<std::size_t>(i);
         write_result_heading(report, i);
         write_power_line(report, d.rho[at], d.tau[at], rejections[at], num_simulations);
-        if (d.boundary_method == 4) write_user_boundaries(report, d, analyses);
-        if (d.boundary_method == 1) write_spent_errors(report, d, analyses);
+        if (d.boundary_method == method_user) write_user_boundaries(report, d, analyses);
+        if (d.boundary_method == method_error_spending) write_spent_errors(report, d, analyses);
         append_field_line(report, {lit("The average stopping time = "), F(6, 3)}, {stop_time_sum[at] / replicates});
         append_field_line(report, {});
     }

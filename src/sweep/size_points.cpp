@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "design/sample_size.h"
 #include "design/trial_design.h"
 #include "design_files/design_loading.h"
 #include "engine/simulation_run.h"
@@ -80,13 +81,6 @@ std::variant<SizeKey, std::string> find_size_key(std::string_view name, const Tr
     return "--over " + key_name +
            ": the power does not rise steadily with this key; size varies accrual_rate, accrual_period or "
            "analysis_times (its final time)";
-}
-
-int design_sample_size(const TrialDesign& design)
-{
-    const float subjects = design.accrual_rate * design.accrual_period;
-    return subjects < static_cast<float>(largest_sample_size + 1) ? static_cast<int>(subjects)
-                                                                  : largest_sample_size + 1;
 }
 
 int point_seed(int seed, int number)

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "design/sample_size.h"
 #include "design/trial_design.h"
 #include "design_files/design_file.h"
 #include "sweep/variation.h"
@@ -30,10 +31,6 @@ struct SizeKey {
 /// The key named by `name` for the design, or the line that refuses it.
 std::variant<SizeKey, std::string> find_size_key(std::string_view name, const TrialDesign& design,
                                                  const DesignFileContents& base);
-
-/// The sample size of a design: accrual rate times period in single precision,
-/// the whole number below; 7001 above 7000.
-int design_sample_size(const TrialDesign& design);
 
 /// Seeds closer than 16 share their stream; the points' seeds are this far apart.
 inline constexpr int point_seed_stride = 1000;

@@ -1,7 +1,6 @@
 #include "sweep/unread_keys.h"
 
-#include <array>
-
+#include "design/design_keys.h"
 #include "design/trial_design.h"
 
 namespace trialsim
@@ -10,35 +9,35 @@ namespace trialsim
 namespace
 {
 
-constexpr int siegmund_function = 4;
+/// "method 3", and with `named` its value's name: "method 3 (Haybittle type)".
+std::string condition_text(const ChoiceCondition& condition, bool named)
+{
+    const ChoiceKey* choice = find_choice_key(condition.choice);
+    if (choice == nullptr) return {};
+    std::string text = std::string(choice->name) + " " + std::to_string(condition.value);
+    if (named) text += " (" + std::string(choice->name_of(condition.value)) + ")";
+    return text;
+}
 
-struct ReadingRule {
-    std::string_view key;
-    bool (*reads)(const TrialDesign&);
-    std::string_view only;
-};
-
-constexpr std::array rules{
-    ReadingRule{"error_spending", [](const TrialDesign& d) { return d.boundary_method == 1; },
-                "only method 1 (Slud and Wei) reads it"},
-    ReadingRule{"use_function", [](const TrialDesign& d) { return d.boundary_method == 2; },
-                "only method 2 (use function) reads it"},
-    ReadingRule{
-        "siegmund_b",
-        [](const TrialDesign& d) { return d.boundary_method == 2 && d.use_function == siegmund_function; },
-        "only method 2 with use_function 4 (Siegmund) reads it"},
-    ReadingRule{"haybittle_b", [](const TrialDesign& d) { return d.boundary_method == 3; },
-                "only method 3 (Haybittle type) reads it"},
-    ReadingRule{"upper_boundary", [](const TrialDesign& d) { return d.boundary_method == 4; },
-                "only method 4 (your own boundaries) reads it"},
-};
+/// Why a key that reads under `method` and, within it, `shown_for` is not
+/// read by `design`; empty when it is.
+std::string why_unread(const TrialDesign& design, const ChoiceCondition& method, const ChoiceCondition& shown_for)
+{
+    if (method.holds(design) && shown_for.holds(design)) return {};
+    std::string only;
+    if (method.choice != nullptr) only = condition_text(method, shown_for.choice == nullptr);
+    if (shown_for.choice != nullptr) only += (only.empty() ? "" : " with ") + condition_text(shown_for, true);
+    return "only " + only + " reads it";
+}
 
 } // namespace
 
 std::string why_key_is_unread(const TrialDesign& design, std::string_view name)
 {
-    for (const ReadingRule& rule : rules)
-        if (rule.key == name && !rule.reads(design)) return std::string(rule.only);
+    for (const DesignKey& key : design_keys())
+        if (key.name == name) return why_unread(design, key.method, key.shown_for);
+    for (const ChoiceKey& choice : choice_keys())
+        if (choice.name == name) return why_unread(design, choice.method, {});
     return {};
 }
 
