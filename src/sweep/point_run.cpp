@@ -5,7 +5,7 @@
 #include "design_files/design_loading.h"
 #include "design/trial_design.h"
 #include "engine/run_services.h"
-#include "engine/simulation_run.h"
+#include "report/reported_run.h"
 #include "engine/subtractive_generator.h"
 #include "report/diagnostics.h"
 #include "report/simulation_report.h"
