@@ -21,7 +21,7 @@
 #include "engine/operating_characteristics.h"
 #include "engine/ordered_logrank.h"
 #include "engine/run_services.h"
-#include "engine/simulation_run.h"
+#include "report/reported_run.h"
 #include "engine/subtractive_generator.h"
 #include "engine/survival_curve.h"
 #include "engine/trial_generator.h"

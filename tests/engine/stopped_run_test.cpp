@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/run_services.h"
-#include "engine/simulation_run.h"
+#include "report/reported_run.h"
 #include "engine/subtractive_generator.h"
 #include "report/diagnostics.h"
 #include "report/report_test_support.h"
