@@ -4,8 +4,8 @@
 
 #include "boundaries/boundary_search.h"
 #include "boundaries/boundary_update.h"
-#include "boundaries/sound_boundary.h"
 #include "boundaries/normal_distribution.h"
+#include "boundaries/sound_boundary.h"
 #include "design/trial_design.h"
 #include "engine/asymptotic_variance.h"
 #include "engine/run_messages.h"

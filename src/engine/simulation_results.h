@@ -19,8 +19,10 @@ using RejectionCounts = std::array<int, max_statistics + 1>;
 /// Why a run did not simulate a design.
 enum class RefusalKind {
     too_many_subjects,  // the accrual gives more than 7000 subjects
-    unending_drop_in,   // a control subject who drops in at `crossover_time` would need a treatment event time after it
-    unending_drop_out,  // a treated subject who drops out at `crossover_time` would need a control event time after it
+    // A subject who crosses over at `crossover_time` would need an event time
+    // of the other group after it, which almost no draw gives:
+    unending_drop_in,   // a control subject dropping in (treatment times)
+    unending_drop_out,  // a treated subject dropping out (control times)
 };
 
 struct RunRefusal {

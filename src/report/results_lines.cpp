@@ -154,10 +154,12 @@ std::vector<std::string> message_lines(const RunMessage& message)
     switch (message.kind) {
     case RunMessageKind::b_too_small: return {b_too_small_line()};
     case RunMessageKind::haybittle_b_limit:
-        return {free_line({"b is not raised beyond", message.value, ": the last analysis cannot spend the type I error."})};
+        return {free_line(
+            {"b is not raised beyond", message.value, ": the last analysis cannot spend the type I error."})};
     case RunMessageKind::siegmund_b_reset: return {siegmund_b_reset_line()};
     case RunMessageKind::siegmund_range_not_finite:
-        return {free_line({"The variance range is not finite, so no b meets the type I error; b stays", message.value})};
+        return {free_line(
+            {"The variance range is not finite, so no b meets the type I error; b stays", message.value})};
     case RunMessageKind::siegmund_b_increase: {
         auto lines = siegmund_b_increase_lines();
         return {lines[0], lines[1]};

@@ -261,7 +261,10 @@ TEST(BoundsCommand, SiegmundBIsRaisedAsARunRaisesIt)
 
     // The run's routine with variance_max 3 and variance_min 1/2.
     struct Counted final : MessageSink {
-        void message(const RunMessage& message) override { raises += message.kind == RunMessageKind::siegmund_b_increase; }
+        void message(const RunMessage& message) override
+        {
+            if (message.kind == RunMessageKind::siegmund_b_increase) ++raises;
+        }
         int raises = 0;
     } counted;
     float b = 1.0f;

@@ -35,12 +35,9 @@ TEST(SummarisedDiagnostics, NotedDiagnosticsAreWordedAndCounted)
     diagnostics.note({DiagnosticKind::v0_too_large, 3});
     diagnostics.write_line(" tmpp too small");
     diagnostics.flush();
-    EXPECT_EQ(err.str(), " The           1   th v0 is too large. (repeated 2 times)
-"
-                         " tmpp too small (repeated 2 times)
-"
-                         " The           3   th v0 is too large.
-");
+    EXPECT_EQ(err.str(), " The           1   th v0 is too large. (repeated 2 times)\n"
+                         " tmpp too small (repeated 2 times)\n"
+                         " The           3   th v0 is too large.\n");
 }
 
 TEST(SummarisedDiagnostics, FlushForgetsAndTheDestructorWritesTheRest)

@@ -7,8 +7,8 @@
 
 #include "boundaries/boundary_search.h"
 #include "boundaries/boundary_update.h"
-#include "boundaries/sound_boundary.h"
 #include "boundaries/reference_boundary.h"
+#include "boundaries/sound_boundary.h"
 #include "boundaries/use_functions.h"
 
 namespace trialsim {

@@ -13,14 +13,14 @@
 #include "engine/logrank_statistics.h"
 #include "engine/operating_characteristics.h"
 #include "engine/replicate.h"
-#include "report/run_report.h"
 #include "engine/run_services.h"
-#include "report/reported_run.h"
 #include "engine/subtractive_generator.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
 #include "report/diagnostics.h"
 #include "report/report_test_support.h"
+#include "report/reported_run.h"
+#include "report/run_report.h"
 #include "report/simulation_report.h"
 
 namespace trialsim {

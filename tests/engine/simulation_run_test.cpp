@@ -15,13 +15,13 @@
 #include "engine/asymptotic_variance.h"
 #include "engine/run_observer.h"
 #include "engine/run_services.h"
-#include "report/reported_run.h"
 #include "engine/subtractive_generator.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
 #include "report/diagnostics.h"
 #include "report/free_format.h"
 #include "report/report_test_support.h"
+#include "report/reported_run.h"
 #include "report/simulation_report.h"
 
 namespace trialsim {

@@ -31,7 +31,8 @@ TEST(FactWords, EachMessageKindHasItsLines)
         {{RunMessageKind::siegmund_range_not_finite, 3.0f},
          {" The variance range is not finite, so no b meets the type I error; b stays   3.000000    "}},
         {{RunMessageKind::siegmund_b_increase}, {"  The present b is too small. ", "  I will increase b by 0.1."}},
-        {{RunMessageKind::no_entry, 0.5f, 12}, {" no life enters before  0.5000000    ", " no. of simulation=          12"}},
+        {{RunMessageKind::no_entry, 0.5f, 12},
+         {" no life enters before  0.5000000    ", " no. of simulation=          12"}},
     };
     for (const MessageCase& c : cases) {
         SCOPED_TRACE(c.lines.front());
