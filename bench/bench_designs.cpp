@@ -6,7 +6,6 @@
 #include "design_files/design_confirmation.h"
 #include "design_files/design_file.h"
 #include "design/default_design.h"
-#include "platform/headless/headless_dialog_layer.h"
 
 namespace trialsim::bench {
 
@@ -22,12 +21,11 @@ void set_values(std::array<float, N>& target, std::size_t first, std::initialize
 
 TrialDesign default_design(int num_simulations)
 {
-    // Confirmed through the input dialogs, exactly as a user would.
+    // Confirmed as the input dialogs' OK would, exactly as a user would.
     TrialDesign design;
     load_default_design(design);
     const DesignFileReading reading = parse_design_file(write_design_file(design));
-    HeadlessDialogLayer layer;
-    if (reading.problem || confirm_design_file(reading.contents, design, layer))
+    if (reading.problem || confirm_design_file(reading.contents, design))
         throw std::logic_error("the default design is not accepted by its dialogs");
     design.num_simulations = num_simulations;
     return design;

@@ -19,7 +19,7 @@
 #include "engine/fast_trial_generator.h"
 #include "engine/logrank_statistics.h"
 #include "engine/ordered_logrank.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
 #include "report/diagnostics.h"

@@ -11,7 +11,7 @@
 
 #include "design_files/design_confirmation.h"
 #include "design_files/design_file.h"
-#include "design/entry_text_catalog.h"
+#include "design/design_keys.h"
 #include "design/trial_design.h"
 #include "platform/headless/headless_dialog_layer.h"
 
@@ -28,7 +28,7 @@ void check_written_design_reads_back(const trialsim::TrialDesign& design)
     using namespace trialsim;
     const DesignFileReading reading = parse_design_file(write_design_file(design));
     if (reading.problem) fail(("the written design does not read back: " + describe("written", *reading.problem)).c_str());
-    for (const EntryTextField& field : entry_text_fields()) {
+    for (const DesignKey& field : design_keys()) {
         const std::string* text = reading.contents.text_for(field);
         if (!text || *text != field.read(design)) fail("a written entry text reads back differently");
     }

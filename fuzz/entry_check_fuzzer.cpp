@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogs/entry_check.h"
+#include "design/entry_check.h"
 
 namespace {
 

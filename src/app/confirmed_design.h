@@ -5,7 +5,7 @@
 // category's texts and choices as its dialog last confirmed them, and writes
 // files from those: a file describes the design whose numbers ran.
 
-#include "design/entry_text_catalog.h"
+#include "design/design_keys.h"
 #include "design/trial_design.h"
 
 namespace trialsim

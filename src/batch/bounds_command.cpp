@@ -20,7 +20,7 @@
 #include "boundaries/boundary_table.h"
 #include "boundaries/boundary_update.h"
 #include "boundaries/use_functions.h"
-#include "dialogs/field_rules.h"
+#include "design/field_rules.h"
 #include "engine/boundary_preparation.h"
 #include "engine/run_messages.h"
 #include "report/results_lines.h"

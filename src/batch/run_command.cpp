@@ -18,7 +18,7 @@
 #include "design_files/design_loading.h"
 #include "engine/run_options.h"
 #include "engine/run_services.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "report/report_text.h"
 #include "report/reported_run.h"
 #include "report/simulation_report.h"

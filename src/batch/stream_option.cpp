@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "design/trial_design.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "files/bounded_file_reading.h"
 #include "results/results_reading.h"
 

@@ -6,16 +6,10 @@
 
 #include "boundaries/boundary_search.h"
 #include "boundaries/diagnostic.h"
+#include "design/design_choices.h"
 #include "design/trial_design.h"
 
 namespace trialsim {
-
-enum BoundaryMethod : int {
-    method_error_spending = 1,  // Slud and Wei: the user's cumulative errors
-    method_use_function = 2,    // Lan and DeMets
-    method_haybittle = 3,       // constant b, the last look spends the rest
-    method_user = 4,            // the user's boundaries as they are
-};
 
 /// The design values that decide the boundaries of a run. `method` and
 /// `num_analyses` are the run's working copies; the rest come from the design

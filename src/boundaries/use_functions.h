@@ -2,14 +2,9 @@
 // The alpha spending ("use") functions of the Lan-DeMets method: the
 // cumulative type I error allowed once the information fraction t is reached.
 
-namespace trialsim {
+#include "design/design_choices.h"
 
-enum UseFunction : int {
-    use_obrien_fleming = 1,
-    use_pocock = 2,
-    use_linear = 3,
-    use_siegmund = 4,
-};
+namespace trialsim {
 
 /// 2 P(Z > z / sqrt(t)) with z = z(1 - alpha / 2): two-sided whatever the
 /// number of sides; a failed quantile is taken as it comes (z = 0).

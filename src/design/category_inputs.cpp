@@ -7,17 +7,17 @@ namespace trialsim
 
 void copy_category_inputs(const TrialDesign& from, DesignCategory category, TrialDesign& to)
 {
-    for (const ChoiceField& field : choice_fields())
+    for (const ChoiceKey& field : choice_keys())
         if (field.category == category) to.*field.choice = from.*field.choice;
-    for (const EntryTextField& field : entry_text_fields())
+    for (const DesignKey& field : design_keys())
         if (field.category == category) field.write(to, field.read(from));
 }
 
 bool same_category_inputs(const TrialDesign& a, const TrialDesign& b, DesignCategory category)
 {
-    for (const ChoiceField& field : choice_fields())
+    for (const ChoiceKey& field : choice_keys())
         if (field.category == category && a.*field.choice != b.*field.choice) return false;
-    for (const EntryTextField& field : entry_text_fields())
+    for (const DesignKey& field : design_keys())
         if (field.category == category && field.read(a) != field.read(b)) return false;
     return true;
 }

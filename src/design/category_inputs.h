@@ -2,7 +2,7 @@
 // A category's inputs as the user typed and chose them: its entry texts and
 // radio choices, without the numbers parsed from them.
 
-#include "design/entry_text_catalog.h"
+#include "design/design_keys.h"
 
 namespace trialsim
 {

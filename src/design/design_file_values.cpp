@@ -9,9 +9,9 @@ std::vector<DesignFileValue> design_file_values(const TrialDesign& design)
     std::vector<DesignFileValue> values;
     for (int c = 0; c < design_category_count; ++c) {
         const auto category = static_cast<DesignCategory>(c);
-        for (const ChoiceField& field : choice_fields())
+        for (const ChoiceKey& field : choice_keys())
             if (field.category == category) values.push_back({category, field.name, design.*field.choice});
-        for (const EntryTextField& field : entry_text_fields())
+        for (const DesignKey& field : design_keys())
             if (field.category == category) values.push_back({category, field.name, field.read(design)});
     }
     return values;

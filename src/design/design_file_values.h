@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "design/entry_text_catalog.h"
+#include "design/design_keys.h"
 
 namespace trialsim {
 

@@ -1,120 +1,88 @@
 #include "design_files/design_confirmation.h"
 
 #include <string>
-#include <vector>
 
+#include "design/design_choices.h"
+#include "design/entry_acceptance.h"
 #include "design/trial_design.h"
-#include "dialogs/dialog_catalog.h"
-#include "dialogs/dialog_resources.h"
-#include "dialogs/input_dialogs.h"
-#include "platform/headless/headless_dialog_layer.h"
 
 namespace trialsim {
 
 namespace {
 
-namespace r = resource;
-
-// One dialog the user goes through: its template, the file's choice that
-// selects one of its radio buttons (if any), and the button that confirms it.
-struct DialogPass {
-    int template_id;
-    std::optional<int> DesignFileChoices::*choice;
-    int confirm_button;
-};
-
-struct CategoryConfirmation {
-    DesignCategory category;
-    void (*edit)(TrialDesign&, DialogLayer&);
-    int TrialDesign::*complete;
-};
-
-constexpr CategoryConfirmation categories[] = {
-    {DesignCategory::interim_analysis, edit_interim_analysis, &TrialDesign::interim_complete},
-    {DesignCategory::test_statistics, edit_test_statistics, &TrialDesign::statistics_complete},
-    {DesignCategory::stop_boundaries, edit_stop_boundaries, &TrialDesign::boundary_complete},
-    {DesignCategory::survival_functions, edit_survival_functions, &TrialDesign::survival_complete},
-    {DesignCategory::censoring_functions, edit_censoring_functions, &TrialDesign::censoring_complete},
-    {DesignCategory::noncompliance_rates, edit_noncompliance_rates, &TrialDesign::noncompliance_complete},
-};
-
-DialogPass boundary_sub_dialog(int method)
+/// The texts of one category's OK: the file's, else what the dialog's edit
+/// showed when it opened, from the design as it was before this OK.
+class FileEntries final : public EntrySource
 {
+public:
+    FileEntries(const DesignFileContents& contents, const TrialDesign& design)
+        : contents_(contents), opened_(design)
+    {
+    }
+
+    std::string_view text(const DesignKey& key) override
+    {
+        if (const std::string* given = contents_.text_for(key)) return *given;
+        return key.shown_for.holds(opened_) ? key.read(opened_) : std::string_view{};
+    }
+
+private:
+    const DesignFileContents& contents_;
+    const TrialDesign opened_;
+};
+
+int chosen(const DesignFileContents& contents, DesignCategory category, std::string_view name,
+           const TrialDesign& design)
+{
+    const ChoiceKey& choice = *find_choice_key(category, name);
+    return contents.choice_for(choice).value_or(design.*choice.choice);
+}
+
+Acceptance accept_boundaries(const DesignFileContents& contents, EntrySource& source, TrialDesign& design)
+{
+    constexpr DesignCategory category = DesignCategory::stop_boundaries;
+    const int method = chosen(contents, category, "method", design);
+    if (auto refused = accept_boundary_method(method, design)) return refused;
     switch (method) {
-    case 1: return {r::error_spending_dialog, nullptr, r::error_spending_ok};
-    case 2: return {r::use_function_dialog, &DesignFileChoices::use_function, r::use_function_ok};
-    case 3: return {r::haybittle_dialog, nullptr, r::haybittle_ok};
-    default: return {r::user_boundary_dialog, &DesignFileChoices::futility, r::user_ok};
+    case method_error_spending: return accept_error_spending(source, design);
+    case method_use_function: return accept_use_function(chosen(contents, category, "use_function", design), source, design);
+    case method_haybittle: return accept_haybittle_b(source, design);
+    default: return accept_user_boundaries(chosen(contents, category, "futility", design), source, design);
     }
 }
 
-std::vector<DialogPass> dialog_passes(DesignCategory category, const DesignFileContents& contents,
-                                      const TrialDesign& design)
+Acceptance accept_from_file(DesignCategory category, const DesignFileContents& contents, TrialDesign& design)
 {
+    FileEntries source(contents, design);
     switch (category) {
-    case DesignCategory::interim_analysis: return {{r::interim_dialog, nullptr, r::interim_ok}};
-    case DesignCategory::test_statistics: return {{r::statistics_dialog, nullptr, r::statistics_ok}};
-    case DesignCategory::stop_boundaries: {
-        const int method = contents.choices.method.value_or(design.boundary_method_choice);
-        return {{r::method_dialog, &DesignFileChoices::method, r::method_next}, boundary_sub_dialog(method)};
-    }
+    case DesignCategory::stop_boundaries: return accept_boundaries(contents, source, design);
     case DesignCategory::survival_functions:
-        return {{r::survival_dialog, &DesignFileChoices::alt_method, r::survival_ok}};
-    case DesignCategory::censoring_functions: return {{r::censoring_dialog, nullptr, r::censoring_ok}};
-    case DesignCategory::noncompliance_rates: return {{r::noncompliance_dialog, nullptr, r::noncompliance_ok}};
+        return accept_survival_functions(chosen(contents, category, "alt_method", design), source, design);
+    default: return accept_category(category, source, design);
     }
-    return {};
 }
 
-// The entry-text name a template's edit shows, as the design file names it.
-std::string_view file_key(const ControlTemplate& control)
+std::string refusal_message(const EntryRefusal& refusal)
 {
-    std::string_view name = control.entry_text;
-    constexpr std::string_view suffix = "_text";
-    if (name.ends_with(suffix)) name.remove_suffix(suffix.size());
-    return name;
-}
-
-void script_pass(const DialogPass& pass, DesignCategory category, const DesignFileContents& contents,
-                 HeadlessDialogLayer& layer)
-{
-    const DialogTemplate* dialog = find_dialog_template(pass.template_id);
-    const int choice = pass.choice ? (contents.choices.*pass.choice).value_or(0) : 0;  // 0: none given
-    for (const ControlTemplate& control : dialog->controls) {
-        if (control.kind == ControlKind::edit) {
-            const EntryTextField* field = find_entry_text_field(category, file_key(control));
-            const std::string* text = field ? contents.text_for(*field) : nullptr;
-            if (text) layer.type(control.id, *text);
-        } else if (control.kind == ControlKind::radio_button && choice != 0 && control.value == choice) {
-            layer.select(control.id);
-        }
+    std::string message;
+    switch (refusal.problem) {
+    case EntryProblem::not_valid: message = not_valid_text; break;
+    case EntryProblem::not_complete: message = not_complete_text; break;
+    case EntryProblem::analyses_first: message = "the number of analyses is not confirmed"; break;
     }
-    layer.press(pass.confirm_button);
-}
-
-DesignFileProblem refusal(DesignCategory category, const HeadlessDialogLayer& layer)
-{
-    DesignFileProblem problem{std::string(category_name(category)), "", "the dialog was not confirmed"};
-    if (layer.message_boxes().empty()) return problem;
-    const ShownMessageBox& box = layer.message_boxes().back();
-    problem.message = box.reason.empty() ? box.text : box.text + " (" + box.reason + ")";
-    if (const DialogTemplate* dialog = find_dialog_template(box.last_read_template))
-        if (const ControlTemplate* control = find_control(*dialog, box.last_read_control))
-            problem.key = std::string(file_key(*control));
-    return problem;
+    return refusal.reason.empty() ? message : message + " (" + refusal.reason + ")";
 }
 
 } // namespace
 
-std::optional<DesignFileProblem> confirm_design_file(const DesignFileContents& contents, TrialDesign& design,
-                                                     HeadlessDialogLayer& layer)
+std::optional<DesignFileProblem> confirm_design_file(const DesignFileContents& contents, TrialDesign& design)
 {
-    for (const CategoryConfirmation& category : categories) {
-        layer.reset();
-        for (const DialogPass& pass : dialog_passes(category.category, contents, design))
-            script_pass(pass, category.category, contents, layer);
-        category.edit(design, layer);
-        if (design.*category.complete != 1) return refusal(category.category, layer);
+    for (int c = 0; c < design_category_count; ++c) {
+        const auto category = static_cast<DesignCategory>(c);
+        if (const Acceptance refused = accept_from_file(category, contents, design))
+            return DesignFileProblem{std::string(category_name(category)),
+                                     refused->key ? std::string(refused->key->name) : std::string(),
+                                     refusal_message(*refused)};
     }
     return std::nullopt;
 }

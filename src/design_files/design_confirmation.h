@@ -1,8 +1,8 @@
 #pragma once
-// Confirms a design file through the input dialogs, as a user would: each
-// category's texts typed into its dialog, its radio choices selected and its
-// OK pressed, on the headless dialog layer, so that a design file is checked,
-// parsed and normalised by exactly the code the desktop program runs.
+// Confirms a design file as a user would in the input dialogs: each
+// category's texts and radio choices through the OK of its dialog
+// (design/entry_acceptance.h), so that a design file is checked, parsed and
+// normalised by exactly the code the desktop program runs.
 
 #include <optional>
 
@@ -11,14 +11,14 @@
 namespace trialsim {
 
 struct TrialDesign;
-class HeadlessDialogLayer;
 
-/// Confirms the six categories in dialog order (the boundaries by "Next" with
-/// the file's method, then the method's sub-dialog). Fields the file leaves
-/// out keep the design's entry texts. Stops at the first category whose OK is
-/// refused and returns the rejected field with the dialog's message, followed
-/// by the dialog's reason in parentheses where it gives one.
-std::optional<DesignFileProblem> confirm_design_file(const DesignFileContents& contents, TrialDesign& design,
-                                                     HeadlessDialogLayer& layer);
+/// Confirms the six categories in dialog order (the boundaries by the file's
+/// method, then the method's keys). A key the file leaves out reads as its
+/// dialog's edit would open: the design's entry text, or empty when the key
+/// belongs to another value of its dialog's stored choice. A choice the file
+/// leaves out keeps the design's. Stops at the first refused category and
+/// returns its section and key with the dialog's message, followed by the
+/// reason in parentheses where there is one.
+std::optional<DesignFileProblem> confirm_design_file(const DesignFileContents& contents, TrialDesign& design);
 
 } // namespace trialsim

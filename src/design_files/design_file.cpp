@@ -18,19 +18,6 @@ namespace {
 // disk image, /dev/zero) from being read whole into memory.
 constexpr std::size_t largest_design_file = 1024 * 1024;
 
-struct ChoiceKey {
-    const ChoiceField* field;
-    std::optional<int> DesignFileChoices::*slot;
-};
-
-// Where each choice of choice_fields() goes, by name.
-constexpr std::pair<std::string_view, std::optional<int> DesignFileChoices::*> choice_slots[] = {
-    {"method", &DesignFileChoices::method},
-    {"use_function", &DesignFileChoices::use_function},
-    {"futility", &DesignFileChoices::futility},
-    {"alt_method", &DesignFileChoices::alt_method},
-};
-
 std::optional<DesignCategory> category_named(std::string_view name)
 {
     for (int i = 0; i < design_category_count; ++i) {
@@ -40,27 +27,17 @@ std::optional<DesignCategory> category_named(std::string_view name)
     return std::nullopt;
 }
 
-std::optional<ChoiceKey> find_choice_key(DesignCategory category, std::string_view key)
-{
-    for (const ChoiceField& field : choice_fields()) {
-        if (field.category != category || field.name != key) continue;
-        for (const auto& [name, slot] : choice_slots)
-            if (name == key) return ChoiceKey{&field, slot};
-    }
-    return std::nullopt;
-}
-
 std::optional<DesignFileProblem> read_choice(const ChoiceKey& choice, const toml::node& value,
-                                             DesignFileChoices& choices)
+                                             DesignFileContents& contents)
 {
-    const ChoiceField& field = *choice.field;
-    const std::string section(category_name(field.category));
-    const std::string key(field.name);
+    const std::string section(category_name(choice.category));
+    const std::string key(choice.name);
     const auto number = value.value_exact<int64_t>();
-    if (!number) return DesignFileProblem{section, key, "expected an integer from 1 to " + std::to_string(field.largest)};
-    if (*number < 1 || *number > field.largest)
-        return DesignFileProblem{section, key, "must be an integer from 1 to " + std::to_string(field.largest)};
-    choices.*choice.slot = static_cast<int>(*number);
+    if (!number)
+        return DesignFileProblem{section, key, "expected an integer from 1 to " + std::to_string(choice.largest)};
+    if (*number < 1 || *number > choice.largest)
+        return DesignFileProblem{section, key, "must be an integer from 1 to " + std::to_string(choice.largest)};
+    contents.set_choice(choice, static_cast<int>(*number));
     return std::nullopt;
 }
 
@@ -70,11 +47,11 @@ std::optional<DesignFileProblem> read_section(DesignCategory category, const tom
     const std::string section(category_name(category));
     for (const auto& [key_node, value] : table) {
         const std::string key(key_node.str());
-        if (const auto choice = find_choice_key(category, key)) {
-            if (auto problem = read_choice(*choice, value, contents.choices)) return problem;
+        if (const ChoiceKey* choice = find_choice_key(category, key)) {
+            if (auto problem = read_choice(*choice, value, contents)) return problem;
             continue;
         }
-        const EntryTextField* field = find_entry_text_field(category, key);
+        const DesignKey* field = find_design_key(category, key);
         if (!field) return DesignFileProblem{section, key, "unknown key"};
         const auto text = value.value_exact<std::string>();
         if (!text) return DesignFileProblem{section, key, "expected a string (the text as typed into the dialog)"};
@@ -127,11 +104,24 @@ std::string quoted(std::string_view text)
 
 } // namespace
 
-const std::string* DesignFileContents::text_for(const EntryTextField& field) const
+const std::string* DesignFileContents::text_for(const DesignKey& field) const
 {
     for (const DesignFileEntry& entry : entries)
         if (entry.field == &field) return &entry.text;
     return nullptr;
+}
+
+std::optional<int> DesignFileContents::choice_for(const ChoiceKey& choice) const
+{
+    for (const DesignFileChoice& given : choices)
+        if (given.key == &choice) return given.value;
+    return std::nullopt;
+}
+
+void DesignFileContents::set_choice(const ChoiceKey& choice, std::optional<int> value)
+{
+    std::erase_if(choices, [&choice](const DesignFileChoice& given) { return given.key == &choice; });
+    if (value) choices.push_back({&choice, *value});
 }
 
 std::string describe(const std::string& file_name, const DesignFileProblem& problem)

@@ -9,30 +9,35 @@
 #include <string>
 #include <vector>
 
-#include "design/entry_text_catalog.h"
+#include "design/design_keys.h"
 
 namespace trialsim {
 
 struct TrialDesign;
 
 struct DesignFileEntry {
-    const EntryTextField* field;
+    const DesignKey* field;
     std::string text;
 };
 
-struct DesignFileChoices {
-    std::optional<int> method;
-    std::optional<int> use_function;
-    std::optional<int> futility;
-    std::optional<int> alt_method;
+/// A radio choice as the file gives it.
+struct DesignFileChoice {
+    const ChoiceKey* key;
+    int value;
 };
 
 struct DesignFileContents {
     std::vector<DesignFileEntry> entries;
-    DesignFileChoices choices;
+    std::vector<DesignFileChoice> choices;
 
     /// The text the file gives for `field`, if any.
-    const std::string* text_for(const EntryTextField& field) const;
+    const std::string* text_for(const DesignKey& field) const;
+
+    /// The value the file gives for `choice`, if any.
+    std::optional<int> choice_for(const ChoiceKey& choice) const;
+
+    /// Gives `choice` the value `value`, or takes it out of the file (nullopt).
+    void set_choice(const ChoiceKey& choice, std::optional<int> value);
 };
 
 /// What went wrong, and where: section and key when the file is valid TOML,

@@ -3,7 +3,6 @@
 #include "design/trial_design.h"
 #include "design_files/design_confirmation.h"
 #include "engine/simulation_run.h"
-#include "platform/headless/headless_dialog_layer.h"
 
 namespace trialsim
 {
@@ -16,11 +15,14 @@ namespace
 // give; the method decides which boundary fields are read.
 std::optional<DesignFileProblem> missing_method(const DesignFileContents& contents)
 {
-    if (contents.choices.method) return std::nullopt;
-    return DesignFileProblem{
-        "stop_boundaries", "method",
-        "missing: give 1 (Slud and Wei), 2 (use function), 3 (Haybittle type) or 4 (your own "
-        "boundaries)"};
+    const ChoiceKey& method = *find_choice_key(DesignCategory::stop_boundaries, "method");
+    if (contents.choice_for(method)) return std::nullopt;
+    std::string choices;
+    for (const ChoiceName& named : method.names) {
+        if (!choices.empty()) choices += &named == &method.names.back() ? " or " : ", ";
+        choices += std::to_string(named.value) + " (" + std::string(named.name) + ")";
+    }
+    return DesignFileProblem{"stop_boundaries", "method", "missing: give " + choices};
 }
 
 // A dialog reads back a field that its radio choice hides as it opened it,
@@ -38,8 +40,7 @@ void keep_file_texts(const DesignFileContents& contents, TrialDesign& design)
 std::optional<DesignFileProblem> load_design_contents(const DesignFileContents& contents, TrialDesign& design)
 {
     if (auto problem = missing_method(contents)) return problem;
-    HeadlessDialogLayer layer;
-    if (auto problem = confirm_design_file(contents, design, layer)) return problem;
+    if (auto problem = confirm_design_file(contents, design)) return problem;
     if (!(design.accrual_rate * design.accrual_period < static_cast<float>(largest_sample_size + 1)))
         return DesignFileProblem{"interim_analysis", "accrual_rate",
                                  "the sample size (accrual period times accrual rate) is above 7000"};

@@ -1,7 +1,7 @@
 #pragma once
 // A design file taken in as the batch tool and the desktop program both take
-// it: read, its method required, confirmed category by category through the
-// input dialogs on the headless dialog layer, and its sample size checked.
+// it: read, its method required, confirmed category by category as the input
+// dialogs' OK would, and its sample size checked.
 
 #include <optional>
 #include <string>

@@ -5,13 +5,14 @@
 
 #include <string_view>
 
+#include "design/entry_acceptance.h"
 #include "platform/dialog_layer.h"
 
 namespace trialsim {
 
-inline constexpr std::string_view illegal_entries_text = "Entries are NOT valid.";
+inline constexpr std::string_view illegal_entries_text = not_valid_text;
 inline constexpr std::string_view illegal_entries_caption = "Illegal Entries";
-inline constexpr std::string_view incomplete_entries_text = "Entries are NOT complete.";
+inline constexpr std::string_view incomplete_entries_text = not_complete_text;
 inline constexpr std::string_view incomplete_entries_caption = "Incomplete Entries";
 
 /// Shows "Entries are NOT valid." ("Illegal Entries"); on Cancel exits `dialog`

@@ -1,25 +1,23 @@
 #include "dialogs/input_dialog.h"
 
-#include <variant>
-
 #include "dialogs/dialog_catalog.h"
-#include "dialogs/field_processing.h"
+#include "dialogs/entry_messages.h"
 
 namespace trialsim {
 namespace {
 
-void fill_edit(OpenDialog& dialog, int control_id, const TextField& text)
+const DesignKey* key_of_control(const InputDialog& description, const ControlTemplate& control)
 {
-    dialog.layer.set_control_text(dialog.handle, control_id, text.read(dialog.design));
+    if (control.kind != ControlKind::edit) return nullptr;
+    return find_design_key(description.category, key_name_of_entry_text(control.entry_text));
 }
 
 void fill_edits(OpenDialog& dialog)
 {
-    for (const InputField& field : dialog.description.fields)
-        std::visit([&dialog](const auto& bound) { fill_edit(dialog, bound.control_id, bound.text); }, field);
-    for (const EditBinding& edit : dialog.description.other_edits)
-        if (edit.shown_for_choice == 0 || edit.shown_for_choice == dialog.pending_choice)
-            fill_edit(dialog, edit.control_id, edit.text);
+    for (const ControlTemplate& control : dialog_template(dialog.description.template_id).controls)
+        if (const DesignKey* key = key_of_control(dialog.description, control))
+            if (key->shown_for.holds(dialog.design))
+                dialog.layer.set_control_text(dialog.handle, control.id, key->read(dialog.design));
 }
 
 void open_radio_group(OpenDialog& dialog)
@@ -51,6 +49,24 @@ void attach_handlers(OpenDialog& dialog)
 
 } // namespace
 
+std::string_view ControlEntries::text(const DesignKey& key)
+{
+    std::ranges::fill(buffer_, ' ');
+    for (const ControlTemplate& control : dialog_template(dialog_.description.template_id).controls)
+        if (key_of_control(dialog_.description, control) == &key) {
+            dialog_.layer.get_control_text(dialog_.handle, control.id, buffer_);
+            break;
+        }
+    return {buffer_.data(), buffer_.size()};
+}
+
+std::string_view key_name_of_entry_text(std::string_view entry_text)
+{
+    constexpr std::string_view suffix = "_text";
+    if (entry_text.ends_with(suffix)) entry_text.remove_suffix(suffix.size());
+    return entry_text;
+}
+
 void run_input_dialog(const InputDialog& description, TrialDesign& design, DialogLayer& layer)
 {
     OpenDialog dialog{layer, layer.create_dialog(dialog_template(description.template_id)), design, description};
@@ -68,17 +84,22 @@ void show_help(DialogLayer& layer, int help_template)
     layer.release_dialog(help);
 }
 
-void confirm_fields(OpenDialog& dialog)
+void answer_ok(OpenDialog& dialog, const Acceptance& acceptance)
 {
-    dialog.design.*dialog.description.complete_flag = 0;
-    if (process_fields(dialog, dialog.description.fields))
-        complete_dialog(dialog);
+    if (!acceptance) {
+        dialog.layer.exit_dialog(dialog.handle, dialog.description.ok_id);
+        return;
+    }
+    if (acceptance->problem == EntryProblem::not_complete)
+        show_incomplete_entries(dialog.layer, dialog.handle);
+    else
+        show_illegal_entries(dialog.layer, dialog.handle, acceptance->reason);
 }
 
-void complete_dialog(OpenDialog& dialog)
+void confirm_category(OpenDialog& dialog)
 {
-    dialog.design.*dialog.description.complete_flag = 1;
-    dialog.layer.exit_dialog(dialog.handle, dialog.description.ok_id);
+    ControlEntries entries(dialog);
+    answer_ok(dialog, accept_category(dialog.description.category, entries, dialog.design));
 }
 
 } // namespace trialsim

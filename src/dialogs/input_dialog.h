@@ -1,29 +1,24 @@
 #pragma once
 // The pattern every input dialog follows. Opening fills each edit control
-// from its entry text, copies the stored radio choice into a pending choice
-// and selects its button, and attaches the handlers: OK (or "Next", "Ok"),
-// Help and the radio buttons. Cancel and the close box need no handler: the
-// layer ends the dialog and nothing in TrialDesign changes. Only the OK
-// handler writes TrialDesign: field by field, in a fixed order, each field
-// checked, parsed, normalised and stored, then its entry text stored; the
-// first rejected field stops it, the earlier fields keeping what they got.
+// from the entry text of the design key it shows (empty when the key belongs
+// to another value of the dialog's stored choice), copies the stored radio
+// choice into a pending choice and selects its button, and attaches the
+// handlers: OK (or "Next", "Ok"), Help and the radio buttons. Cancel and the
+// close box need no handler: the layer ends the dialog and nothing in
+// TrialDesign changes. Only the OK handler writes TrialDesign, through the
+// plain OK of its category (design/entry_acceptance.h) reading the edit
+// controls; a refusal shows its message box.
 
 #include <span>
+#include <string_view>
 
+#include "design/design_keys.h"
+#include "design/entry_acceptance.h"
+#include "design/entry_check.h"
 #include "design/trial_design.h"
-#include "dialogs/input_field.h"
 #include "platform/dialog_layer.h"
 
 namespace trialsim {
-
-/// An edit control and the entry text it shows on opening. A control with a
-/// `shown_for_choice` belongs to that value of the dialog's radio group and
-/// opens empty unless the stored choice is that value.
-struct EditBinding {
-    int control_id = 0;
-    TextField text;
-    int shown_for_choice = 0;  // 0: always filled
-};
 
 struct RadioBinding {
     int control_id = 0;
@@ -38,18 +33,15 @@ struct RadioGroup {
 
 struct OpenDialog;
 
-/// A dialog's description. Its edit controls are those of `fields`, always
-/// filled on opening, and `other_edits`, which the OK handler reads on its
-/// own terms.
+/// A dialog's description. Its edit controls are named by its template; each
+/// shows the key of `category` that the control's entry text names.
 struct InputDialog {
     int template_id = 0;
-    std::span<const InputField> fields;  // processing order, for confirm_fields
-    std::span<const EditBinding> other_edits;
+    DesignCategory category = DesignCategory::interim_analysis;
     RadioGroup radios;
     int ok_id = 0;
     int help_id = 0;
     int help_template = 0;
-    int TrialDesign::*complete_flag = nullptr;
     void (*on_ok)(OpenDialog& dialog) = nullptr;
 };
 
@@ -62,18 +54,35 @@ struct OpenDialog {
     int pending_choice = 0;
 };
 
+/// The texts an OK reads: the open dialog's edit controls.
+class ControlEntries final : public EntrySource
+{
+public:
+    explicit ControlEntries(OpenDialog& dialog) : dialog_(dialog) {}
+    std::string_view text(const DesignKey& key) override;
+
+private:
+    OpenDialog& dialog_;
+    EntryBuffer buffer_{};
+};
+
+/// The design key an edit control's entry text names ("accrual_rate_text" is
+/// the key "accrual_rate").
+std::string_view key_name_of_entry_text(std::string_view entry_text);
+
 /// Opens `description`, runs it modally and releases it once it has ended.
 void run_input_dialog(const InputDialog& description, TrialDesign& design, DialogLayer& layer);
 
 /// Runs the help dialog `help_template` above the open dialog until its "OK".
 void show_help(DialogLayer& layer, int help_template);
 
-/// The usual OK handler: clears the category's flag, processes the
-/// description's fields in order, and on success sets the flag and exits.
-void confirm_fields(OpenDialog& dialog);
+/// What OK does with its category's answer: exits the dialog with the id of
+/// its OK button when nothing was refused, else shows the refusal's message
+/// box ("Entries are NOT valid." with the reason, or "Entries are NOT
+/// complete.").
+void answer_ok(OpenDialog& dialog, const Acceptance& acceptance);
 
-/// Every field has been accepted: sets the category's flag to 1 and exits the
-/// dialog with the id of its OK button.
-void complete_dialog(OpenDialog& dialog);
+/// The usual OK handler: the plain OK of the dialog's category, answered.
+void confirm_category(OpenDialog& dialog);
 
 } // namespace trialsim

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "design/design_choices.h"
 #include "design/trial_design.h"
 #include "dialogs/input_dialog.h"
 #include "dialogs/dialog_resources.h"
@@ -18,10 +19,10 @@ constexpr std::string_view interim_first_text =
 constexpr std::string_view interim_first_caption = "Incomplete Entries";
 
 constexpr std::array<RadioBinding, 4> methods{{
-    {r::method_slud_wei, 1},
-    {r::method_lan_demets, 2},
-    {r::method_haybittle, 3},
-    {r::method_user, 4},
+    {r::method_slud_wei, method_error_spending},
+    {r::method_lan_demets, method_use_function},
+    {r::method_haybittle, method_haybittle},
+    {r::method_user, method_user},
 }};
 
 constexpr std::array<void (*)(TrialDesign&, DialogLayer&), 4> method_dialogs{
@@ -31,20 +32,10 @@ constexpr std::array<void (*)(TrialDesign&, DialogLayer&), 4> method_dialogs{
     edit_user_boundaries,
 };
 
-/// Methods 1 and 4 take one value per analysis, so they need k.
-bool needs_interim_analysis(int method)
-{
-    return method == 1 || method == 4;
-}
-
 void on_next(OpenDialog& dialog)
 {
-    TrialDesign& design = dialog.design;
     const int method = dialog.pending_choice;
-    design.boundary_complete = 0;
-    design.boundary_method_choice = method;
-    design.boundary_method = method;
-    if (needs_interim_analysis(method) && design.interim_complete == 0) {
+    if (accept_boundary_method(method, dialog.design)) {
         dialog.layer.show_message_box(dialog.handle, interim_first_text, interim_first_caption, MessageIcon::none,
                                       MessageButtons::ok);
         dialog.layer.exit_dialog(dialog.handle, standard_cancel_id);
@@ -52,20 +43,18 @@ void on_next(OpenDialog& dialog)
     }
     if (method < 1 || method > static_cast<int>(method_dialogs.size()))
         return;
-    method_dialogs[static_cast<std::size_t>(method - 1)](design, dialog.layer);
-    if (design.boundary_complete == 1)
+    method_dialogs[static_cast<std::size_t>(method - 1)](dialog.design, dialog.layer);
+    if (dialog.design.boundary_complete == 1)
         dialog.layer.exit_dialog(dialog.handle, r::method_next);
 }
 
 constexpr InputDialog dialog{
     .template_id = r::method_dialog,
-    .fields = {},
-    .other_edits = {},
+    .category = DesignCategory::stop_boundaries,
     .radios = {&D::boundary_method_choice, methods},
     .ok_id = r::method_next,
     .help_id = r::method_help_button,
     .help_template = r::boundary_help,
-    .complete_flag = &D::boundary_complete,
     .on_ok = on_next,
 };
 

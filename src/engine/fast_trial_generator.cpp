@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/subject_draws.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
 

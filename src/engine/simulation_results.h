@@ -9,7 +9,7 @@
 
 #include "design/trial_design.h"
 #include "engine/operating_characteristics.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 
 namespace trialsim {
 

@@ -12,7 +12,7 @@
 #include "engine/replicate.h"
 #include "engine/run_observer.h"
 #include "engine/run_services.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "engine/trial_generator.h"
 
 namespace trialsim {

@@ -1,7 +1,7 @@
 #include "engine/trial_generator.h"
 
 #include "engine/subject_draws.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "engine/trial_sample.h"
 
 namespace trialsim {

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 
 namespace trialsim
 {

@@ -6,7 +6,7 @@
 #include "design/trial_design.h"
 #include "engine/run_services.h"
 #include "report/reported_run.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "report/diagnostics.h"
 #include "report/simulation_report.h"
 

@@ -3,11 +3,11 @@
 #include <map>
 #include <utility>
 
-#include "design/entry_text_catalog.h"
+#include "design/design_keys.h"
 #include "design/trial_design.h"
 #include "design/values_that_ran.h"
 #include "design_files/design_loading.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "sweep/unread_keys.h"
 
 namespace trialsim
@@ -16,17 +16,16 @@ namespace trialsim
 namespace
 {
 
-std::optional<int> DesignFileChoices::*choice_slot(std::string_view name)
+const ChoiceKey* choice_key(const VariedKey& key)
 {
-    if (name == "method") return &DesignFileChoices::method;
-    if (name == "use_function") return &DesignFileChoices::use_function;
-    if (name == "futility") return &DesignFileChoices::futility;
-    return &DesignFileChoices::alt_method;
+    for (const ChoiceKey& choice : choice_keys())
+        if (choice.name == key.name && category_name(choice.category) == key.section) return &choice;
+    return nullptr;
 }
 
-const EntryTextField* entry_field(const VariedKey& key)
+const DesignKey* entry_field(const VariedKey& key)
 {
-    for (const EntryTextField& field : entry_text_fields())
+    for (const DesignKey& field : design_keys())
         if (field.name == key.name && category_name(field.category) == key.section) return &field;
     return nullptr;
 }
@@ -106,10 +105,10 @@ DesignFileContents point_contents(const DesignFileContents& base, const std::vec
     DesignFileContents contents = base;
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (keys[k].choice) {
-            contents.choices.*choice_slot(keys[k].name) = choice_value(values[k]);
+            if (const ChoiceKey* choice = choice_key(keys[k])) contents.set_choice(*choice, choice_value(values[k]));
             continue;
         }
-        const EntryTextField* field = entry_field(keys[k]);
+        const DesignKey* field = entry_field(keys[k]);
         bool replaced = false;
         for (DesignFileEntry& entry : contents.entries)
             if (entry.field == field) {

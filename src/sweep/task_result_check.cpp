@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "design/design_file_values.h"
-#include "design/entry_text_catalog.h"
+#include "design/design_keys.h"
 #include "design/trial_design.h"
 #include "design/values_that_ran.h"
 #include "design_files/design_file.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "design/entry_text_catalog.h"
+#include "design/design_keys.h"
 #include "files/one_line_text.h"
 
 namespace trialsim
@@ -43,10 +43,10 @@ constexpr int most_decimals = 12;
 std::vector<VariedKey> keys_named(std::string_view section, std::string_view name)
 {
     std::vector<VariedKey> keys;
-    for (const EntryTextField& field : entry_text_fields())
+    for (const DesignKey& field : design_keys())
         if (field.name == name && (section.empty() || category_name(field.category) == section))
             keys.push_back({std::string(category_name(field.category)), std::string(field.name), false, 0});
-    for (const ChoiceField& field : choice_fields())
+    for (const ChoiceKey& field : choice_keys())
         if (field.name == name && (section.empty() || category_name(field.category) == section))
             keys.push_back(
                 {std::string(category_name(field.category)), std::string(field.name), true, field.largest});

@@ -16,7 +16,7 @@
 #include "app/title_buttons.h"
 #include "design/trial_design.h"
 #include "engine/simulation_results.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "dialogs/dialog_resources.h"
 #include "platform/headless/headless_dialog_layer.h"
 #include "platform/headless/headless_window_layer.h"

@@ -10,7 +10,7 @@
 #include "app/results_saving.h"
 #include "design/default_design.h"
 #include "engine/run_services.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "platform/headless/headless_window_layer.h"
 #include "report/diagnostics.h"
 #include "report/report_test_support.h"

@@ -27,15 +27,15 @@ alt_method = 2
     ASSERT_FALSE(reading.problem) << reading.problem->message;
     const DesignFileContents& contents = reading.contents;
     ASSERT_EQ(contents.entries.size(), 3u);
-    const auto* times = find_entry_text_field(DesignCategory::interim_analysis, "analysis_times");
+    const auto* times = find_design_key(DesignCategory::interim_analysis, "analysis_times");
     ASSERT_NE(contents.text_for(*times), nullptr);
     EXPECT_EQ(*contents.text_for(*times), "1, 1.5, 2");
-    EXPECT_EQ(*contents.text_for(*find_entry_text_field(DesignCategory::stop_boundaries, "siegmund_b")),
+    EXPECT_EQ(*contents.text_for(*find_design_key(DesignCategory::stop_boundaries, "siegmund_b")),
               " 3");
-    EXPECT_EQ(contents.choices.method, 2);
-    EXPECT_EQ(contents.choices.use_function, 4);
-    EXPECT_FALSE(contents.choices.futility);
-    EXPECT_EQ(contents.choices.alt_method, 2);
+    EXPECT_EQ(contents.choice_for(*find_choice_key(DesignCategory::stop_boundaries, "method")), 2);
+    EXPECT_EQ(contents.choice_for(*find_choice_key(DesignCategory::stop_boundaries, "use_function")), 4);
+    EXPECT_FALSE(contents.choice_for(*find_choice_key(DesignCategory::stop_boundaries, "futility")));
+    EXPECT_EQ(contents.choice_for(*find_choice_key(DesignCategory::survival_functions, "alt_method")), 2);
 }
 
 struct ProblemCase {
@@ -87,12 +87,12 @@ TEST(DesignFile, WrittenDefaultDesignReadsBackToTheSameTexts)
     TrialDesign read_back;
     for (const DesignFileEntry& entry : reading.contents.entries)
         entry.field->write(read_back, entry.text);
-    for (const EntryTextField& field : entry_text_fields())
+    for (const DesignKey& field : design_keys())
         EXPECT_EQ(field.read(read_back), field.read(design)) << field.name;
-    EXPECT_EQ(reading.contents.choices.method, 2);
-    EXPECT_EQ(reading.contents.choices.use_function, 4);
-    EXPECT_EQ(reading.contents.choices.futility, 1);
-    EXPECT_EQ(reading.contents.choices.alt_method, 1);
+    EXPECT_EQ(reading.contents.choice_for(*find_choice_key(DesignCategory::stop_boundaries, "method")), 2);
+    EXPECT_EQ(reading.contents.choice_for(*find_choice_key(DesignCategory::stop_boundaries, "use_function")), 4);
+    EXPECT_EQ(reading.contents.choice_for(*find_choice_key(DesignCategory::stop_boundaries, "futility")), 1);
+    EXPECT_EQ(reading.contents.choice_for(*find_choice_key(DesignCategory::survival_functions, "alt_method")), 1);
 }
 
 TEST(DesignFile, MissingFileIsAProblemNotACrash)

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "design/entry_text_catalog.h"
+#include "design/design_keys.h"
 #include "design/trial_design.h"
 #include "dialogs/dialog_catalog.h"
 #include "dialogs/dialog_resources.h"
@@ -25,7 +25,7 @@ std::string token(std::size_t index)
 
 std::string token_of(std::string_view entry_text)
 {
-    const auto fields = entry_text_fields();
+    const auto fields = design_keys();
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (std::string(fields[i].name) + "_text" == entry_text)
             return token(i);
@@ -51,7 +51,7 @@ TEST_P(DialogOpening, EachEditShowsTheEntryTextItsTemplateNames)
 {
     const Opening& opening = GetParam();
     TrialDesign design;
-    const auto fields = entry_text_fields();
+    const auto fields = design_keys();
     for (std::size_t i = 0; i < fields.size(); ++i)
         fields[i].write(design, token(i));
     if (opening.choice != nullptr)

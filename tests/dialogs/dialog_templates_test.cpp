@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "design/entry_text_catalog.h"
+#include "design/design_keys.h"
 #include "design/trial_design.h"
 #include "dialogs/dialog_catalog.h"
 #include "dialogs/dialog_resources.h"
@@ -75,15 +75,15 @@ TEST(DialogTemplates, EditControlsNameExistingEntryTextsWithTheirLengths)
             ++edits;
             ASSERT_TRUE(edit->entry_text.ends_with("_text")) << edit->id;
             const std::string_view name = edit->entry_text.substr(0, edit->entry_text.size() - 5);
-            const auto fields = entry_text_fields();
-            const auto field = std::ranges::find(fields, name, &EntryTextField::name);
+            const auto fields = design_keys();
+            const auto field = std::ranges::find(fields, name, &DesignKey::name);
             ASSERT_NE(field, fields.end()) << name;
             TrialDesign design;
             field->write(design, std::string(100, 'x'));
             EXPECT_EQ(static_cast<int>(field->read(design).size()), edit->entry_length) << name;
         }
     }
-    EXPECT_EQ(edits, static_cast<int>(entry_text_fields().size())) << "every entry text has its edit control";
+    EXPECT_EQ(edits, static_cast<int>(design_keys().size())) << "every entry text has its edit control";
 }
 
 TEST(DialogTemplates, RadioValuesRunFromOneInEachGroup)

@@ -14,7 +14,7 @@
 
 #include "design/trial_design.h"
 #include "engine/run_services.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "report/diagnostics.h"
 #include "report/report_test_support.h"
 #include "report/reported_run.h"

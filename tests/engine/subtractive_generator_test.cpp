@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 
 namespace trialsim {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "design/trial_design.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "engine/survival_curve.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"

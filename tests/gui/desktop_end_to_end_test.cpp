@@ -39,7 +39,7 @@
 #include "charts/charts_window.h"
 #include "design/trial_design.h"
 #include "engine/simulation_results.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "dialogs/dialog_resources.h"
 #include "platform/qt/qt_dialog_layer.h"
 #include "platform/qt/qt_frame_window.h"

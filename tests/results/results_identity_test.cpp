@@ -7,7 +7,7 @@
 #include "boundaries/boundary_update.h"
 #include "design/default_design.h"
 #include "engine/run_services.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "report/diagnostics.h"
 #include "report/report_test_support.h"
 #include "report/reported_run.h"

@@ -15,7 +15,7 @@
 #include "app/desktop_program.h"
 #include "design/trial_design.h"
 #include "engine/simulation_results.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "platform/qt/qt_dialog_layer.h"
 #include "platform/qt/qt_frame_window.h"
 #include "platform/qt/qt_window_layer.h"

@@ -23,7 +23,7 @@
 #include "app/title_buttons.h"
 #include "design/trial_design.h"
 #include "engine/simulation_results.h"
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 #include "platform/qt/qt_dialog_layer.h"
 #include "platform/qt/qt_frame_window.h"
 #include "platform/qt/qt_unit_view.h"

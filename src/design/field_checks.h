@@ -3,12 +3,12 @@
 // entry: values with which a run would compute nonsense or never end. Each
 // check sees a field's value after its rule, as it would be stored, and gives
 // the reason for refusing it in a few words, or an empty view to accept it.
-// The dialogs show "Entries are NOT valid." for a refusal; the batch tool
-// prints the reason as well.
+// The dialogs show "Entries are NOT valid." for a refusal with the reason as
+// its second line; the batch tool prints the reason as well.
 
 #include <span>
 
-#include "dialogs/input_field.h"
+#include "design/key_rules.h"
 
 namespace trialsim
 {

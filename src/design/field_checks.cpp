@@ -1,10 +1,10 @@
-#include "dialogs/field_checks.h"
+#include "design/field_checks.h"
 
 #include <cstddef>
 
 #include "design/trial_design.h"
-#include "dialogs/field_rules.h"
-#include "engine/subtractive_generator.h"
+#include "design/field_rules.h"
+#include "numerics/subtractive_generator.h"
 
 namespace trialsim
 {

@@ -1,4 +1,4 @@
-#include "engine/subtractive_generator.h"
+#include "numerics/subtractive_generator.h"
 
 #include <cmath>
 #include <cstdint>

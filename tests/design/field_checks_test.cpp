@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/field_checks.h"
+#include "design/field_checks.h"
 
 namespace trialsim {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/entry_check.h"
+#include "design/entry_check.h"
 
 namespace trialsim {
 namespace {

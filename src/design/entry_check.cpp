@@ -1,4 +1,4 @@
-#include "dialogs/entry_check.h"
+#include "design/entry_check.h"
 
 #include <algorithm>
 #include <charconv>
