@@ -8,9 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "design_files/design_file.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
+#include "design_files/design_file.h"
+#include "sweep/design_contents.h"
 #include "sweep/sweep_grid.h"
 #include "sweep/sweep_run.h"
 #include "sweep/variation.h"
@@ -25,11 +26,11 @@ void default_design_sweep(benchmark::State& state)
 {
     TrialDesign design;
     load_default_design(design);
-    DesignFileReading base = parse_design_file(write_design_file(design));
-    for (DesignFileEntry& entry : base.contents.entries)
+    DesignFileContents base = design_file_contents(design);
+    for (DesignFileEntry& entry : base.entries)
         if (entry.field->name == "num_simulations") entry.text = std::to_string(state.range(0));
     const auto variations = parse_variations({"accrual_rate=200:400:25"});
-    const SweepGrid grid = build_sweep_grid(base.contents, std::get<std::vector<Variation>>(variations));
+    const SweepGrid grid = build_sweep_grid(base, std::get<std::vector<Variation>>(variations));
     SweepRunOptions options;
     options.threads = static_cast<int>(state.range(1));
     for (auto _ : state) {

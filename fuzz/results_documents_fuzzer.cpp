@@ -1,9 +1,9 @@
 // A results or sweep document as `plot` and `collect` take it from a file:
 // read (results_reading), made into chart pictures, and, for a task's result,
-// summarised and joined into a sweep's files as `collect` joins it. Besides
+// joined into a sweep's files as `collect` joins it. Besides
 // the sanitizers' findings, the fuzzer holds them to their contracts: every
 // axis of a picture is finite with a usable number of ticks, and a result
-// that collect accepts gives a sweep document that reads back.
+// that collect accepts gives a sweep document that reads back to itself.
 
 #include <cmath>
 #include <cstddef>
@@ -15,7 +15,7 @@
 
 #include "charts/chart_pictures.h"
 #include "results/results_reading.h"
-#include "sweep/sweep_files.h"
+#include "results/sweep_document.h"
 
 namespace
 {
@@ -48,20 +48,23 @@ void check_pictures(const ChartInput& input)
     }
 }
 
-// A task's result as collect joins it: the sweep's document made of it must
-// read back as a sweep, and the CSV table must be made without a fault.
+// A task's result as collect joins it: read into its numbers and written
+// again, it must make a sweep's document that reads back and is written again
+// to the same bytes, and a CSV table made without a fault.
 void check_collected(const std::string& text)
 {
-    if (!summarize_results_document(text) || !std::holds_alternative<RunResults>(parse_results_json(text)))
-        return;
+    const ResultsDocumentReading reading = read_results_document(text);
+    if (!reading.recognised || !std::holds_alternative<RunResults>(reading.results)) return;
     if (!text.starts_with('{')) return; // collect refuses it (a byte-order mark, spaces)
-    const SweepTable table{{"accrual_rate"}, {{"200"}}, {text}};
-    (void)sweep_csv(table);
-    const Reading<SweepResults> sweep = parse_sweep_json(sweep_json(table));
+    const SweepResults collected{"0", {"accrual_rate"}, {{{"200"}, std::get<RunResults>(reading.results)}}};
+    (void)sweep_csv(collected);
+    const Reading<SweepResults> sweep = parse_sweep_json(sweep_json(collected));
     if (const std::string* problem = std::get_if<std::string>(&sweep)) {
         std::fprintf(stderr, "results_documents_fuzzer: %s\n", problem->c_str());
         fail("an accepted result gives a sweep document that does not read back");
     }
+    if (sweep_json(std::get<SweepResults>(sweep)) != sweep_json(collected))
+        fail("an accepted result gives a sweep document that is not written again to the same bytes");
 }
 
 } // namespace

@@ -10,13 +10,14 @@
 #include "app/confirmed_design.h"
 #include "app/control_state.h"
 
-namespace trialsim {
+namespace trialsim
+{
 
 struct TrialDesign;
 struct SimulationReport;
 struct SimulationResults;
 struct SubtractiveGenerator;
-struct SweepTable;
+struct SweepResults;
 class DialogLayer;
 class WindowLayer;
 class Presentation;
@@ -25,15 +26,15 @@ class Presentation;
 struct CommandLoopContext {
     TrialDesign& design;
     SimulationReport& report;
-    SimulationResults& results;  // of the last run, for the results files
+    SimulationResults& results; // of the last run, for the results files
     SubtractiveGenerator& generator;
     ControlState& control;
     DialogLayer& dialogs;
-    WindowLayer& windows;  // message boxes, pause, beep and progress
+    WindowLayer& windows; // message boxes, pause, beep and progress
     Presentation& presentation;
     ConfirmedDesign confirmed{}; // the texts and choices each category ran with
     /// The last power curve's points, replaced under the report lock.
-    std::shared_ptr<const SweepTable> power_curve{};
+    std::shared_ptr<const SweepResults> power_curve{};
 };
 
 /// The first line of the title screen: the 80-character title text.

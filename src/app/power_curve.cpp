@@ -1,8 +1,11 @@
 #include "app/power_curve.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <variant>
 
 #include "app/command_loop.h"
@@ -10,12 +13,11 @@
 #include "app/presentation.h"
 #include "app/results_saving.h"
 #include "design/trial_design.h"
-#include "design_files/design_file.h"
 #include "files/atomic_file_writer.h"
 #include "platform/window_layer.h"
 #include "report/simulation_report.h"
-#include "results/results_reading.h"
 #include "results/results_saving.h"
+#include "sweep/design_contents.h"
 #include "sweep/sweep_files.h"
 #include "sweep/sweep_grid.h"
 #include "sweep/sweep_run.h"
@@ -52,11 +54,12 @@ std::string row(const std::string& value, const std::string& statistic, const st
     return line;
 }
 
-std::string fixed(const std::string& number)
+// What the results files hold as null is shown as "-".
+std::string fixed(std::optional<double> number)
 {
-    if (number.empty()) return "-";
+    if (!number || !std::isfinite(*number)) return "-";
     char text[32];
-    std::snprintf(text, sizeof text, "%.4f", std::stod(number));
+    std::snprintf(text, sizeof text, "%.4f", *number);
     return text;
 }
 
@@ -91,17 +94,6 @@ bool show_lines(CommandLoopContext& program, const std::vector<std::string>& lin
     return program.presentation.show_report(*shown);
 }
 
-SweepTable sweep_table(const SweepGrid& grid, const SweepOutcome& outcome)
-{
-    SweepTable table;
-    for (const auto& key : grid.keys)
-        table.varied.push_back(key.name);
-    for (std::size_t p = 0; p < outcome.results.size(); ++p)
-        table.values.push_back(grid.points[p].values);
-    table.results = outcome.results;
-    return table;
-}
-
 } // namespace
 
 bool request_power_curve(WindowLayer& windows, ControlState& control)
@@ -127,46 +119,33 @@ bool request_power_curve(WindowLayer& windows, ControlState& control)
     return true;
 }
 
-std::vector<std::string> power_curve_lines(const SweepGrid& grid, const SweepOutcome& outcome)
+std::vector<std::string> power_curve_lines(const SweepResults& sweep)
 {
-    const std::string& key = grid.keys.front().name;
+    const std::string& key = sweep.varied.front();
     std::vector<std::string> lines{"Power curve over " + key + ": every point starts from the design's seed.",
                                    "", row(key, "statistic", "power", "se")};
-    for (std::size_t p = 0; p < outcome.results.size(); ++p) {
-        const std::optional<ResultsSummary> summary = summarize_results_document(outcome.results[p]);
-        if (!summary) continue;
-        for (std::size_t i = 0; i < summary->statistics.size(); ++i)
-            lines.push_back(row(grid.points[p].values.front(), std::to_string(i + 1),
-                                fixed(summary->statistics[i].power), fixed(summary->statistics[i].power_se)));
+    for (const SweepPointResults& point : sweep.points) {
+        const std::vector<StatisticResults>& statistics = point.results.statistics;
+        for (std::size_t i = 0; i < statistics.size(); ++i)
+            lines.push_back(row(point.values.front(), std::to_string(i + 1), fixed(statistics[i].power),
+                                fixed(statistics[i].power_se)));
     }
     return lines;
 }
 
-SweepResults power_curve_sweep(const SweepGrid& grid, const SweepOutcome& outcome)
-{
-    SweepResults sweep;
-    for (const auto& key : grid.keys) sweep.varied.push_back(key.name);
-    for (std::size_t p = 0; p < outcome.results.size(); ++p) {
-        auto read = parse_results_json(outcome.results[p]);
-        if (RunResults* results = std::get_if<RunResults>(&read))
-            sweep.points.push_back({grid.points[p].values, std::move(*results)});
-    }
-    return sweep;
-}
-
 PowerCurveSaveOutcome save_power_curve_as(WindowLayer& windows, ControlState& control,
-                                          const std::shared_ptr<const SweepTable>& power_curve)
+                                          const std::shared_ptr<const SweepResults>& power_curve)
 {
     if (control.simulation_busy != 0) {
         windows.message_box(power_curve_busy_save_text, save_power_curve_title, MessageIcon::information);
         return PowerCurveSaveOutcome::run_in_progress;
     }
-    std::shared_ptr<const SweepTable> table;
+    std::shared_ptr<const SweepResults> sweep;
     {
         const std::unique_lock lock(control.report_lock, std::try_to_lock);
-        if (lock.owns_lock()) table = power_curve;
+        if (lock.owns_lock()) sweep = power_curve;
     }
-    if (!table || table->results.empty()) {
+    if (!sweep || sweep->points.empty()) {
         windows.message_box(no_power_curve_text, save_power_curve_title, MessageIcon::information);
         return PowerCurveSaveOutcome::nothing_to_save;
     }
@@ -174,7 +153,7 @@ PowerCurveSaveOutcome save_power_curve_as(WindowLayer& windows, ControlState& co
         {std::string(save_power_curve_title), "json", std::string(json_filter), {std::string(csv_filter)}});
     if (!path || path->empty()) return PowerCurveSaveOutcome::cancelled;
     const std::string text =
-        results_format_for(*path) == ResultsFormat::csv ? sweep_csv(*table) : sweep_json(*table);
+        results_format_for(*path) == ResultsFormat::csv ? sweep_csv(*sweep) : sweep_json(*sweep);
     if (const std::string error = write_file_atomically(*path, text); !error.empty()) {
         windows.message_box(std::string(results_write_failed_text) + "\n" + *path + ": " + error,
                             save_power_curve_title, MessageIcon::stop);
@@ -196,8 +175,8 @@ bool run_power_curve(CommandLoopContext& program, const std::string& variation_t
     const auto parsed = parse_variations({variation_text});
     // The design that SIMULATION runs, not texts that no dialog has confirmed.
     const auto design = std::make_unique<TrialDesign>(design_as_run(program.confirmed, program.design));
-    const DesignFileReading base = parse_design_file(write_design_file(*design));
-    const SweepGrid grid = build_sweep_grid(base.contents, std::get<std::vector<Variation>>(parsed));
+    const SweepGrid grid =
+        build_sweep_grid(design_file_contents(*design), std::get<std::vector<Variation>>(parsed));
     if (!grid.refused.empty()) {
         windows.message_box(refusal_text(grid), power_curve_title, MessageIcon::stop);
         return true;
@@ -219,9 +198,10 @@ bool run_power_curve(CommandLoopContext& program, const std::string& variation_t
                             power_curve_title, MessageIcon::stop);
         return true;
     }
-    std::vector<std::string> lines = power_curve_lines(grid, outcome);
+    auto sweep = std::make_shared<const SweepResults>(sweep_results(grid, std::move(outcome.results)));
+    std::vector<std::string> lines = power_curve_lines(*sweep);
     if (outcome.failed_point != 0)
-        lines.push_back("Stopped: " + std::to_string(outcome.results.size()) + " of " +
+        lines.push_back("Stopped: " + std::to_string(sweep->points.size()) + " of " +
                         std::to_string(grid.points.size()) + " points were simulated.");
     if (!show_lines(program, lines)) {
         windows.end_program();
@@ -229,9 +209,9 @@ bool run_power_curve(CommandLoopContext& program, const std::string& variation_t
     }
     {
         const std::scoped_lock lock(control.report_lock);
-        program.power_curve = std::make_shared<const SweepTable>(sweep_table(grid, outcome));
+        program.power_curve = sweep;
     }
-    if (!outcome.results.empty()) program.presentation.show_power_curve(power_curve_sweep(grid, outcome));
+    if (!sweep->points.empty()) program.presentation.show_power_curve(*sweep);
     return true;
 }
 

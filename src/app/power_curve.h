@@ -15,10 +15,7 @@ namespace trialsim
 class WindowLayer;
 struct ControlState;
 struct CommandLoopContext;
-struct SweepGrid;
-struct SweepOutcome;
 struct SweepResults;
-struct SweepTable;
 
 /// The loop's command for a power curve, after those of the design files.
 inline constexpr int power_curve_command = 11;
@@ -43,7 +40,7 @@ enum class PowerCurveSaveOutcome { cancelled, saved, run_in_progress, nothing_to
 /// the sweep's JSON document otherwise); says why when there is none or a
 /// run is in progress.
 PowerCurveSaveOutcome save_power_curve_as(WindowLayer& windows, ControlState& control,
-                                          const std::shared_ptr<const SweepTable>& power_curve);
+                                          const std::shared_ptr<const SweepResults>& power_curve);
 
 /// On the GUI thread: asks for the key and range, checks them (a bad one is
 /// said in a message box) and hands them to the command loop. False when
@@ -57,11 +54,8 @@ bool request_power_curve(WindowLayer& windows, ControlState& control);
 /// False when the program must end.
 bool run_power_curve(CommandLoopContext& program, const std::string& variation_text);
 
-/// The table: one line per point and statistic, the key's value, the
-/// statistic, its power and standard error.
-std::vector<std::string> power_curve_lines(const SweepGrid& grid, const SweepOutcome& outcome);
-
-/// The simulated points of a sweep as its chart draws them.
-SweepResults power_curve_sweep(const SweepGrid& grid, const SweepOutcome& outcome);
+/// The table: one line per simulated point and statistic, the key's value,
+/// the statistic, its power and standard error.
+std::vector<std::string> power_curve_lines(const SweepResults& sweep);
 
 } // namespace trialsim

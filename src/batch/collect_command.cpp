@@ -11,8 +11,8 @@
 #include "batch/command.h"
 #include "batch/output_files.h"
 #include "files/one_line_text.h"
+#include "results/sweep_document.h"
 #include "sweep/slurm_job.h"
-#include "sweep/sweep_files.h"
 
 namespace trialsim::batch
 {
@@ -67,11 +67,11 @@ int collect(const CollectOptions& options, CommandStreams streams)
         streams.err << command_name << "no file is written\n";
         return exit_write_failed;
     }
-    const SweepTable& table = std::get<SweepTable>(collected);
+    const SweepResults& sweep = std::get<SweepResults>(collected);
     std::vector<std::string> texts;
     for (const OutputFile& file : outputs)
-        texts.push_back(file.option == "--json" ? sweep_json(table) : sweep_csv(table));
-    if (outputs.empty()) streams.out << sweep_csv(table) << std::flush;
+        texts.push_back(file.option == "--json" ? sweep_json(sweep) : sweep_csv(sweep));
+    if (outputs.empty()) streams.out << sweep_csv(sweep) << std::flush;
     if (const std::string problem = write_output_files(outputs, texts); !problem.empty()) {
         streams.err << command_name << problem << '\n';
         return exit_write_failed;

@@ -84,7 +84,7 @@ class SizeRun
                 streams_.err << "\rpoint " << number + 1 << ": " << done << " of " << total
                              << " replicates   " << std::flush;
             };
-        const PointRun run = simulate_design_text(design->design_text, point);
+        const PointRun run = simulate_design(design->design, point);
         if (show_progress_) streams_.err << '\r' << std::string(60, ' ') << '\r' << std::flush;
         if (!run.simulated) {
             refusal_ = varied_.key.name + " " + design->value + ": " + run.refusal;

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -145,7 +146,7 @@ int simulate(const SweepOptions& options, const SweepGrid& grid, int threads, Co
     ProgressLine progress(streams.err);
     SweepRunOptions run_options{
         threads, &diagnostics, show_progress ? progress_printer(progress) : nullptr, {}};
-    const SweepOutcome outcome = run_sweep(grid, run_options);
+    SweepOutcome outcome = run_sweep(grid, run_options);
     progress.end();
     diagnostics.flush();
     if (outcome.failed_point != 0) {
@@ -155,17 +156,12 @@ int simulate(const SweepOptions& options, const SweepGrid& grid, int threads, Co
                     << "; no results file is written\n";
         return exit_refused;
     }
-    SweepTable table;
-    for (const VariedKey& key : grid.keys)
-        table.varied.push_back(key.name);
-    for (const SweepPoint& point : grid.points)
-        table.values.push_back(point.values);
-    table.results = outcome.results;
+    const SweepResults sweep = sweep_results(grid, std::move(outcome.results));
     const std::vector<OutputFile> outputs = output_files(options);
-    if (outputs.empty()) streams.out << sweep_csv(table) << std::flush;
+    if (outputs.empty()) streams.out << sweep_csv(sweep) << std::flush;
     std::vector<std::string> texts;
     for (const OutputFile& file : outputs)
-        texts.push_back(file.option == "--json" ? sweep_json(table) : sweep_csv(table));
+        texts.push_back(file.option == "--json" ? sweep_json(sweep) : sweep_csv(sweep));
     if (const std::string problem = write_output_files(outputs, texts); !problem.empty()) {
         streams.err << command_name << problem << '\n';
         return exit_write_failed;

@@ -267,13 +267,19 @@ SweepResults sweep_results(const Json& document)
     return sweep;
 }
 
-template <typename T, typename Read> Reading<T> read_document(std::string_view text, Read read)
+// The JSON of `text`, or why it is none.
+Reading<Json> parsed_json(std::string_view text)
 {
     if (json_nests_deeper_than(text))
         return "nested deeper than " + std::to_string(deepest_json_nesting) +
                " levels, not a document of trialsim";
-    const Json document = Json::parse(text, nullptr, false);
+    Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded()) return std::string("not a JSON document");
+    return document;
+}
+
+template <typename T, typename Read> Reading<T> read_json(const Json& document, Read read)
+{
     try {
         return read(document);
     } catch (const Refusal& refusal) {
@@ -285,14 +291,67 @@ template <typename T, typename Read> Reading<T> read_document(std::string_view t
     }
 }
 
+template <typename T, typename Read> Reading<T> read_document(std::string_view text, Read read)
+{
+    Reading<Json> document = parsed_json(text);
+    if (std::string* problem = std::get_if<std::string>(&document)) return std::move(*problem);
+    return read_json<T>(std::get<Json>(document), read);
+}
+
+RunResults results_document(const Json& document)
+{
+    check_format(document, results_format_tag, results_format_version);
+    return run_results(document, "");
+}
+
+// A number or null, as every figure of a statistic that a sweep's table shows.
+bool figure(const Json& object, const char* key)
+{
+    const auto found = object.find(key);
+    return found != object.end() && (found->is_null() || found->is_number());
+}
+
+// The format, the version, the sample size and the figures of at least one
+// statistic: the fields by which a text is a results document at all.
+bool recognisable(const Json& document)
+{
+    if (!document.is_object()) return false;
+    const auto format = document.find("format");
+    const auto version = document.find("version");
+    const auto sample_size = document.find("sample_size");
+    const auto statistics = document.find("statistics");
+    if (format == document.end() || *format != results_format_tag || version == document.end() ||
+        *version != results_format_version || sample_size == document.end() ||
+        !sample_size->is_number_integer() || statistics == document.end() || !statistics->is_array() ||
+        statistics->empty())
+        return false;
+    for (const Json& statistic : *statistics) {
+        if (!statistic.is_object()) return false;
+        for (const char* key : {"rho", "tau", "power", "power_se", "average_stopping_time",
+                                "expected_subjects_at_stop", "expected_events_at_stop"})
+            if (!figure(statistic, key)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Reading<RunResults> parse_results_json(std::string_view text)
 {
-    return read_document<RunResults>(text, [](const Json& document) {
-        check_format(document, results_format_tag, results_format_version);
-        return run_results(document, "");
-    });
+    return read_document<RunResults>(text, results_document);
+}
+
+ResultsDocumentReading read_results_document(std::string_view text)
+{
+    ResultsDocumentReading reading;
+    Reading<Json> document = parsed_json(text);
+    if (std::string* problem = std::get_if<std::string>(&document)) {
+        reading.results = std::move(*problem);
+        return reading;
+    }
+    reading.recognised = recognisable(std::get<Json>(document));
+    reading.results = read_json<RunResults>(std::get<Json>(document), results_document);
+    return reading;
 }
 
 Reading<SweepResults> parse_sweep_json(std::string_view text)

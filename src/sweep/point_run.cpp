@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "design_files/design_loading.h"
 #include "design/trial_design.h"
 #include "engine/run_services.h"
 #include "report/reported_run.h"
@@ -13,19 +12,10 @@
 namespace trialsim
 {
 
-PointRun simulate_design_text(const std::string& design_text, const PointRunOptions& options)
+PointRun simulate_design(const TrialDesign& design, const PointRunOptions& options)
 {
     PointRun run;
-    const DesignFileReading reading = parse_design_file(design_text);
-    auto design = std::make_unique<TrialDesign>();
-    if (reading.problem) {
-        run.refusal = describe("the design", *reading.problem);
-        return run;
-    }
-    if (auto problem = load_design_contents(reading.contents, *design)) {
-        run.refusal = describe("the design", *problem);
-        return run;
-    }
+    auto working = std::make_unique<TrialDesign>(design);
     auto report = std::make_unique<SimulationReport>();
     SubtractiveGenerator generator;
     NullDiagnostics quiet;
@@ -34,7 +24,7 @@ PointRun simulate_design_text(const std::string& design_text, const PointRunOpti
     services.options.threads = options.threads;
     if (options.stop_requested)
         services.stop_requested = [&] { return stopped = stopped || options.stop_requested(); };
-    const SimulationResults results = run_simulation(*design, *report, generator, services);
+    const SimulationResults results = run_simulation(*working, *report, generator, services);
     if (stopped) {
         run.refusal = "stopped";
         return run;

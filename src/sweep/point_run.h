@@ -1,8 +1,9 @@
 #pragma once
-// One design file simulated exactly as `trialsim-batch run` simulates it: read
-// from its text, confirmed through the dialogs, run from its own seed with a
-// fresh generator. Every point of a sweep and of a sample-size search starts
-// from the same seed, so that the points share their random numbers.
+// One confirmed design simulated exactly as `trialsim-batch run` simulates
+// its design file: a copy of the design (a run uses some of its fields as
+// working storage) run from its own seed with a fresh generator. Every point
+// of a sweep starts from its design's seed, so that the points share their
+// random numbers.
 
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@ namespace trialsim
 {
 
 class DiagnosticSink;
+struct TrialDesign;
 
 struct PointRunOptions {
     int threads = 0;                       // as run's --threads
@@ -27,6 +29,6 @@ struct PointRun {
     RunResults results;
 };
 
-PointRun simulate_design_text(const std::string& design_text, const PointRunOptions& options);
+PointRun simulate_design(const TrialDesign& design, const PointRunOptions& options);
 
 } // namespace trialsim

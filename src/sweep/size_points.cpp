@@ -19,10 +19,11 @@ namespace
 std::optional<SizedDesign> sized(const DesignFileContents& base, const SizeKey& key, const std::string& value,
                                  std::optional<int> size)
 {
-    TrialDesign design;
-    if (load_design_contents(point_contents(base, {key.key}, {value}), design)) return std::nullopt;
-    if (size && design_sample_size(design) != *size) return std::nullopt;
-    return SizedDesign{value, write_design_file(design), design_sample_size(design)};
+    SizedDesign point{value, {}, 0};
+    if (load_design_contents(point_contents(base, {key.key}, {value}), point.design)) return std::nullopt;
+    point.sample_size = design_sample_size(point.design);
+    if (size && point.sample_size != *size) return std::nullopt;
+    return point;
 }
 
 // The shortest text of the accrual key that gives `size` subjects with the

@@ -12,13 +12,12 @@
 #include <variant>
 #include <vector>
 
+#include "design/trial_design.h"
 #include "design_files/design_file.h"
 #include "sweep/variation.h"
 
 namespace trialsim
 {
-
-struct TrialDesign;
 
 struct SizeKey {
     VariedKey key;
@@ -43,10 +42,10 @@ inline constexpr int point_seed_stride = 1000;
 /// from 0 (towards it for seeds near the ends of the integers).
 int point_seed(int seed, int number);
 
-/// A design whose key has the text for one value, ready to be simulated.
+/// A design whose key has the text for one value, confirmed and ready to be simulated.
 struct SizedDesign {
     std::string value; // the key's text
-    std::string design_text;
+    TrialDesign design;
     int sample_size = 0;
 };
 

@@ -6,9 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "design_files/design_file.h"
 #include "files/atomic_file_writer.h"
 #include "files/bounded_file_reading.h"
 #include "results/json_nesting.h"
+#include "results/program_version.h"
+#include "results/results_reading.h"
 #include "sweep/task_result_check.h"
 
 namespace trialsim
@@ -73,8 +76,9 @@ std::string points_list(const SweepGrid& grid)
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-// The points as the list gives them, or why the list cannot be read.
-std::variant<SweepTable, std::string> read_points_list(const std::string& path)
+// The points as the list gives them, each without its results yet, or why
+// the list cannot be read.
+std::variant<SweepResults, std::string> read_points_list(const std::string& path)
 {
     const FileReading file = read_bounded_file(path, largest_job_file);
     if (file.failure != FileReadFailure::none)
@@ -86,22 +90,23 @@ std::variant<SweepTable, std::string> read_points_list(const std::string& path)
         document.value("version", 0) != job_format_version || !document.contains("varied") ||
         !document["varied"].is_array() || !document.contains("points") || !document["points"].is_array())
         return damaged;
-    SweepTable table;
+    SweepResults sweep;
+    sweep.program_version = std::string(program_version());
     for (const Json& key : document["varied"]) {
         if (!key.is_string()) return damaged;
-        table.varied.push_back(key.get<std::string>());
+        sweep.varied.push_back(key.get<std::string>());
     }
     for (const Json& point : document["points"]) {
         if (!point.is_object() || !point.contains("values") || !point["values"].is_object()) return damaged;
-        std::vector<std::string> values;
-        for (const std::string& key : table.varied) {
+        SweepPointResults listed;
+        for (const std::string& key : sweep.varied) {
             const auto value = point["values"].find(key);
             if (value == point["values"].end() || !value->is_string()) return damaged;
-            values.push_back(value->get<std::string>());
+            listed.values.push_back(value->get<std::string>());
         }
-        table.values.push_back(std::move(values));
+        sweep.points.push_back(std::move(listed));
     }
-    return table;
+    return sweep;
 }
 
 } // namespace
@@ -134,7 +139,8 @@ std::vector<JobFile> point_design_files(const SweepGrid& grid)
 {
     std::vector<JobFile> files;
     for (std::size_t p = 0; p < grid.points.size(); ++p)
-        files.push_back({point_file_name(static_cast<int>(p) + 1), grid.points[p].design_text});
+        files.push_back(
+            {point_file_name(static_cast<int>(p) + 1), write_design_file(*grid.points[p].design)});
     return files;
 }
 
@@ -205,15 +211,15 @@ std::string write_job_files(const std::string& directory, const std::vector<JobF
     return {};
 }
 
-std::variant<SweepTable, std::vector<std::string>> collect_job(const std::string& directory)
+std::variant<SweepResults, std::vector<std::string>> collect_job(const std::string& directory)
 {
     const std::filesystem::path root(directory);
     auto listed = read_points_list((root / job_points_file).string());
     if (const std::string* problem = std::get_if<std::string>(&listed))
         return std::vector<std::string>{*problem};
-    SweepTable table = std::move(std::get<SweepTable>(listed));
+    SweepResults sweep = std::move(std::get<SweepResults>(listed));
     std::vector<std::string> problems;
-    for (std::size_t p = 0; p < table.values.size(); ++p) {
+    for (std::size_t p = 0; p < sweep.points.size(); ++p) {
         const int number = static_cast<int>(p) + 1;
         const std::string name = result_file_name(number);
         const std::string task = "task " + std::to_string(number) + " (" + name + "): ";
@@ -223,7 +229,9 @@ std::variant<SweepTable, std::vector<std::string>> collect_job(const std::string
                                std::to_string(number) + ".out)");
             continue;
         }
-        if (file.failure != FileReadFailure::none || !summarize_results_document(file.text)) {
+        ResultsDocumentReading reading;
+        if (file.failure == FileReadFailure::none) reading = read_results_document(file.text);
+        if (!reading.recognised) {
             problems.push_back(task + "damaged, not a results document of trialsim-batch run --json");
             continue;
         }
@@ -233,15 +241,16 @@ std::variant<SweepTable, std::vector<std::string>> collect_job(const std::string
             problems.push_back(task + "its point's design file " + point_name + " cannot be read");
             continue;
         }
-        const TaskPoint point{design.text, table.varied, table.values[p]};
-        if (const std::string problem = task_result_problem(file.text, point); !problem.empty()) {
+        const TaskPoint point{design.text, sweep.varied, sweep.points[p].values};
+        if (const std::string problem = task_result_problem(file.text, reading.results, point);
+            !problem.empty()) {
             problems.push_back(task + problem);
             continue;
         }
-        table.results.push_back(file.text);
+        sweep.points[p].results = std::move(std::get<RunResults>(reading.results));
     }
     if (!problems.empty()) return problems;
-    return table;
+    return sweep;
 }
 
 } // namespace trialsim

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "sweep/sweep_files.h"
+#include "results/sweep_results.h"
 #include "sweep/sweep_grid.h"
 
 namespace trialsim
@@ -69,6 +69,6 @@ std::string write_job_files(const std::string& directory, const std::vector<JobF
 
 /// The job's points with their results, read from the directory; or the
 /// lines that name each task whose result is missing or damaged.
-std::variant<SweepTable, std::vector<std::string>> collect_job(const std::string& directory);
+std::variant<SweepResults, std::vector<std::string>> collect_job(const std::string& directory);
 
 } // namespace trialsim

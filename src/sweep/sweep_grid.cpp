@@ -8,6 +8,7 @@
 #include "design/values_that_ran.h"
 #include "design_files/design_loading.h"
 #include "numerics/subtractive_generator.h"
+#include "sweep/design_contents.h"
 #include "sweep/unread_keys.h"
 
 namespace trialsim
@@ -135,7 +136,7 @@ SweepGrid build_sweep_grid(const DesignFileContents& base, const std::vector<Var
         TrialDesign design;
         if (auto problem = load_design_contents(point_contents(base, grid.keys, values), design)) {
             grid.refused.push_back({number, values, *problem});
-            grid.points.push_back({std::move(values), {}});
+            grid.points.push_back({std::move(values), std::nullopt});
             continue;
         }
         if (grid.shared_stream.empty()) grid.shared_stream = streams.check(number, values, design.seed);
@@ -149,7 +150,7 @@ SweepGrid build_sweep_grid(const DesignFileContents& base, const std::vector<Var
             else
                 unread[k] = std::move(why);
         }
-        grid.points.push_back({std::move(values), write_design_file(design)});
+        grid.points.push_back({std::move(values), design});
     }
     for (std::size_t k = 0; k < grid.keys.size() && grid.refused.empty(); ++k)
         if (!read[k] && !grid.points.empty())

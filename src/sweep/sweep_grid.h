@@ -1,13 +1,15 @@
 #pragma once
 // The points of a sweep: every combination of the varied values (the first
-// --vary changes slowest), each made into the design file that
-// `trialsim-batch run` would be given for it and confirmed as that command
-// confirms it, before anything is simulated.
+// --vary changes slowest), each typed into the base design's contents and
+// confirmed as `trialsim-batch run` confirms a design file, before anything
+// is simulated. A point keeps the design it was confirmed into: that design
+// is what runs, and its design file (a Slurm job's point) is written from it.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "design/trial_design.h"
 #include "design_files/design_file.h"
 #include "sweep/variation.h"
 
@@ -15,8 +17,8 @@ namespace trialsim
 {
 
 struct SweepPoint {
-    std::vector<std::string> values; // one per varied key, in the order of the keys
-    std::string design_text;         // the point's design file, as confirmed
+    std::vector<std::string> values;   // one per varied key, in the order of the keys
+    std::optional<TrialDesign> design; // as confirmed; none for a refused point
 };
 
 /// A point whose design the dialogs refuse, numbered from 1.

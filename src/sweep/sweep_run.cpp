@@ -1,6 +1,7 @@
 #include "sweep/sweep_run.h"
 
-#include "results/results_saving.h"
+#include <utility>
+
 #include "sweep/point_run.h"
 
 namespace trialsim
@@ -16,14 +17,13 @@ SweepOutcome run_sweep(const SweepGrid& grid, const SweepRunOptions& options)
             point_options.progress = [&, p](int done, int total) {
                 options.progress(p + 1, points, done, total);
             };
-        const PointRun run =
-            simulate_design_text(grid.points[static_cast<std::size_t>(p)].design_text, point_options);
+        PointRun run = simulate_design(*grid.points[static_cast<std::size_t>(p)].design, point_options);
         if (!run.simulated) {
             outcome.failed_point = p + 1;
             outcome.refusal = run.refusal;
             return outcome;
         }
-        outcome.results.push_back(results_text(run.results, ResultsFormat::json));
+        outcome.results.push_back(std::move(run.results));
     }
     return outcome;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // A sweep's points simulated one after the other on this machine, each as
-// `trialsim-batch run` of its design file with `--json` would simulate it.
+// `trialsim-batch run` of its design file with `--json` would simulate it,
+// from the design its point was confirmed into.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "results/run_results.h"
 #include "sweep/sweep_grid.h"
 
 namespace trialsim
@@ -22,9 +24,9 @@ struct SweepRunOptions {
 };
 
 struct SweepOutcome {
-    std::vector<std::string> results; // each point's results document (run --json's text), in order
-    int failed_point = 0;             // from 1, when a point was not simulated
-    std::string refusal;              // and why
+    std::vector<RunResults> results; // each point's results (what run --json writes), in order
+    int failed_point = 0;            // from 1, when a point was not simulated
+    std::string refusal;             // and why
 };
 
 /// Simulates every point of a grid without refused points; stops at the

@@ -68,13 +68,13 @@ std::string label_difference(const RunResults& results, const TaskPoint& point)
 
 } // namespace
 
-std::string task_result_problem(const std::string& result_text, const TaskPoint& point)
+std::string task_result_problem(const std::string& result_text, const Reading<RunResults>& reading,
+                                const TaskPoint& point)
 {
-    // The sweep's document holds each result as it stands: a mark before the
-    // '{' would make it invalid JSON.
+    // run --json writes its document from the '{', with no mark before it: a
+    // file that starts otherwise was made or edited by something else.
     if (result_text.starts_with(byte_order_mark)) return "starts with a byte-order mark";
     if (!result_text.starts_with('{')) return "not a results document of trialsim-batch run --json";
-    const Reading<RunResults> reading = parse_results_json(result_text);
     if (const std::string* problem = std::get_if<std::string>(&reading))
         return "damaged, not a results document of trialsim-batch run --json (" + *problem + ")";
     const RunResults& results = std::get<RunResults>(reading);

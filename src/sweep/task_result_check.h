@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "results/results_reading.h"
+
 namespace trialsim
 {
 
@@ -18,7 +20,9 @@ struct TaskPoint {
     std::vector<std::string> values; // the values the list of points gives, one per key
 };
 
-/// Why `result_text` is not the result of `point`, as a phrase; empty when it is.
-std::string task_result_problem(const std::string& result_text, const TaskPoint& point);
+/// Why `result_text`, read as `reading` (read_results_document), is not the
+/// result of `point`, as a phrase; empty when it is.
+std::string task_result_problem(const std::string& result_text, const Reading<RunResults>& reading,
+                                const TaskPoint& point);
 
 } // namespace trialsim
