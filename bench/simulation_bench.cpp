@@ -7,9 +7,9 @@
 
 #include "bench_designs.h"
 #include "engine/run_services.h"
-#include "engine/simulation_run.h"
 #include "numerics/subtractive_generator.h"
 #include "report/diagnostics.h"
+#include "report/reported_run.h"
 #include "report/simulation_report.h"
 
 namespace trialsim::bench {

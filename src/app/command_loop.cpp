@@ -12,9 +12,9 @@
 #include "design/trial_design.h"
 #include "dialogs/input_dialogs.h"
 #include "engine/run_services.h"
-#include "engine/simulation_run.h"
 #include "platform/window_layer.h"
 #include "report/diagnostics.h"
+#include "report/reported_run.h"
 #include "report/simulation_report.h"
 
 namespace trialsim {

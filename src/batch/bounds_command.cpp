@@ -23,6 +23,7 @@
 #include "design/field_rules.h"
 #include "engine/boundary_preparation.h"
 #include "engine/run_messages.h"
+#include "report/results_lines.h"
 
 namespace trialsim::batch {
 
@@ -238,25 +239,23 @@ BoundsRequest parse_request(const BoundsOptions& options)
     return request;
 }
 
-// The run's message lines, for standard error.
-class DiagnosticLines final : public MessageLines {
+// The run's messages, worded as the report words them, for standard error.
+class DiagnosticLines final : public MessageSink {
 public:
-    explicit DiagnosticLines(DiagnosticSink& sink) : sink_(sink) {}
-    void write(const std::string& line) override { sink_.write_line(diagnostics_unit_boundaries, line); }
-    void write_pair(const std::string& first, const std::string& second) override
+    explicit DiagnosticLines(SummarisedDiagnostics& lines) : lines_(lines) {}
+    void message(const RunMessage& message) override
     {
-        write(first);
-        write(second);
+        for (const std::string& line : message_lines(message)) lines_.write_line(line);
     }
 
 private:
-    DiagnosticSink& sink_;
+    SummarisedDiagnostics& lines_;
 };
 
 // The raises of b that a run makes before its replicates: false when the
 // Haybittle-type b cannot be raised far enough for the last analysis to spend
 // alpha.
-bool settle_b(BoundsRequest& request, MessageLines& lines)
+bool settle_b(BoundsRequest& request, MessageSink& lines)
 {
     BoundaryRule& rule = request.rule;
     if (rule.method == method_use_function && rule.use_function == use_siegmund) {

@@ -4,7 +4,9 @@
 
 namespace trialsim::batch {
 
-void SummarisedDiagnostics::write_line(int, std::string_view line)
+void SummarisedDiagnostics::note(const Diagnostic& diagnostic) { write_line(diagnostic_line(diagnostic)); }
+
+void SummarisedDiagnostics::write_line(std::string_view line)
 {
     const auto [place, added] = index_.try_emplace(std::string(line), held_.size());
     if (added) held_.push_back({place->first, 0});

@@ -1,11 +1,12 @@
 #pragma once
-// The batch tool's diagnostic lines on standard error. A run can write the
-// same line once per replicate, thousands of times; this sink holds the lines
-// back and writes each distinct line once, in the order of its first
-// appearance, with the number of times it came when that is more than one:
+// The batch tool's diagnostic lines on standard error. A run can note the
+// same diagnostic once per replicate, thousands of times; this sink words
+// each (report/diagnostics.h), holds the lines back and writes each distinct
+// line once, in the order of its first appearance, with the number of times
+// it came when that is more than one:
 //     The           1   th v0 is too large. (repeated 37 times)
-// Lines are called in from one thread at a time (the run combines replicates
-// in order on its calling thread).
+// Diagnostics are called in from one thread at a time (the run combines
+// replicates in order on its calling thread).
 
 #include <cstddef>
 #include <iosfwd>
@@ -26,7 +27,9 @@ public:
     /// Writes whatever is still held.
     ~SummarisedDiagnostics() override { flush(); }
 
-    void write_line(int unit, std::string_view line) override;
+    void note(const Diagnostic& diagnostic) override;
+    /// A line of the caller's own, held and counted as the diagnostics' are.
+    void write_line(std::string_view line);
 
     /// Writes the lines held so far, each once with its count, and forgets them.
     void flush();

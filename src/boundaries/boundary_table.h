@@ -7,7 +7,6 @@
 
 #include "boundaries/boundary_update.h"
 #include "design/trial_design.h"
-#include "report/diagnostics.h"
 
 namespace trialsim {
 
@@ -27,7 +26,7 @@ struct BoundaryTable {
 /// Runs update_boundaries for k = 1..rule.num_analyses on statistic 1 of rule
 /// (num_statistics is taken as 1) with observed information
 /// information[1..K], starting from cumulative_error (the user's errors under
-/// method 1; ignored otherwise). Lines for unit 6 go to diagnostics.
+/// method 1; ignored otherwise). The update's diagnostics go to `diagnostics`.
 BoundaryTable boundary_table(const BoundaryRule& rule, const AnalysisArray& information,
                              const AnalysisArray& cumulative_error, DiagnosticSink& diagnostics);
 

@@ -4,7 +4,6 @@
 #include "boundaries/normal_distribution.h"
 #include "boundaries/sound_boundary.h"
 #include "boundaries/use_functions.h"
-#include "report/free_format.h"
 
 namespace trialsim {
 
@@ -19,7 +18,7 @@ float too_little_information(int j, int k, const BoundaryRule& rule, DiagnosticS
 {
     const int last = rule.num_analyses;
     if (last > 1 && k == last) {
-        diagnostics.write_line(diagnostics_unit_boundaries, free_line({"The", j, "   th v0 is too large."}));
+        diagnostics.note({DiagnosticKind::v0_too_large, j});
         int ifault = 0;
         const float z = normal_quantile(1.0f - rule.type1_error / static_cast<float>(rule.num_sides), ifault);
         return ifault == 1 ? no_stop_boundary : z;

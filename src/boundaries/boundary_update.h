@@ -5,9 +5,9 @@
 #include <array>
 
 #include "boundaries/boundary_search.h"
+#include "boundaries/diagnostic.h"
 #include "design/design_choices.h"
 #include "design/trial_design.h"
-#include "report/diagnostics.h"
 
 namespace trialsim {
 
@@ -52,7 +52,7 @@ float information_fraction(float v, float variance_max);
 /// in boundary_history(j, k):
 /// - observed_variances(j, k) below variance_min(j): 5.0, except at the final
 ///   analysis of a design with K > 1, which tests the whole alpha,
-///   z(1 - alpha / sides), and writes " The<j>   th v0 is too large." to unit 6;
+///   z(1 - alpha / sides), and notes that v0 of statistic j is too large;
 /// - method 1: search_boundary with the design's cumulative errors;
 /// - method 2: cumulative_error(k) = use function at t(k) before the final
 ///   analysis, alpha at it, then search_boundary; an interim analysis at

@@ -4,13 +4,12 @@
 
 #include "boundaries/boundary_search.h"
 #include "boundaries/boundary_update.h"
-#include "boundaries/sound_boundary.h"
 #include "boundaries/normal_distribution.h"
+#include "boundaries/sound_boundary.h"
 #include "design/trial_design.h"
 #include "engine/asymptotic_variance.h"
 #include "engine/run_messages.h"
-#include "report/free_format.h"
-#include "report/results_lines.h"
+#include "engine/run_observer.h"
 
 namespace trialsim {
 
@@ -43,7 +42,7 @@ void fill_variance_defaults(float& variance_min, float& variance_max, float firs
 
 bool settle_haybittle_b(float& b, int num_analyses, const AnalysisArray& information, float type1_error,
                         int num_sides, AnalysisArray& cumulative_error, AnalysisArray& upper_boundary,
-                        MessageLines& messages)
+                        MessageSink& messages)
 {
     cumulative_error[num_analyses] = type1_error;
     for (;;) {
@@ -53,57 +52,59 @@ bool settle_haybittle_b(float& b, int num_analyses, const AnalysisArray& informa
         keep_boundary_sound(num_analyses, information, cumulative_error, num_sides, failed, upper_boundary);
         if (failed == 0) return true;
         if (b + 0.1f > largest_haybittle_b) {
-            messages.write(free_line({"b is not raised beyond", largest_haybittle_b,
-                                      ": the last analysis cannot spend the type I error."}));
+            messages.message({RunMessageKind::haybittle_b_limit, largest_haybittle_b});
             return false;
         }
-        messages.write(b_too_small_line());
+        messages.message({RunMessageKind::b_too_small});
         b = b + 0.1f;
     }
 }
 
-void settle_siegmund_b(float& b, float type1_error, float widest_log_range, MessageLines& messages)
+void settle_siegmund_b(float& b, float type1_error, float widest_log_range, MessageSink& messages)
 {
     if (b < 0.001f) {
         b = 3.0f;
-        messages.write(siegmund_b_reset_line());
+        messages.message({RunMessageKind::siegmund_b_reset});
     }
     if (!std::isfinite(widest_log_range)) {
         // A smallest variance of 0 makes the range infinite: no b meets the test.
-        messages.write(free_line({"The variance range is not finite, so no b meets the type I error; b stays", b}));
+        messages.message({RunMessageKind::siegmund_range_not_finite, b});
         return;
     }
     for (;;) {
         const float density = normal_density(b);
         const float error = (b - 1.0f / b) * density * widest_log_range + 4.0f * density / b;
         if (error <= type1_error) return;
-        const auto lines = siegmund_b_increase_lines();
-        messages.write_pair(lines[0], lines[1]);
+        messages.message({RunMessageKind::siegmund_b_increase});
         b = b + 0.1f;
     }
 }
 
 void prepare_boundaries(TrialDesign& design, int method, int num_analyses, const VarianceCurves& curves,
-                        SimulationReport& report, RunMessages& messages)
+                        RunObserver& observer)
 {
-    AnalysisArray null_variances{};
     for (int i = 1; i <= design.num_statistics; ++i) {
+        PreparedStatistic prepared;
+        prepared.statistic = i;
+        prepared.num_analyses = num_analyses;
+        AnalysisArray& null_variances = prepared.null_variances;
         asymptotic_variances(design.accrual_rate, design.accrual_period, design.rho[i], design.tau[i], num_analyses,
                              design.analysis_times, null_variances, curves);
         if (method == method_haybittle) {
             settle_haybittle_b(design.boundary_b, num_analyses, null_variances, design.type1_error, design.num_sides,
-                               design.cumulative_error, design.upper_boundary, messages);
-            write_haybittle_lines(report, i, design.upper_boundary[num_analyses]);
+                               design.cumulative_error, design.upper_boundary, observer);
+            prepared.haybittle_boundary = design.upper_boundary[num_analyses];
         }
-        write_null_variance_lines(report, i, num_analyses, null_variances);
         fill_variance_defaults(design.variance_min[i], design.variance_max[i], null_variances[1],
                                null_variances[num_analyses]);
-        write_variance_range_lines(report, num_analyses, design.variance_min[i], design.variance_max[i]);
+        prepared.variance_min = design.variance_min[i];
+        prepared.variance_max = design.variance_max[i];
+        observer.statistic_prepared(prepared);
     }
     if (method == method_use_function && design.use_function == use_siegmund)
         settle_siegmund_b(design.boundary_b, design.type1_error,
                           widest_log_variance_range(design.variance_min, design.variance_max, design.num_statistics),
-                          messages);
+                          observer);
 }
 
 } // namespace trialsim

@@ -1,12 +1,10 @@
 #include "engine/crossover_check.h"
 
 #include <cstddef>
-#include <string_view>
 
+#include "boundaries/diagnostic.h"
 #include "engine/survival_curve.h"
 #include "engine/trial_generator.h"
-#include "report/diagnostics.h"
-#include "report/simulation_report.h"
 
 namespace trialsim {
 
@@ -60,20 +58,16 @@ int unending_crossover(const TrialModel& model, bool control)
 
 } // namespace
 
-bool refuse_unending_crossover(const TrialModel& model, SimulationReport& report)
+std::optional<RunRefusal> unending_crossover_refusal(const TrialModel& model)
 {
     for (const bool control : {true, false}) {
         const int m = unending_crossover(model, control);
         if (m == 0) continue;
         const CrossoverPoints& points = control ? model.dropin : model.dropout;
-        const std::string_view who = control ? "Subjects who drop in at" : "Subjects who drop out at";
-        const std::string_view need =
-            control ? "need a treatment event time after it," : "need a control event time after it,";
-        append_free_line(report, {who, points.times[static_cast<std::size_t>(m)], need});
-        append_free_line(report, {"which fewer than one draw in a million gives; the design is not simulated."});
-        return true;
+        return RunRefusal{control ? RefusalKind::unending_drop_in : RefusalKind::unending_drop_out,
+                          points.times[static_cast<std::size_t>(m)]};
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace trialsim

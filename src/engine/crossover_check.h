@@ -4,14 +4,17 @@
 // can give such a time, that loop would not end, so a run refuses the design
 // before its first trial.
 
+#include <optional>
+
+#include "engine/simulation_results.h"
+
 namespace trialsim {
 
-struct SimulationReport;
 struct TrialModel;
 
 /// When a crossover point of `model` can be reached but the other group gives
-/// an event time beyond it for fewer than one draw in a million, writes two
-/// report lines saying so and returns true; otherwise writes nothing.
-bool refuse_unending_crossover(const TrialModel& model, SimulationReport& report);
+/// an event time beyond it for fewer than one draw in a million: the refusal
+/// that says so, drop-ins checked first. Otherwise none.
+std::optional<RunRefusal> unending_crossover_refusal(const TrialModel& model);
 
 } // namespace trialsim

@@ -1,60 +1,39 @@
 #pragma once
-// Diagnostic lines of one replicate held back until the replicates before it
-// have written theirs, so that lines come out in replicate order however the
+// Diagnostics of one replicate held back until the replicates before it have
+// passed on theirs, so that they come out in replicate order however the
 // replicates are spread over threads. The storage is kept between replicates,
 // so a run stops allocating once the buffer has grown to its largest replicate.
 
 #include <cstddef>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "report/diagnostics.h"
+#include "boundaries/diagnostic.h"
 
 namespace trialsim {
 
 class DiagnosticBuffer final : public DiagnosticSink {
 public:
-    void write_line(int unit, std::string_view line) override
-    {
-        text_.append(line);
-        lines_.push_back({unit, text_.size()});
-    }
+    void note(const Diagnostic& diagnostic) override { held_.push_back(diagnostic); }
 
-    /// Writes the held lines to `sink` in the order they came and forgets them.
+    /// Passes the held diagnostics to `sink` in the order they came and forgets them.
     void flush_to(DiagnosticSink& sink)
     {
-        std::size_t begin = 0;
-        for (const Line& line : lines_) {
-            sink.write_line(line.unit, std::string_view(text_).substr(begin, line.end - begin));
-            begin = line.end;
-        }
+        for (const Diagnostic& diagnostic : held_) sink.note(diagnostic);
         clear();
     }
 
-    void clear()
-    {
-        text_.clear();
-        lines_.clear();
-    }
+    void clear() { held_.clear(); }
 
-    std::size_t line_count() const { return lines_.size(); }
+    std::size_t count() const { return held_.size(); }
 
-    /// Forgets every line after the first `lines`.
-    void truncate(std::size_t lines)
+    /// Forgets every diagnostic after the first `count`.
+    void truncate(std::size_t count)
     {
-        if (lines >= lines_.size()) return;
-        lines_.resize(lines);
-        text_.resize(lines == 0 ? 0 : lines_.back().end);
+        if (count < held_.size()) held_.resize(count);
     }
 
 private:
-    struct Line {
-        int unit;
-        std::size_t end;  // one past the line's last character in text_
-    };
-    std::string text_;
-    std::vector<Line> lines_;
+    std::vector<Diagnostic> held_;
 };
 
 } // namespace trialsim

@@ -41,7 +41,7 @@ struct FastTrialModel {
 };
 
 /// generate_trial(n, sample, seed, generator, fast.model, diagnostics), with
-/// the same sample, generator state, seed and diagnostic lines.
+/// the same sample, generator state, seed and diagnostics.
 void generate_trial_fast(int n, TrialSample& sample, int& seed, SubtractiveGenerator& generator,
                          const FastTrialModel& fast, DiagnosticSink& diagnostics);
 

@@ -37,7 +37,7 @@ enum class SlotState { free, ready, taken, done };
 struct Slot {
     TrialSample sample;
     DiagnosticBuffer diagnostics;
-    std::size_t generation_lines = 0;  // lines of the trial generation, before those of the evaluation
+    std::size_t generation_diagnostics = 0;  // diagnostics of the trial generation, before those of the evaluation
     ReplicateOutcome outcome;
     AnalysisArray cumulative_error{};
     AnalysisArray upper_boundary{};
@@ -172,7 +172,7 @@ private:
         slot.diagnostics.clear();
         generate_trial_fast(loop_.rule->sample_size, slot.sample, loop_.design->seed, *loop_.generator, fast_model_,
                             slot.diagnostics);
-        slot.generation_lines = slot.diagnostics.line_count();
+        slot.generation_diagnostics = slot.diagnostics.count();
     }
 
     void evaluate(Slot& slot, FastReplicateWorkspace& workspace)
@@ -183,7 +183,7 @@ private:
         else
             slot.cumulative_error.fill(std::bit_cast<float>(unwritten_bits));
         slot.upper_boundary.fill(std::bit_cast<float>(unwritten_bits));
-        slot.diagnostics.truncate(slot.generation_lines);
+        slot.diagnostics.truncate(slot.generation_diagnostics);
         evaluate_replicate_fast(fast_, slot.sample, workspace, slot.cumulative_error, slot.upper_boundary,
                                 slot.diagnostics, slot.outcome);
         slot.needs_order = workspace.read_earlier_replicate;

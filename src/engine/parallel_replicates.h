@@ -5,7 +5,7 @@
 // The random stream is one sequence, so the calling thread draws every trial
 // in replicate order; the trials are evaluated on any thread, each thread with
 // its own analysis set, statistics and boundary tables; the outcomes, the
-// diagnostic lines and the design's working storage are combined in replicate
+// diagnostics and the design's working storage are combined in replicate
 // order on the calling thread.
 //
 // Two replicates are independent as long as each reads only what it wrote
@@ -43,7 +43,7 @@ struct ReplicateLoop {
 };
 
 /// Receives the outcome of replicate r (1-based), in replicate order, on the
-/// calling thread, after the diagnostic lines of that replicate.
+/// calling thread, after the diagnostics of that replicate.
 using OutcomeReceiver = std::function<void(const ReplicateOutcome& outcome, int replicate)>;
 
 /// Whether run_parallel_replicates takes the boundary method: 1 to 4.
@@ -56,7 +56,7 @@ int replicate_thread_count(int requested, int num_simulations);
 
 /// Generates and evaluates replicates 1..num_simulations on
 /// replicate_thread_count(threads, num_simulations) threads, the calling thread included. Equivalent, for every
-/// receiver call, diagnostic line, design field and generator state, to
+/// receiver call, diagnostic, design field and generator state, to
 ///   for r = 1..num_simulations:
 ///     generate_trial(sample_size, sample, design.seed, generator, model, diagnostics);
 ///     evaluate_replicate(rule, workspace, design.cumulative_error, design.upper_boundary, diagnostics, outcome);

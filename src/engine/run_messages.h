@@ -1,43 +1,33 @@
 #pragma once
-// Message lines of a run (raises of b, analyses before any entry) share the
-// report's 460 lines with the results. They stop short of the room the
-// results need; the lines left out are counted and reported in one line, so a
-// report never loses its results section.
-
-#include <string>
+// The messages a run meets on its way, as facts: the raises of b before the
+// replicates and the analyses at which no subject had entered. The report
+// words them and decides whether they fit (report/run_report.h); the batch
+// tool's bounds command writes them to standard error.
 
 namespace trialsim {
 
-struct SimulationReport;
-
-/// Where the message lines of a run's preparation go: the report in a run,
-/// standard error in `trialsim-batch bounds`. A pair belongs together.
-class MessageLines {
-public:
-    virtual ~MessageLines() = default;
-    virtual void write(const std::string& line) = 0;
-    virtual void write_pair(const std::string& first, const std::string& second) = 0;
+enum class RunMessageKind {
+    b_too_small,                // Haybittle-type: the last analysis cannot spend alpha; b is raised by 0.1
+    haybittle_b_limit,          // Haybittle-type: b is not raised beyond `value`
+    siegmund_b_reset,           // Siegmund: a b below 0.001 is set to 3
+    siegmund_range_not_finite,  // Siegmund: no b meets the type I error; b stays `value`
+    siegmund_b_increase,        // Siegmund: the repeated test's error exceeds alpha; b is raised by 0.1
+    no_entry,                   // no subject had entered by analysis time `value` of replicate `replicate`
 };
 
-class RunMessages final : public MessageLines {
+struct RunMessage {
+    RunMessageKind kind = RunMessageKind::b_too_small;
+    float value = 0;
+    int replicate = 0;
+    friend bool operator==(const RunMessage&, const RunMessage&) = default;
+};
+
+/// Where the messages of a run go: its report in a run, standard error in
+/// `trialsim-batch bounds`.
+class MessageSink {
 public:
-    explicit RunMessages(SimulationReport& report);
-
-    /// Writes the lines together if the room for messages holds all of them,
-    /// otherwise counts them as left out.
-    void write(const std::string& line) override;
-    void write_pair(const std::string& first, const std::string& second) override;
-
-    /// One line that tells how many message lines were left out, if any.
-    void write_dropped_count();
-
-    int dropped() const { return dropped_; }
-
-private:
-    bool has_room_for(int lines) const;
-
-    SimulationReport& report_;
-    int dropped_ = 0;
+    virtual ~MessageSink() = default;
+    virtual void message(const RunMessage& message) = 0;
 };
 
 } // namespace trialsim

@@ -1,6 +1,6 @@
 #pragma once
-// What a simulation run needs from the program around it: where diagnostic
-// lines go, the beep at the end of the replicates, progress reports, and
+// What a simulation run needs from the program around it: where diagnostics
+// go, the beep at the end of the replicates, progress reports, and
 // whether the user has asked to stop. The
 // batch tool and the tests pass quiet versions; the desktop program passes its
 // platform's.

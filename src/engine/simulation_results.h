@@ -3,6 +3,7 @@
 // found it and what happened at each analysis. The results files are written
 // from it.
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -12,15 +13,37 @@
 
 namespace trialsim {
 
+/// Per statistic [1..5]: how many replicates rejected the null hypothesis.
+using RejectionCounts = std::array<int, max_statistics + 1>;
+
+/// Why a run did not simulate a design.
+enum class RefusalKind {
+    too_many_subjects,  // the accrual gives more than 7000 subjects
+    // A subject who crosses over at `crossover_time` would need an event time
+    // of the other group after it, which almost no draw gives:
+    unending_drop_in,   // a control subject dropping in (treatment times)
+    unending_drop_out,  // a treated subject dropping out (control times)
+};
+
+struct RunRefusal {
+    RefusalKind kind = RefusalKind::too_many_subjects;
+    float crossover_time = 0;
+    friend bool operator==(const RunRefusal&, const RunRefusal&) = default;
+};
+
 struct SimulationResults {
     /// False when the run refused the design (more than 7000 subjects, or a
     /// crossover that could never draw an event time beyond its point); the
     /// report then says why, and nothing was counted.
     bool simulated = false;
-    /// When refused: the report's lines that say why, on one line.
+    /// When refused: why.
+    std::optional<RunRefusal> refused;
+    /// When refused: the report's lines that say why, on one line. The run
+    /// that writes the report fills it in (report/reported_run.h).
     std::string refusal;
     /// The design before the run changed its working storage: its entry
-    /// texts and choices, and the seed the run started from.
+    /// texts and choices, and the seed the run started from. Its
+    /// num_simulations is the number of replicates done.
     TrialDesign design;
     /// Where the random stream stood when the run began: the generator as
     /// the run found it, when it had been seeded by an earlier run (a run of
@@ -28,6 +51,11 @@ struct SimulationResults {
     /// it, starting from the design's seed.
     std::optional<SubtractiveGenerator> stream_start;
     int sample_size = 0;
+    /// The replicates done: num_simulations, or fewer when the run was stopped.
+    int replicates_done = 0;
+    /// Per statistic: the replicates that rejected, and the sum of their stopping times.
+    RejectionCounts rejections{};
+    StatisticArray stop_time_sum{};
     OperatingCharacteristics tally;
 };
 

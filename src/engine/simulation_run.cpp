@@ -1,7 +1,6 @@
 #include "engine/simulation_run.h"
 
 #include <memory>
-#include <string>
 
 #include "boundaries/boundary_update.h"
 #include "design/sample_size.h"
@@ -12,14 +11,10 @@
 #include "engine/operating_characteristics.h"
 #include "engine/parallel_replicates.h"
 #include "engine/replicate.h"
-#include "engine/run_messages.h"
+#include "engine/run_observer.h"
 #include "engine/run_services.h"
 #include "numerics/subtractive_generator.h"
 #include "engine/trial_generator.h"
-#include "report/design_echo.h"
-#include "report/free_format.h"
-#include "report/results_lines.h"
-#include "report/simulation_report.h"
 
 namespace trialsim {
 
@@ -28,36 +23,16 @@ namespace {
 constexpr int beep_frequency_hz = 700;
 constexpr int beep_duration_ms = 400;
 
-struct Totals {
-    RejectionCounts rejections{};
-    StatisticArray stop_time_sum{};
-};
-
-void add_outcome(const ReplicateOutcome& outcome, int replicate, int num_statistics, Totals& totals,
-                 OperatingCharacteristics& tally, RunMessages& messages)
+void add_outcome(const ReplicateOutcome& outcome, int replicate, int num_statistics, SimulationResults& results,
+                 MessageSink& messages)
 {
-    for (int e = 1; e <= outcome.empty_count; ++e) {
-        const auto lines = no_entry_lines(outcome.empty_times[e], replicate);
-        messages.write_pair(lines[0], lines[1]);
-    }
+    for (int e = 1; e <= outcome.empty_count; ++e)
+        messages.message({RunMessageKind::no_entry, outcome.empty_times[e], replicate});
     for (int i = 1; i <= num_statistics; ++i) {
-        if (outcome.rejected[i]) ++totals.rejections[i];
-        if (outcome.stopped[i]) totals.stop_time_sum[i] = totals.stop_time_sum[i] + outcome.stop_time[i];
+        if (outcome.rejected[i]) ++results.rejections[i];
+        if (outcome.stopped[i]) results.stop_time_sum[i] = results.stop_time_sum[i] + outcome.stop_time[i];
     }
-    add_replicate(outcome, num_statistics, tally);
-}
-
-// The words of the lines a refusal wrote after line `last_before`, on one
-// line: the free format's padding collapsed to single blanks.
-std::string refusal_words(const SimulationReport& report, int last_before)
-{
-    std::string words;
-    for (int i = last_before + 1; i <= report.line_count; ++i) {
-        for (const char c : std::string(report_line(report, i)) + ' ')
-            if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
-    }
-    if (!words.empty()) words.pop_back();  // the blank after the last line
-    return words;
+    add_replicate(outcome, num_statistics, results.tally);
 }
 
 bool stop_asked(const RunServices& services) { return services.stop_requested && services.stop_requested(); }
@@ -71,7 +46,7 @@ void fill_user_boundaries(const TrialDesign& design, int num_analyses, BoundaryT
 
 } // namespace
 
-SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGenerator& generator,
+SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, SubtractiveGenerator& generator,
                                  RunServices& services)
 {
     const int method = design.boundary_method;
@@ -82,40 +57,33 @@ SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, 
     results.design = design;
 
     if (generator.initialised) results.stream_start = generator;
-    begin_report(report);
     int seed_copy = design.seed;
     uniform_random(generator, seed_copy);
-    write_design_echo(report, design);
 
-    const int echo_end = report.line_count;
     const int sample_size = design_sample_size(design);
     if (sample_size > largest_sample_size) {
-        append_free_line(report, {"The design accrues more than 7000 subjects (accrual period times accrual rate);"});
-        append_free_line(report, {"it is not simulated."});
-        results.refusal = refusal_words(report, echo_end);
+        results.refused = RunRefusal{RefusalKind::too_many_subjects};
         return results;
     }
-    if (refuse_unending_crossover(model, report)) {
-        results.refusal = refusal_words(report, echo_end);
+    if (const auto refusal = unending_crossover_refusal(model)) {
+        results.refused = refusal;
         return results;
     }
     results.simulated = true;
     results.sample_size = sample_size;
 
-    RunMessages messages(report);
     const VarianceCurves curves{model.baseline, model.treatment_censoring, model.control_censoring};
-    prepare_boundaries(design, method, num_analyses, curves, report, messages);
+    prepare_boundaries(design, method, num_analyses, curves, observer);
 
     // The workspace holds a whole trial and its analysis set (about 200 kB):
     // on the heap, once per run, never inside the replicate loop.
     auto workspace = std::make_unique<ReplicateWorkspace>();
     if (method == method_user) fill_user_boundaries(design, num_analyses, workspace->tables);
-    write_subject_count(report, sample_size);
+    observer.simulating(sample_size);
 
     const ReplicateRule rule{&design, make_boundary_rule(design, method, num_analyses), sample_size};
-    Totals totals;
     const auto receive = [&](const ReplicateOutcome& outcome, int r) {
-        add_outcome(outcome, r, design.num_statistics, totals, results.tally, messages);
+        add_outcome(outcome, r, design.num_statistics, results, observer);
         if (services.progress) services.progress(r, num_simulations);
     };
     int done = num_simulations;
@@ -143,12 +111,8 @@ SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, 
     }
 
     if (services.beep) services.beep(beep_frequency_hz, beep_duration_ms);
-    messages.write_dropped_count();
-    if (done < num_simulations) {
-        write_stopped_line(report, done, num_simulations);
-        results.design.num_simulations = done;  // the results are those of the replicates done
-    }
-    write_results(report, design, totals.rejections, totals.stop_time_sum, done);
+    results.replicates_done = done;
+    results.design.num_simulations = done;  // the results are those of the replicates done
     return results;
 }
 

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "report/diagnostics.h"
-#include "report/free_format.h"
+#include "boundaries/diagnostic.h"
 
 namespace trialsim {
 
@@ -61,8 +60,8 @@ float hazard_ratio_time_for_survival(const HazardRatioAlternative& alternative, 
     float s = survival_at(baseline, change_points[1]);
     while (q < s) {
         ++j;
-        if (s < smallest_drop) diagnostics.write_line(diagnostics_unit_curves, free_line({"tmpp too small"}));
-        if (p < smallest_drop) diagnostics.write_line(diagnostics_unit_curves, free_line({"rmlp too small"}));
+        if (s < smallest_drop) diagnostics.note({DiagnosticKind::tmpp_too_small});
+        if (p < smallest_drop) diagnostics.note({DiagnosticKind::rmlp_too_small});
         if (j > m) {
             p = p * std::pow(s, ratios[at(m)] - 1.0f);
             return time_for_survival(baseline, u / p);

@@ -68,9 +68,9 @@ struct HazardRatioAlternative {
     IntervalArray ratios{};    // HR(1..m)
 };
 
-/// The time at which the hazard-ratio alternative has survival u. Writes the
-/// informational lines "tmpp too small" / "rmlp too small" to unit 4 of
-/// `diagnostics` and carries on.
+/// The time at which the hazard-ratio alternative has survival u. Notes
+/// tmpp_too_small / rmlp_too_small to `diagnostics` (unit 4) when a piece
+/// passed leaves almost no survival, and carries on.
 float hazard_ratio_time_for_survival(const HazardRatioAlternative& alternative, float u,
                                      DiagnosticSink& diagnostics);
 

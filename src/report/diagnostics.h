@@ -1,50 +1,43 @@
 #pragma once
-// Where the engine's informational diagnostic lines go. The engine writes a
-// few lines to numbered "output units" (4: hazard-ratio inversion, 6: boundary
-// update) that nothing in the report shows; the caller decides where they end
-// up. A sink must never block or fail a run.
+// The engine's diagnostics in words. The engine notes a few conditions as
+// facts (boundaries/diagnostic.h) for numbered "output units" (4: hazard-ratio
+// inversion, 6: boundary update) that nothing in the report shows; these are
+// their lines, and the sinks that write them where a caller wants them.
 
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "boundaries/diagnostic.h"
 
 namespace trialsim {
 
-inline constexpr int diagnostics_unit_curves = 4;
-inline constexpr int diagnostics_unit_boundaries = 6;
+/// The diagnostic's line in the free format (one leading blank):
+/// " The           1   th v0 is too large.", " tmpp too small", " rmlp too small".
+std::string diagnostic_line(const Diagnostic& diagnostic);
 
-class DiagnosticSink {
-public:
-    virtual ~DiagnosticSink() = default;
-    /// One whole line as laid out by the writer (free format: one leading blank).
-    virtual void write_line(int unit, std::string_view line) = 0;
-};
-
-/// Drops every line.
-class NullDiagnostics final : public DiagnosticSink {
-public:
-    void write_line(int, std::string_view) override {}
-};
-
-/// Writes each line to a stream, e.g. standard error for the batch tool.
+/// Writes each diagnostic's line to a stream, e.g. standard error.
 class StreamDiagnostics final : public DiagnosticSink {
 public:
     explicit StreamDiagnostics(std::ostream& out) : out_(out) {}
-    void write_line(int, std::string_view line) override { out_ << line << '\n'; }
+    void note(const Diagnostic& diagnostic) override { out_ << diagnostic_line(diagnostic) << '\n'; }
 
 private:
     std::ostream& out_;
 };
 
-/// Keeps every line in memory, for tests and for callers that show them later.
+/// Keeps every diagnostic's line in memory, for tests and for callers that
+/// show them later.
 class CollectedDiagnostics final : public DiagnosticSink {
 public:
     struct Line {
         int unit;
         std::string text;
     };
-    void write_line(int unit, std::string_view line) override { lines.push_back({unit, std::string(line)}); }
+    void note(const Diagnostic& diagnostic) override
+    {
+        lines.push_back({diagnostic_unit(diagnostic.kind), diagnostic_line(diagnostic)});
+    }
     std::vector<Line> lines;
 };
 

@@ -150,6 +150,29 @@ std::array<std::string, 2> no_entry_lines(float time, int replicate)
     return {free_line({"no life enters before", time}), free_line({"no. of simulation=", replicate})};
 }
 
+std::vector<std::string> message_lines(const RunMessage& message)
+{
+    switch (message.kind) {
+    case RunMessageKind::b_too_small: return {b_too_small_line()};
+    case RunMessageKind::haybittle_b_limit:
+        return {free_line(
+            {"b is not raised beyond", message.value, ": the last analysis cannot spend the type I error."})};
+    case RunMessageKind::siegmund_b_reset: return {siegmund_b_reset_line()};
+    case RunMessageKind::siegmund_range_not_finite:
+        return {free_line(
+            {"The variance range is not finite, so no b meets the type I error; b stays", message.value})};
+    case RunMessageKind::siegmund_b_increase: {
+        auto lines = siegmund_b_increase_lines();
+        return {lines[0], lines[1]};
+    }
+    case RunMessageKind::no_entry: {
+        auto lines = no_entry_lines(message.value, message.replicate);
+        return {lines[0], lines[1]};
+    }
+    }
+    return {};
+}
+
 void write_b_too_small(SimulationReport& report) { store_line(report, next_line(report), b_too_small_line()); }
 
 void write_siegmund_b_reset(SimulationReport& report)

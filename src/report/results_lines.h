@@ -5,15 +5,15 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "design/trial_design.h"
+#include "engine/run_messages.h"
+#include "engine/simulation_results.h"
 
 namespace trialsim {
 
 struct SimulationReport;
-
-/// Per statistic [1..5]: how many replicates rejected the null hypothesis.
-using RejectionCounts = std::array<int, max_statistics + 1>;
 
 /// Haybittle-type method: the heading and "  for the   ith stat is  c.cc" with
 /// the final boundary c that the search left at the last analysis.
@@ -63,5 +63,12 @@ std::string b_too_small_line();
 std::string siegmund_b_reset_line();
 std::array<std::string, 2> siegmund_b_increase_lines();
 std::array<std::string, 2> no_entry_lines(float time, int replicate);
+
+/// The lines of a run's message: one, or the pair of siegmund_b_increase and
+/// no_entry. haybittle_b_limit: "b is not raised beyond" b ": the last
+/// analysis cannot spend the type I error."; siegmund_range_not_finite: "The
+/// variance range is not finite, so no b meets the type I error; b stays" b
+/// (free format).
+std::vector<std::string> message_lines(const RunMessage& message);
 
 } // namespace trialsim

@@ -4,7 +4,7 @@
 
 #include "design/trial_design.h"
 #include "engine/run_services.h"
-#include "engine/simulation_run.h"
+#include "report/reported_run.h"
 #include "numerics/subtractive_generator.h"
 #include "report/diagnostics.h"
 #include "report/simulation_report.h"

@@ -260,18 +260,16 @@ TEST(BoundsCommand, SiegmundBIsRaisedAsARunRaisesIt)
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
 
     // The run's routine with variance_max 3 and variance_min 1/2.
-    struct Counted final : MessageLines {
-        void write(const std::string& line) override { lines.push_back(line); }
-        void write_pair(const std::string& first, const std::string& second) override
+    struct Counted final : MessageSink {
+        void message(const RunMessage& message) override
         {
-            write(first);
-            write(second);
+            if (message.kind == RunMessageKind::siegmund_b_increase) ++raises;
         }
-        std::vector<std::string> lines;
+        int raises = 0;
     } counted;
     float b = 1.0f;
     settle_siegmund_b(b, 0.05f, std::log(3.0f / 0.5f), counted);
-    const int raises = static_cast<int>(counted.lines.size()) / 2;
+    const int raises = counted.raises;
     ASSERT_GT(raises, 10);
     EXPECT_EQ(outcome.err, "  The present b is too small. (repeated " + std::to_string(raises) +
                                " times)\n  I will increase b by 0.1. (repeated " + std::to_string(raises) +

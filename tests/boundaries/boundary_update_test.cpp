@@ -7,8 +7,8 @@
 
 #include "boundaries/boundary_search.h"
 #include "boundaries/boundary_update.h"
-#include "boundaries/sound_boundary.h"
 #include "boundaries/reference_boundary.h"
+#include "boundaries/sound_boundary.h"
 #include "boundaries/use_functions.h"
 
 namespace trialsim {
@@ -21,6 +21,12 @@ AnalysisArray array_of(std::initializer_list<float> values)
     for (const float v : values) a[i++] = v;
     return a;
 }
+
+// The diagnostics as the update notes them, in order.
+struct NotedDiagnostics final : DiagnosticSink {
+    void note(const Diagnostic& diagnostic) override { noted.push_back(diagnostic); }
+    std::vector<Diagnostic> noted;
+};
 
 float searched(int k, const AnalysisArray& info, float alpha, AnalysisArray c)
 {
@@ -59,7 +65,7 @@ protected:
     BoundaryTables tables;
     AnalysisArray cumulative_error{};
     AnalysisArray upper_boundary{};
-    CollectedDiagnostics diagnostics;
+    NotedDiagnostics diagnostics;
 };
 
 struct RpactCase {
@@ -246,7 +252,7 @@ TEST_F(BoundaryUpdate, TooLittleInformationAtAnInterimLookCannotStop)
 {
     observe(1, {0.4f, 1.0f, 2.0f});
     EXPECT_EQ(update(1), no_stop_boundary);
-    EXPECT_TRUE(diagnostics.lines.empty());
+    EXPECT_TRUE(diagnostics.noted.empty());
 }
 
 struct FinalLookCase {
@@ -267,9 +273,9 @@ TEST_P(TooLittleInformationAtTheEnd, TestsTheWholeAlphaAndSaysSo)
     update(2);
     update(3);
     EXPECT_NEAR(tables.boundary_history[2][3], GetParam().boundary, 2e-5f);
-    ASSERT_EQ(diagnostics.lines.size(), 1u);
-    EXPECT_EQ(diagnostics.lines[0].unit, diagnostics_unit_boundaries);
-    EXPECT_EQ(diagnostics.lines[0].text, " The           2   th v0 is too large.");
+    // Statistic 1 has its information; statistic 2 alone is noted, by its number.
+    EXPECT_EQ(diagnostics.noted, (std::vector<Diagnostic>{{DiagnosticKind::v0_too_large, 2}}));
+    EXPECT_EQ(diagnostic_unit(diagnostics.noted[0].kind), diagnostics_unit_boundaries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, TooLittleInformationAtTheEnd, ::testing::Values(
@@ -280,7 +286,7 @@ TEST_F(BoundaryUpdate, SingleLookWithTooLittleInformationCannotStopAndIsSilent)
     rule.num_analyses = 1;
     observe(1, {0.1f});
     EXPECT_EQ(update(1), no_stop_boundary);
-    EXPECT_TRUE(diagnostics.lines.empty());
+    EXPECT_TRUE(diagnostics.noted.empty());
 }
 
 TEST_F(BoundaryUpdate, EachStatisticUsesItsOwnHistory)

@@ -8,16 +8,16 @@
 #include "engine/boundary_preparation.h"
 #include "engine/run_messages.h"
 #include "report/free_format.h"
+#include "report/results_lines.h"
 
 namespace trialsim {
 namespace {
 
-struct CollectedLines final : MessageLines {
-    void write(const std::string& line) override { lines.push_back(line); }
-    void write_pair(const std::string& first, const std::string& second) override
+// The messages as the report words them.
+struct CollectedLines final : MessageSink {
+    void message(const RunMessage& message) override
     {
-        write(first);
-        write(second);
+        for (const std::string& line : message_lines(message)) lines.push_back(line);
     }
     std::vector<std::string> lines;
 };

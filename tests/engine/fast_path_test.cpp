@@ -21,13 +21,13 @@
 #include "engine/operating_characteristics.h"
 #include "engine/ordered_logrank.h"
 #include "engine/run_services.h"
-#include "engine/simulation_run.h"
-#include "numerics/subtractive_generator.h"
 #include "engine/survival_curve.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
+#include "numerics/subtractive_generator.h"
 #include "report/diagnostics.h"
 #include "report/report_test_support.h"
+#include "report/reported_run.h"
 #include "report/simulation_report.h"
 
 namespace trialsim {
@@ -357,16 +357,16 @@ TEST(FastTrialGenerator, DrawsTheSameTrialsAsGenerateTrial)
 }
 
 // ---------------------------------------------------------------------------
-// Diagnostic lines held back per replicate.
+// Diagnostics held back per replicate.
 
-TEST(DiagnosticBuffer, PassesLinesOnInOrderAndForgetsTruncatedOnes)
+TEST(DiagnosticBuffer, PassesDiagnosticsOnInOrderAndForgetsTruncatedOnes)
 {
     DiagnosticBuffer buffer;
-    buffer.write_line(4, " tmpp too small");
-    const std::size_t mark = buffer.line_count();
-    buffer.write_line(6, " The           2   th v0 is too large.");
+    buffer.note({DiagnosticKind::tmpp_too_small});
+    const std::size_t mark = buffer.count();
+    buffer.note({DiagnosticKind::v0_too_large, 2});
     buffer.truncate(mark);
-    buffer.write_line(6, " The           1   th v0 is too large.");
+    buffer.note({DiagnosticKind::v0_too_large, 1});
     CollectedDiagnostics out;
     buffer.flush_to(out);
     ASSERT_EQ(out.lines.size(), 2u);
@@ -374,7 +374,7 @@ TEST(DiagnosticBuffer, PassesLinesOnInOrderAndForgetsTruncatedOnes)
     EXPECT_EQ(out.lines[0].text, " tmpp too small");
     EXPECT_EQ(out.lines[1].unit, 6);
     EXPECT_EQ(out.lines[1].text, " The           1   th v0 is too large.");
-    EXPECT_EQ(buffer.line_count(), 0u);
+    EXPECT_EQ(buffer.count(), 0u);
 }
 
 // ---------------------------------------------------------------------------

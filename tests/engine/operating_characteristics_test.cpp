@@ -13,14 +13,14 @@
 #include "engine/logrank_statistics.h"
 #include "engine/operating_characteristics.h"
 #include "engine/replicate.h"
-#include "engine/run_messages.h"
 #include "engine/run_services.h"
-#include "engine/simulation_run.h"
-#include "numerics/subtractive_generator.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
+#include "numerics/subtractive_generator.h"
 #include "report/diagnostics.h"
 #include "report/report_test_support.h"
+#include "report/reported_run.h"
+#include "report/run_report.h"
 #include "report/simulation_report.h"
 
 namespace trialsim {
@@ -67,9 +67,9 @@ HandCount count_by_hand(TrialDesign design)
     SubtractiveGenerator generator;
     int seed_copy = design.seed;
     uniform_random(generator, seed_copy);
-    RunMessages messages(*report);
+    RunReport account(*report);
     prepare_boundaries(design, method, K, {model.baseline, model.treatment_censoring, model.control_censoring},
-                       *report, messages);
+                       account);
     const int n = static_cast<int>(design.accrual_rate * design.accrual_period);
     auto loop = std::make_unique<Loop>();
     if (method == method_user)

@@ -13,14 +13,15 @@
 #include "boundaries/reference_normal.h"
 #include "design/trial_design.h"
 #include "engine/asymptotic_variance.h"
+#include "engine/run_observer.h"
 #include "engine/run_services.h"
-#include "engine/simulation_run.h"
-#include "numerics/subtractive_generator.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
+#include "numerics/subtractive_generator.h"
 #include "report/diagnostics.h"
 #include "report/free_format.h"
 #include "report/report_test_support.h"
+#include "report/reported_run.h"
 #include "report/simulation_report.h"
 
 namespace trialsim {
@@ -186,6 +187,7 @@ TEST(SimulationRun, SampleSizeAboveTheCapacityIsRefusedBeforeAnyTrial)
                       " The design accrues more than 7000 subjects (accrual period times accrual rate);");
             EXPECT_EQ(lines.back(), " it is not simulated.");
             EXPECT_FALSE(session.results.simulated);
+            EXPECT_EQ(session.results.refused, RunRefusal{RefusalKind::too_many_subjects});
             EXPECT_EQ(session.results.refusal,
                       "The design accrues more than 7000 subjects (accrual period times accrual rate); "
                       "it is not simulated.");
@@ -203,6 +205,7 @@ TEST(SimulationRun, SampleSizeAboveTheCapacityIsRefusedBeforeAnyTrial)
             EXPECT_EQ(count_of(lines, count_line), 1);
             EXPECT_FALSE(results_of(lines).empty());
             EXPECT_TRUE(session.results.simulated);
+            EXPECT_FALSE(session.results.refused);
             EXPECT_EQ(session.results.refusal, "");
         }
     }
@@ -272,6 +275,7 @@ TEST(SimulationRun, CrossoverWithAlmostNoEventTimeBeyondItIsRefused)
             EXPECT_EQ(lines.back(),
                       " which fewer than one draw in a million gives; the design is not simulated.");
             EXPECT_FALSE(session.results.simulated);
+            EXPECT_EQ(session.results.refused, (RunRefusal{RefusalKind::unending_drop_in, c.dropin_times[0]}));
             const std::string point = c.dropin_times[0] == 7.0f ? "7.000000" : "4.000000";
             EXPECT_EQ(session.results.refusal, "Subjects who drop in at " + point +
                                                    " need a treatment event time after it, which fewer than one "
@@ -308,6 +312,63 @@ TEST(SimulationRun, DropOutWithNoControlTimeBeyondItIsRefused)
     EXPECT_EQ(lines[lines.size() - 2],
               free_line({"Subjects who drop out at", 7.0f, "need a control event time after it,"}));
     EXPECT_TRUE(results_of(lines).empty());
+    EXPECT_EQ(session.results.refused, (RunRefusal{RefusalKind::unending_drop_out, 7.0f}));
+    EXPECT_EQ(session.results.refusal, "Subjects who drop out at 7.000000 need a control event time after it, which "
+                                       "fewer than one draw in a million gives; the design is not simulated.");
+}
+
+// --- Facts, without a report --------------------------------------------------
+
+// What the engine's run tells, as it tells it.
+struct RecordedRun final : RunObserver {
+    void message(const RunMessage& message) override { messages.push_back(message); }
+    void statistic_prepared(const PreparedStatistic& statistic) override { prepared.push_back(statistic); }
+    void simulating(int subjects) override { sample_size = subjects; }
+    std::vector<RunMessage> messages;
+    std::vector<PreparedStatistic> prepared;
+    int sample_size = -1;
+};
+
+struct NotedDiagnostics final : DiagnosticSink {
+    void note(const Diagnostic& diagnostic) override { noted.push_back(diagnostic); }
+    std::vector<Diagnostic> noted;
+};
+
+// Statistic 2 never has the information its minimum asks for: every
+// replicate that evaluates the final analysis notes it, by the statistic's
+// number, in replicate order whatever the threads; the report's words for it
+// are the line the batch tool writes.
+TEST(SimulationRun, TooLittleInformationAtTheEndIsNotedForItsStatistic)
+{
+    std::vector<Diagnostic> reference_noted;
+    for (const RunOptions options : {RunOptions{true, 1}, RunOptions{false, 2}}) {
+        SCOPED_TRACE(options.threads);
+        TrialDesign d = small_design();
+        set_statistics(d, {0.0f, 1.0f}, {0.0f, 0.0f});
+        d.variance_min[2] = 1.0e6f;
+        d.num_simulations = 6;
+        SubtractiveGenerator generator;
+        NotedDiagnostics diagnostics;
+        RecordedRun recorded;
+        RunServices services{diagnostics, {}, {}, options};
+        const SimulationResults results = run_simulation(d, recorded, generator, services);
+
+        ASSERT_TRUE(results.simulated);
+        const int evaluated = results.tally.statistics[2].analyses[static_cast<std::size_t>(d.num_analyses)].evaluated;
+        ASSERT_GT(evaluated, 0);
+        EXPECT_EQ(diagnostics.noted,
+                  std::vector<Diagnostic>(static_cast<std::size_t>(evaluated), {DiagnosticKind::v0_too_large, 2}));
+        EXPECT_EQ(diagnostic_line(diagnostics.noted[0]), " The           2   th v0 is too large.");
+        EXPECT_EQ(recorded.sample_size, 30);
+        ASSERT_EQ(recorded.prepared.size(), 2u);
+        EXPECT_EQ(recorded.prepared[1].statistic, 2);
+        EXPECT_EQ(recorded.prepared[1].variance_min, 1.0e6f);
+        EXPECT_FALSE(recorded.prepared[1].haybittle_boundary);
+        if (options.reference)
+            reference_noted = diagnostics.noted;
+        else
+            EXPECT_EQ(diagnostics.noted, reference_noted);
+    }
 }
 
 // --- Working storage that outlives a run ------------------------------------

@@ -1,0 +1,35 @@
+#include "report/refusal_lines.h"
+
+#include "report/free_format.h"
+
+namespace trialsim {
+
+std::array<std::string, 2> refusal_lines(const RunRefusal& refusal)
+{
+    switch (refusal.kind) {
+    case RefusalKind::too_many_subjects:
+        return {free_line({"The design accrues more than 7000 subjects (accrual period times accrual rate);"}),
+                free_line({"it is not simulated."})};
+    case RefusalKind::unending_drop_in:
+    case RefusalKind::unending_drop_out: break;
+    }
+    const bool control = refusal.kind == RefusalKind::unending_drop_in;
+    const std::string_view who = control ? "Subjects who drop in at" : "Subjects who drop out at";
+    const std::string_view need =
+        control ? "need a treatment event time after it," : "need a control event time after it,";
+    return {free_line({who, refusal.crossover_time, need}),
+            free_line({"which fewer than one draw in a million gives; the design is not simulated."})};
+}
+
+std::string refusal_text(const RunRefusal& refusal)
+{
+    std::string words;
+    for (const std::string& line : refusal_lines(refusal)) {
+        for (const char c : line + ' ')
+            if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+    }
+    if (!words.empty()) words.pop_back();  // the blank after the last line
+    return words;
+}
+
+} // namespace trialsim
