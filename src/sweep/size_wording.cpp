@@ -1,0 +1,99 @@
+#include "sweep/size_wording.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "design/sample_size.h"
+#include "results/real_text.h"
+
+namespace trialsim
+{
+
+namespace
+{
+
+std::string power_text(double power, double se)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f ± %.3g", power, se);
+    return text;
+}
+
+// The value as the answer names it: the sample size and the texts that give it, or the final time.
+std::string words(const SizedValue& value, const SizeKey& varied)
+{
+    if (varied.accrual)
+        return std::to_string(value.sample_size.value_or(0)) + " subjects (" + varied.key.name + " " +
+               value.text + ", " + varied.fixed_name + " " + shortest_text(varied.fixed) + ")";
+    return shortest_text(value.value) + " (analysis_times " + value.text + ")";
+}
+
+void write_found(const SizeOutcome& outcome, const SizeKey& varied, std::ostream& out)
+{
+    const SizeDocument& document = outcome.document;
+    const std::string statistic = "statistic " + std::to_string(document.statistic);
+    out << (varied.accrual ? "Sample size " : "Final analysis time ") << words(outcome.said, varied)
+        << ": power of " << statistic << " = " << power_text(*document.power, *document.power_se)
+        << ", target " << shortest_text(document.target_power) << '\n';
+    const std::string unit = varied.accrual ? " subjects" : "";
+    out << "  95% interval: " << shortest_text(document.lower->value) << " to "
+        << shortest_text(document.upper->value) << unit << '\n';
+    for (const SizeOutcome::Neighbour& neighbour : outcome.neighbours)
+        out << (neighbour.size < outcome.said.value ? "  next smaller: " : "  next larger:  ")
+            << shortest_text(neighbour.size) << " subjects: power "
+            << power_text(neighbour.power.power, neighbour.power.se) << '\n';
+    char events[32];
+    std::snprintf(events, sizeof events, "%.1f", *document.events);
+    out << "  expected events at the stop: " << events << '\n';
+    int fitted = 0;
+    for (const SearchPoint& point : outcome.search.points)
+        fitted += point.fitted ? 1 : 0;
+    out << "  The powers are read from a probit fit of the power on the square root of the "
+        << (varied.accrual ? "sample size" : "final analysis time") << " over " << fitted << " of "
+        << outcome.search.points.size() << " points, each of " << document.num_simulations
+        << " simulations from its own seed (" << document.point_seeds.at(0) << ", "
+        << document.point_seeds.at(1) << ", ...).\n";
+    out << "  About " << *document.simulations_for_width
+        << " simulations per point (num_simulations) would narrow the interval to "
+        << significant_text(*document.wanted_width, 3) << unit << ".\n";
+}
+
+} // namespace
+
+std::string size_outcome_text(const SizeOutcome& outcome, const SizePlan& plan)
+{
+    std::ostringstream out;
+    const SizeKey& varied = plan.varied;
+    const std::string statistic = "statistic " + std::to_string(outcome.document.statistic);
+    const std::string target = shortest_text(outcome.document.target_power);
+    switch (outcome.search.outcome) {
+    case SearchOutcome::found:
+        write_found(outcome, varied, out);
+        break;
+    case SearchOutcome::smallest_reaches:
+        out << "Already the smallest value searched, " << words(outcome.said, varied) << ", reaches power "
+            << target << " for " << statistic << ".\n";
+        break;
+    case SearchOutcome::largest_falls_short: {
+        const PointPower& last = outcome.search.points.back().power;
+        const double power = static_cast<double>(last.rejections) / last.simulations;
+        out << "No value up to " << words(outcome.said, varied) << " reaches power " << target << " for "
+            << statistic << ": its power there is "
+            << power_text(power, std::sqrt(power * (1 - power) / last.simulations)) << ".\n";
+        break;
+    }
+    case SearchOutcome::no_rise:
+        out << "The power of " << statistic << " does not rise with " << varied.key.name
+            << " over the values simulated; no value is claimed.\n";
+        break;
+    }
+    return out.str();
+}
+
+std::string size_refusal_text(const SizeOutcome& outcome)
+{
+    return "a design of the search is not simulated: " + outcome.refusal;
+}
+
+} // namespace trialsim
