@@ -6,6 +6,7 @@
 #include "app/dialog_outcome.h"
 #include "app/power_curve.h"
 #include "app/presentation.h"
+#include "app/sample_size.h"
 #include "app/title_buttons.h"
 #include "app/window_arrangement.h"
 #include "design/default_design.h"
@@ -154,6 +155,7 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command)
         }
         return run_power_curve(program, variation_text);
     }
+    if (k == sample_size_command) return run_sample_size(program);
     if (k < 1 || k > title_button_count) return true;
     draw_locked(program, [&](Presentation& p) { p.draw_button_label(button, processing_label); });
 

@@ -10,6 +10,7 @@
 #include "app/power_curve.h"
 #include "app/report_saving.h"
 #include "app/results_saving.h"
+#include "app/sample_size.h"
 #include "app/window_copies.h"
 #include "platform/window_layer.h"
 
@@ -38,6 +39,7 @@ void start_desktop_program(CommandLoopContext& program, ChartsDisplay charts)
          [&program] { request_design_command(program.windows, program.control, save_design_command); },
          [&program] { request_power_curve(program.windows, program.control); },
          [&program] { save_power_curve_as(program.windows, program.control, program.power_curve); },
+         [&program] { request_sample_size(program.windows, program.control); },
          [&program] { show_about(program.windows); },
          [&program] { show_feature_help(program.windows); }});
     program.windows.set_stop_routine([&control = program.control] { request_run_stop(control); });

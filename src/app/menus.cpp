@@ -46,6 +46,8 @@ bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
     windows.append_menu_item(run_menu, true, "Power Curve...", {Kind::routine, routines.power_curve, {}, ""});
     windows.append_menu_item(run_menu, true, "Save Power Curve As...",
                              {Kind::routine, routines.save_power_curve, {}, ""});
+    // After the power curve's items, which keep their places.
+    windows.append_menu_item(run_menu, true, "Sample Size...", {Kind::routine, routines.sample_size, {}, ""});
 
     constexpr int help_menu = 3;
     windows.append_menu("&Help");

@@ -1,7 +1,7 @@
 #pragma once
 // The frame window's placement and menu bar: "&File" with saving, bitmap,
 // printing, saving the results, opening and saving a design file and exit,
-// "&View" with the charts, "&Run" with the power curve, "&Help" with the
+// "&View" with the charts, "&Run" with the power curve and the sample size, "&Help" with the
 // introduction, the page on files, charts and runs, and the About box. Ctrl+O, Ctrl+S (Save Design As), Ctrl+P and Ctrl+Q choose
 // their File items.
 
@@ -31,6 +31,8 @@ struct MenuRoutines {
     std::function<void()> power_curve{};
     /// "Run > Save Power Curve As...".
     std::function<void()> save_power_curve{};
+    /// "Run > Sample Size...".
+    std::function<void()> sample_size{};
     /// "Help > About trialsim".
     std::function<void()> show_about{};
     /// "Help > Files, Charts and Runs...".

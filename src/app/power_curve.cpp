@@ -10,6 +10,7 @@
 
 #include "app/command_loop.h"
 #include "app/control_state.h"
+#include "app/output_lines.h"
 #include "app/presentation.h"
 #include "app/results_saving.h"
 #include "design/trial_design.h"
@@ -74,24 +75,6 @@ std::function<void(int, int, int, int)> progress_reporter(WindowLayer& windows)
         last_percent = percent;
         windows.show_progress(static_cast<int>(so_far), static_cast<int>(all));
     };
-}
-
-// The table goes below the last run's report, which stays what Save as a
-// text file writes: the window shows a copy with the table appended.
-bool show_lines(CommandLoopContext& program, const std::vector<std::string>& lines)
-{
-    auto shown = std::make_unique<SimulationReport>();
-    const std::scoped_lock lock(program.control.report_lock);
-    if (program.control.results_available != 0) {
-        *shown = program.report;
-        if (shown->line_count > 0) store_line(*shown, next_line(*shown), "");
-    } else {
-        begin_report(*shown);
-    }
-    for (const std::string& line : lines)
-        store_line(*shown, next_line(*shown), line);
-    if (!program.presentation.begin_output()) return false;
-    return program.presentation.show_report(*shown);
 }
 
 } // namespace
@@ -203,7 +186,7 @@ bool run_power_curve(CommandLoopContext& program, const std::string& variation_t
     if (outcome.failed_point != 0)
         lines.push_back("Stopped: " + std::to_string(sweep->points.size()) + " of " +
                         std::to_string(grid.points.size()) + " points were simulated.");
-    if (!show_lines(program, lines)) {
+    if (!show_below_report(program, lines)) {
         windows.end_program();
         return false;
     }
