@@ -39,9 +39,9 @@ void start_desktop_program(CommandLoopContext& program, ChartsDisplay charts)
          [&program] { request_design_command(program.windows, program.control, save_design_command); },
          [&program] { request_power_curve(program.windows, program.control); },
          [&program] { save_power_curve_as(program.windows, program.control, program.power_curve); },
-         [&program] { request_sample_size(program.windows, program.control); },
          [&program] { show_about(program.windows); },
-         [&program] { show_feature_help(program.windows); }});
+         [&program] { show_feature_help(program.windows); },
+         [&program] { request_sample_size(program.windows, program.control); }});
     program.windows.set_stop_routine([&control = program.control] { request_run_stop(control); });
     program.windows.set_close_question([&control = program.control] { return exit_question(control); });
     program.windows.start_program_thread([&program] { command_loop(program); });

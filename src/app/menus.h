@@ -31,12 +31,12 @@ struct MenuRoutines {
     std::function<void()> power_curve{};
     /// "Run > Save Power Curve As...".
     std::function<void()> save_power_curve{};
-    /// "Run > Sample Size...".
-    std::function<void()> sample_size{};
     /// "Help > About trialsim".
     std::function<void()> show_about{};
     /// "Help > Files, Charts and Runs...".
     std::function<void()> show_feature_help{};
+    /// "Run > Sample Size...".
+    std::function<void()> sample_size{};
 };
 
 /// The layer's start-up hook: places the frame at (120, 80), 580 x 450, and

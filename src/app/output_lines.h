@@ -4,6 +4,7 @@
 // shows a copy with the lines appended.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trialsim
@@ -11,7 +12,11 @@ namespace trialsim
 
 struct CommandLoopContext;
 
-/// On the program thread; false when the output window cannot show them
+/// The output window draws its lines as Latin-1: `text` with its UTF-8
+/// characters of Latin-1 ("±") as their Latin-1 bytes, other bytes as they are.
+std::string latin1_text(std::string_view text);
+
+/// On the program thread, each line as latin1_text gives it; false when the output window cannot show them
 /// (the program must end).
 bool show_below_report(CommandLoopContext& program, const std::vector<std::string>& lines);
 

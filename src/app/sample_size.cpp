@@ -30,7 +30,6 @@ namespace
 
 using namespace templates;
 
-constexpr int sample_size_template_id = 950;
 constexpr int number_length = 12; // the edits' width, in characters
 constexpr std::string_view over_group = "Vary (--over)";
 
@@ -51,7 +50,7 @@ constexpr std::array<ControlTemplate, 14> sample_size_controls{{
     default_button(standard_ok_id, "OK"),
     button(standard_cancel_id, "Cancel"),
 }};
-constexpr DialogTemplate sample_size_dialog{sample_size_template_id, sample_size_title, sample_size_controls};
+constexpr DialogTemplate sample_size_dialog{sample_size_dialog_id, sample_size_title, sample_size_controls};
 
 struct OverChoice {
     int radio;

@@ -26,6 +26,9 @@ inline constexpr std::string_view sample_size_busy_text =
 /// The first target that the dialog shows: the batch tool asks for one, and 0.8 is the usual.
 inline constexpr std::string_view sample_size_initial_target = "0.8";
 
+/// The dialog's template id, apart from the input dialogs' ids.
+inline constexpr int sample_size_dialog_id = 950;
+
 /// The dialog's controls.
 enum SampleSizeControl : int {
     size_target_edit = 101,

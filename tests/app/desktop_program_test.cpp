@@ -16,6 +16,7 @@
 #include "app/desktop_units.h"
 #include "app/introduction.h"
 #include "app/menus.h"
+#include "app/sample_size.h"
 #include "app/title_buttons.h"
 #include "app/title_drawing.h"
 #include "app/window_settings.h"
@@ -71,6 +72,7 @@ TEST(Menus, FrameAndMenuBar)
     int power_curves = 0;
     int abouts = 0;
     int feature_pages = 0;
+    int sample_sizes = 0;
     EXPECT_TRUE(install_menus(windows, {[&] { ++saves; },
                                         [&] { ++introductions; },
                                         [&] { ++results_saves; },
@@ -81,7 +83,8 @@ TEST(Menus, FrameAndMenuBar)
                                         [&] { ++power_curves; },
                                         {},
                                         [&] { ++abouts; },
-                                        [&] { ++feature_pages; }}));
+                                        [&] { ++feature_pages; },
+                                        [&] { ++sample_sizes; }}));
     EXPECT_EQ(windows.frame_geometry(), (std::array{120, 80, 580, 450}));
 
     using Kind = MenuAction::Kind;
@@ -112,9 +115,10 @@ TEST(Menus, FrameAndMenuBar)
     }
     ASSERT_EQ(menus[1].items.size(), 1u);
     EXPECT_EQ(menus[1].items[0].text, "Charts...");
-    ASSERT_EQ(menus[2].items.size(), 2u);
+    ASSERT_EQ(menus[2].items.size(), 3u);
     EXPECT_EQ(menus[2].items[0].text, "Power Curve...");
     EXPECT_EQ(menus[2].items[1].text, "Save Power Curve As...");
+    EXPECT_EQ(menus[2].items[2].text, "Sample Size...");
     ASSERT_EQ(menus[3].items.size(), 3u);
     EXPECT_EQ(menus[3].items[0].text, "&Contents...");
     EXPECT_EQ(menus[3].items[1].text, "&Files, Charts and Runs...");
@@ -129,6 +133,7 @@ TEST(Menus, FrameAndMenuBar)
     windows.choose_menu_item(1, 0);
     windows.choose_menu_item(3, 1);
     windows.choose_menu_item(3, 2);
+    windows.choose_menu_item(2, 2);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(introductions, 1);
     EXPECT_EQ(results_saves, 1);
@@ -138,6 +143,7 @@ TEST(Menus, FrameAndMenuBar)
     EXPECT_EQ(power_curves, 1);
     EXPECT_EQ(abouts, 1);
     EXPECT_EQ(feature_pages, 1);
+    EXPECT_EQ(sample_sizes, 1);
 }
 
 TEST(Introduction, OkAndTheCloseBoxBothEndIt)
@@ -307,7 +313,7 @@ TEST_F(DesktopProgram, FeaturePageNamesTheCommandsOfTheNewerFeatures)
             if (item.text != "Save as a text file..." && item.text != "Save as a bitmap file..." &&
                 item.text != "Print simulation results..." && item.text != "Exit" && !item.text.starts_with('&'))
                 commands.push_back(item.text);
-    ASSERT_EQ(commands.size(), 6u);
+    ASSERT_EQ(commands.size(), 7u);
     for (const std::string& command : commands)
         EXPECT_NE(boxes[0].text.find(command), std::string::npos) << command;
     for (const char* topic : {"trialsim-batch size", "Stop", "--stream-from", "Ctrl+C"})
@@ -428,6 +434,33 @@ TEST_F(DesktopProgram, StoppedRunReportsTheSimulationsDone)
     click(simulation_command);
     for (const std::string& line : windows.unit(output_unit).records)
         EXPECT_FALSE(line.starts_with(" The run was stopped")) << line;
+}
+
+// Run > Sample Size... asks on the program thread and searches there with
+// the progress line; the Stop beside it (or Escape) ends the search.
+TEST_F(DesktopProgram, SampleSizeFromTheRunMenuStopsAtStop)
+{
+    start();
+    click(default_input_command);
+    for (int k = 1; k <= 6; ++k) {
+        press_ok_in(dialogs, k);
+        click(k);
+    }
+    constexpr int run_menu = 2;
+    constexpr int sample_size_item = 2;
+    EXPECT_EQ(windows.menus()[run_menu].items[sample_size_item].text, "Sample Size...");
+    dialogs.type(size_target_edit, "0.8").press(standard_ok_id);
+    windows.observe_progress([&](int, int) { windows.press_stop(); });
+    const int done = control.commands_done;
+    windows.choose_menu_item(run_menu, sample_size_item);
+    ASSERT_TRUE(eventually([&] { return control.commands_done == done + 1; }));
+    windows.observe_progress(nullptr);
+    EXPECT_TRUE(dialogs.message_boxes().empty());
+    EXPECT_EQ(dialogs.opened_dialogs().back().template_id, sample_size_dialog_id);
+    EXPECT_EQ(control.simulation_busy, 0);
+    const std::vector<std::string> records = windows.unit(output_unit).records;
+    ASSERT_FALSE(records.empty());
+    EXPECT_TRUE(records.back().starts_with(" Stopped: the sample-size search ended after ")) << records.back();
 }
 
 // Exit and the close box ask before they end a run in progress; No keeps
