@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPrinter>
@@ -34,6 +35,7 @@
 #include "app/desktop_program.h"
 #include "app/desktop_units.h"
 #include "app/power_curve.h"
+#include "app/sample_size.h"
 #include "app/title_buttons.h"
 #include "batch/command.h"
 #include "charts/charts_window.h"
@@ -334,5 +336,49 @@ TEST_F(DesktopEndToEnd, PowerCurveShowsItsTableAndItsChart)
     EXPECT_EQ(curve->pictures().front().lines.front().points.size(), 3u);
 }
 
+
+// Run > Sample Size... on an opened design, its dialog confirmed as it opens
+// (target 0.8, statistic 1, accrual_rate): the output window shows what
+// trialsim-batch size prints for the same design file.
+TEST_F(DesktopEndToEnd, SampleSizeAnswerIsTheBatchTools)
+{
+    start();
+    std::ostringstream design_text;
+    std::ostringstream errors;
+    const char* default_args[] = {"trialsim-batch", "default"};
+    ASSERT_EQ(batch::run_batch(2, default_args, {design_text, errors}, false), batch::exit_ok);
+    std::string text = design_text.str();
+    // Few simulations and one analysis: the search's points are quick.
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"num_simulations = '100'", "num_simulations = '40'"},
+          {"num_analyses = '9'", "num_analyses = '1'"},
+          {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '5'"}}) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    next_file = directory.path() + "/small.toml";
+    const std::string design_path = next_file.toStdString();
+    std::ofstream(design_path) << text;
+    int done = control.commands_done;
+    ASSERT_TRUE(trigger_menu_item(windows, "Open Design..."));
+    ASSERT_TRUE(wait_until([&] { return control.commands_done == done + 1; }));
+
+    DefaultButtonPresser presser;
+    done = control.commands_done;
+    ASSERT_TRUE(trigger_menu_item(windows, "Sample Size..."));
+    ASSERT_TRUE(wait_until([&] { return control.commands_done == done + 1; }, 20000));
+    EXPECT_EQ(presser.pressed_in(), std::vector<int>{sample_size_dialog_id});
+    EXPECT_TRUE(presser.other_windows().empty()) << presser.other_windows().front().toStdString();
+
+    std::ostringstream printed;
+    const char* size_args[] = {"trialsim-batch", "size", design_path.c_str(), "--target-power", "0.8"};
+    ASSERT_EQ(batch::run_batch(5, size_args, {printed, errors}, false), batch::exit_ok) << errors.str();
+    qt::UnitView* output = windows.view(output_unit);
+    ASSERT_NE(output, nullptr);
+    QKeyEvent select_all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(output, &select_all);
+    EXPECT_EQ(output->selected_text().toStdString(), printed.str());
+}
 } // namespace
 } // namespace trialsim
