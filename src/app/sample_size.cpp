@@ -149,6 +149,16 @@ std::vector<std::string> text_lines(const std::string& text)
     return lines;
 }
 
+// The search's points that were simulated before the Stop; nothing is read from them.
+std::string stopped_line(const SizeOutcome& outcome)
+{
+    int simulated = 0;
+    for (const SearchPoint& point : outcome.search.points)
+        simulated += point.power.simulations > 0 ? 1 : 0;
+    return "Stopped: the sample-size search ended after " + std::to_string(simulated) +
+           (simulated == 1 ? " simulated point" : " simulated points") + "; no value is claimed.";
+}
+
 } // namespace
 
 bool request_sample_size(WindowLayer& windows, ControlState& control)
@@ -223,11 +233,7 @@ bool run_sample_size(CommandLoopContext& program)
     control.simulation_busy = 0;
     std::vector<std::string> lines;
     if (outcome.stopped) {
-        int simulated = 0;
-        for (const SearchPoint& point : outcome.search.points)
-            simulated += point.power.simulations > 0 ? 1 : 0;
-        lines.push_back("Stopped: the sample-size search ended after " + std::to_string(simulated) +
-                        " simulated points; no value is claimed.");
+        lines.push_back(stopped_line(outcome));
     } else if (!outcome.refusal.empty()) {
         windows.message_box(size_refusal_text(outcome), sample_size_title, MessageIcon::stop);
         return true;
