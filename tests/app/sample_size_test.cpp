@@ -173,6 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"--target-power", "0.95", "--over", "accrual_period", "--max", "0.5"}}),
     [](const ::testing::TestParamInfo<TypedSearch>& param) { return std::string(param.param.name); });
 
+// The output window draws Latin-1: the batch tool's "±" becomes its one Latin-1 byte; ASCII and
+// bytes that are not a Latin-1 character in UTF-8 stay as they are.
+TEST(OutputLines, Latin1TextOfTheBatchToolsWords)
+{
+    EXPECT_EQ(latin1_text("power 0.800 \u00b1 0.0152"), "power 0.800 \xb1 0.0152");
+    EXPECT_EQ(latin1_text("\u00e9t\u00e9"), "\xe9t\xe9");
+    EXPECT_EQ(latin1_text("\u20ac and \xc2"), "\u20ac and \xc2");
+}
+
 // A refused request is said in a message box with the batch tool's words, and nothing runs.
 TEST_F(SampleSize, RefusedRequestsAreSaidAsTheBatchToolSaysThem)
 {
