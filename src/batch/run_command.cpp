@@ -20,6 +20,7 @@
 #include "engine/run_services.h"
 #include "numerics/subtractive_generator.h"
 #include "report/report_text.h"
+#include "report/refusal_lines.h"
 #include "report/reported_run.h"
 #include "report/simulation_report.h"
 #include "results/results_saving.h"
@@ -134,7 +135,7 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     if (written == exit_write_failed || results.simulated) return written;
     // The report that says why the run refused the design has been written;
     // standard error says it too.
-    streams.err << options.design_path << ": " << results.refusal << '\n';
+    streams.err << options.design_path << ": " << refusal_text(*results.refused) << '\n';
     return exit_refused;
 }
 

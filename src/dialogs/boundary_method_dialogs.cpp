@@ -22,14 +22,8 @@ constexpr InputDialog boundary_dialog(int template_id, RadioGroup radios, int ok
     return {template_id, DesignCategory::stop_boundaries, radios, ok_id, help_id, r::boundary_help, on_ok};
 }
 
-void confirm_error_spending(OpenDialog& dialog)
-{
-    ControlEntries entries(dialog);
-    answer_ok(dialog, accept_error_spending(entries, dialog.design));
-}
-
 constexpr InputDialog error_spending_dialog = boundary_dialog(
-    r::error_spending_dialog, {}, r::error_spending_ok, r::error_spending_help_button, confirm_error_spending);
+    r::error_spending_dialog, {}, r::error_spending_ok, r::error_spending_help_button, confirm_with<accept_error_spending>);
 
 constexpr std::array<RadioBinding, 4> use_functions{{
     {r::use_function_obrien_fleming, use_obrien_fleming},
@@ -38,39 +32,21 @@ constexpr std::array<RadioBinding, 4> use_functions{{
     {r::use_function_siegmund, use_siegmund},
 }};
 
-void confirm_use_function(OpenDialog& dialog)
-{
-    ControlEntries entries(dialog);
-    answer_ok(dialog, accept_use_function(dialog.pending_choice, entries, dialog.design));
-}
-
 constexpr InputDialog use_function_dialog =
     boundary_dialog(r::use_function_dialog, {&D::use_function_choice, use_functions}, r::use_function_ok,
-                    r::use_function_help_button, confirm_use_function);
-
-void confirm_haybittle_b(OpenDialog& dialog)
-{
-    ControlEntries entries(dialog);
-    answer_ok(dialog, accept_haybittle_b(entries, dialog.design));
-}
+                    r::use_function_help_button, confirm_choice_with<accept_use_function>);
 
 constexpr InputDialog haybittle_dialog =
-    boundary_dialog(r::haybittle_dialog, {}, r::haybittle_ok, r::haybittle_help_button, confirm_haybittle_b);
+    boundary_dialog(r::haybittle_dialog, {}, r::haybittle_ok, r::haybittle_help_button, confirm_with<accept_haybittle_b>);
 
 constexpr std::array<RadioBinding, 2> futility_answers{{
     {r::user_futility_no, futility_no},
     {r::user_futility_yes, futility_yes},
 }};
 
-void confirm_user_boundaries(OpenDialog& dialog)
-{
-    ControlEntries entries(dialog);
-    answer_ok(dialog, accept_user_boundaries(dialog.pending_choice, entries, dialog.design));
-}
-
 constexpr InputDialog user_boundary_dialog =
     boundary_dialog(r::user_boundary_dialog, {&D::futility_choice, futility_answers}, r::user_ok,
-                    r::user_help_button, confirm_user_boundaries);
+                    r::user_help_button, confirm_choice_with<accept_user_boundaries>);
 
 } // namespace
 

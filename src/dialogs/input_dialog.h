@@ -85,4 +85,18 @@ void answer_ok(OpenDialog& dialog, const Acceptance& acceptance);
 /// The usual OK handler: the plain OK of the dialog's category, answered.
 void confirm_category(OpenDialog& dialog);
 
+/// An OK handler that answers the plain OK `Accept` on the edit controls.
+template <Acceptance (*Accept)(EntrySource&, TrialDesign&)> void confirm_with(OpenDialog& dialog)
+{
+    ControlEntries entries(dialog);
+    answer_ok(dialog, Accept(entries, dialog.design));
+}
+
+/// The same for a plain OK that takes the dialog's pending radio choice.
+template <Acceptance (*Accept)(int, EntrySource&, TrialDesign&)> void confirm_choice_with(OpenDialog& dialog)
+{
+    ControlEntries entries(dialog);
+    answer_ok(dialog, Accept(dialog.pending_choice, entries, dialog.design));
+}
+
 } // namespace trialsim

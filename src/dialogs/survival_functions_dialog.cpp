@@ -17,12 +17,6 @@ constexpr std::array<RadioBinding, 2> alternative_ways{{
     {r::survival_by_hazard_ratios, alternative_by_hazard_ratios},
 }};
 
-void confirm_survival(OpenDialog& dialog)
-{
-    ControlEntries entries(dialog);
-    answer_ok(dialog, accept_survival_functions(dialog.pending_choice, entries, dialog.design));
-}
-
 constexpr InputDialog dialog{
     .template_id = r::survival_dialog,
     .category = DesignCategory::survival_functions,
@@ -30,7 +24,7 @@ constexpr InputDialog dialog{
     .ok_id = r::survival_ok,
     .help_id = r::survival_help_button,
     .help_template = r::survival_help,
-    .on_ok = confirm_survival,
+    .on_ok = confirm_choice_with<accept_survival_functions>,
 };
 
 } // namespace

@@ -38,9 +38,6 @@ struct SimulationResults {
     bool simulated = false;
     /// When refused: why.
     std::optional<RunRefusal> refused;
-    /// When refused: the report's lines that say why, on one line. The run
-    /// that writes the report fills it in (report/reported_run.h).
-    std::string refusal;
     /// The design before the run changed its working storage: its entry
     /// texts and choices, and the seed the run started from. Its
     /// num_simulations is the number of replicates done.

@@ -22,7 +22,6 @@ SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, 
     SimulationResults results = run_simulation(design, account, generator, services);
     if (results.refused) {
         for (const std::string& line : refusal_lines(*results.refused)) store_line(report, next_line(report), line);
-        results.refusal = refusal_text(*results.refused);
         return results;
     }
     account.write_dropped_count();

@@ -4,6 +4,7 @@
 
 #include "design/trial_design.h"
 #include "engine/run_services.h"
+#include "report/refusal_lines.h"
 #include "report/reported_run.h"
 #include "numerics/subtractive_generator.h"
 #include "report/diagnostics.h"
@@ -30,7 +31,7 @@ PointRun simulate_design(const TrialDesign& design, const PointRunOptions& optio
         return run;
     }
     if (!results.simulated) {
-        run.refusal = results.refusal;
+        run.refusal = refusal_text(*results.refused);
         return run;
     }
     run.simulated = true;

@@ -15,27 +15,6 @@ namespace trialsim
 namespace
 {
 
-// The entry texts that hold a single number; every other entry text holds a
-// list (one value per analysis, statistic, interval or point).
-constexpr std::array one_number_keys{
-    std::string_view{"num_analyses"},
-    std::string_view{"accrual_period"},
-    std::string_view{"accrual_rate"},
-    std::string_view{"type1_error"},
-    std::string_view{"num_sides"},
-    std::string_view{"seed"},
-    std::string_view{"num_simulations"},
-    std::string_view{"num_statistics"},
-    std::string_view{"siegmund_b"},
-    std::string_view{"haybittle_b"},
-    std::string_view{"baseline_intervals"},
-    std::string_view{"alt_intervals"},
-    std::string_view{"cens_control_intervals"},
-    std::string_view{"cens_treat_intervals"},
-    std::string_view{"dropin_points"},
-    std::string_view{"dropout_points"},
-};
-
 // Scaled decimals stay exact integers in a double below this.
 constexpr double largest_scaled = 1e15;
 constexpr int most_decimals = 12;
@@ -150,10 +129,15 @@ std::variant<VariedKey, std::string> find_varied_key(std::string_view name)
     return quoted + " is a key of several sections: write it as section.key";
 }
 
+// Every key but a list (one value per analysis, statistic, interval or
+// point) holds a single number.
 bool holds_one_number(const VariedKey& key)
 {
-    return key.choice ||
-           std::find(one_number_keys.begin(), one_number_keys.end(), key.name) != one_number_keys.end();
+    if (key.choice) return true;
+    for (const DesignKey& field : design_keys())
+        if (field.name == key.name && category_name(field.category) == key.section)
+            return field.kind() != KeyKind::list;
+    return false;
 }
 
 std::variant<std::vector<std::string>, std::string> range_values(std::string_view range)

@@ -21,6 +21,7 @@
 #include "report/diagnostics.h"
 #include "report/free_format.h"
 #include "report/report_test_support.h"
+#include "report/refusal_lines.h"
 #include "report/reported_run.h"
 #include "report/simulation_report.h"
 
@@ -187,8 +188,8 @@ TEST(SimulationRun, SampleSizeAboveTheCapacityIsRefusedBeforeAnyTrial)
                       " The design accrues more than 7000 subjects (accrual period times accrual rate);");
             EXPECT_EQ(lines.back(), " it is not simulated.");
             EXPECT_FALSE(session.results.simulated);
-            EXPECT_EQ(session.results.refused, RunRefusal{RefusalKind::too_many_subjects});
-            EXPECT_EQ(session.results.refusal,
+            ASSERT_EQ(session.results.refused, RunRefusal{RefusalKind::too_many_subjects});
+            EXPECT_EQ(refusal_text(*session.results.refused),
                       "The design accrues more than 7000 subjects (accrual period times accrual rate); "
                       "it is not simulated.");
             EXPECT_TRUE(results_of(lines).empty());
@@ -206,7 +207,6 @@ TEST(SimulationRun, SampleSizeAboveTheCapacityIsRefusedBeforeAnyTrial)
             EXPECT_FALSE(results_of(lines).empty());
             EXPECT_TRUE(session.results.simulated);
             EXPECT_FALSE(session.results.refused);
-            EXPECT_EQ(session.results.refusal, "");
         }
     }
 }
@@ -275,9 +275,9 @@ TEST(SimulationRun, CrossoverWithAlmostNoEventTimeBeyondItIsRefused)
             EXPECT_EQ(lines.back(),
                       " which fewer than one draw in a million gives; the design is not simulated.");
             EXPECT_FALSE(session.results.simulated);
-            EXPECT_EQ(session.results.refused, (RunRefusal{RefusalKind::unending_drop_in, c.dropin_times[0]}));
+            ASSERT_EQ(session.results.refused, (RunRefusal{RefusalKind::unending_drop_in, c.dropin_times[0]}));
             const std::string point = c.dropin_times[0] == 7.0f ? "7.000000" : "4.000000";
-            EXPECT_EQ(session.results.refusal, "Subjects who drop in at " + point +
+            EXPECT_EQ(refusal_text(*session.results.refused), "Subjects who drop in at " + point +
                                                    " need a treatment event time after it, which fewer than one "
                                                    "draw in a million gives; the design is not simulated.");
             EXPECT_TRUE(results_of(lines).empty());
@@ -312,8 +312,8 @@ TEST(SimulationRun, DropOutWithNoControlTimeBeyondItIsRefused)
     EXPECT_EQ(lines[lines.size() - 2],
               free_line({"Subjects who drop out at", 7.0f, "need a control event time after it,"}));
     EXPECT_TRUE(results_of(lines).empty());
-    EXPECT_EQ(session.results.refused, (RunRefusal{RefusalKind::unending_drop_out, 7.0f}));
-    EXPECT_EQ(session.results.refusal, "Subjects who drop out at 7.000000 need a control event time after it, which "
+    ASSERT_EQ(session.results.refused, (RunRefusal{RefusalKind::unending_drop_out, 7.0f}));
+    EXPECT_EQ(refusal_text(*session.results.refused), "Subjects who drop out at 7.000000 need a control event time after it, which "
                                        "fewer than one draw in a million gives; the design is not simulated.");
 }
 
