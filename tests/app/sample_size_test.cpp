@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/scratch_directory.h"
 #include "app/design_file_commands.h"
 #include "app/output_lines.h"
 #include "app/sample_size.h"
@@ -76,10 +77,9 @@ struct TypedSearch {
 class SampleSize : public ProgramFixture
 {
   protected:
-    fs::path design_path = fs::temp_directory_path() / "trialsim-sample-size-design.toml";
+    ScratchDirectory scratch;  // each test process its own: the cases run in parallel
+    fs::path design_path = scratch.path() / "design.toml";
     ShownLines shown;
-
-    void TearDown() override { fs::remove(design_path); }
 
     // The default design with few simulations and one analysis: the search's points are quick.
     // It is opened as a design file, as the batch tool reads it.
