@@ -29,15 +29,21 @@
 #include "report/report_test_support.h"
 #include "report/reported_run.h"
 #include "report/simulation_report.h"
+#include "scenarios/scenarios.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 using testing::blank_report;
 using testing::confirmed_default_design;
 using testing::set_values;
 
-std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
+std::uint32_t bits(float x)
+{
+    return std::bit_cast<std::uint32_t>(x);
+}
 
 // ---------------------------------------------------------------------------
 // The order of an analysis set: radix sort plus reconstructed ties against the
@@ -53,7 +59,7 @@ std::unique_ptr<TrialSample> tied_sample(std::mt19937& rng, int n, float grid)
     for (int i = 1; i <= n; ++i) {
         sample->entry_times[i] = grid * static_cast<float>(step(rng));
         sample->event_times[i] = grid * static_cast<float>(step(rng) + 1);
-        sample->censoring_times[i] = grid * static_cast<float>(step(rng));  // 0 now and then: left out
+        sample->censoring_times[i] = grid * static_cast<float>(step(rng)); // 0 now and then: left out
         sample->groups[i] = static_cast<float>(coin(rng));
     }
     return sample;
@@ -65,8 +71,9 @@ std::vector<std::uint8_t> reference_codes(const TrialSample& sample, int n, floa
     sort_analysis_set(set);
     std::vector<std::uint8_t> codes;
     for (int i = 1; i <= set.count; ++i)
-        codes.push_back(static_cast<std::uint8_t>((set.event_flags[i] == 1 ? event_code_flag : 0) |
-                                                  (set.observed_groups[i] == 1.0f ? event_code_treatment : 0)));
+        codes.push_back(
+            static_cast<std::uint8_t>((set.event_flags[i] == 1 ? event_code_flag : 0) |
+                                      (set.observed_groups[i] == 1.0f ? event_code_treatment : 0)));
     return codes;
 }
 
@@ -82,8 +89,10 @@ TEST(EventOrder, GivesTheExchangeSortOrderOfGroupsAndFlags)
     auto order = std::make_unique<EventOrder>();
     int mixed_ties = 0;
     std::vector<int> sizes;
-    for (int n = 1; n <= 400; ++n) sizes.push_back(n);
-    for (const int n : {2049, 4000, 7000}) sizes.push_back(n);
+    for (int n = 1; n <= 400; ++n)
+        sizes.push_back(n);
+    for (const int n : {2049, 4000, 7000})
+        sizes.push_back(n);
     for (const int n : sizes) {
         const auto sample = tied_sample(rng, n, 0.25f);
         for (const float t : {0.5f, 1.75f, 3.0f, 100.0f}) {
@@ -100,7 +109,7 @@ TEST(EventOrder, GivesTheExchangeSortOrderOfGroupsAndFlags)
                                set->event_flags[i] != set->event_flags[i + 1]);
         }
     }
-    EXPECT_GT(mixed_ties, 10000);  // the cases above do exercise the reconstruction
+    EXPECT_GT(mixed_ties, 10000); // the cases above do exercise the reconstruction
 }
 
 // The reconstruction of where the exchange sort leaves tied entries, checked
@@ -118,7 +127,7 @@ TEST(ExchangeSortTies, PlacesEveryTiedEntryWhereTheExchangeSortLeavesIt)
         for (int p = 0; p < count; ++p) {
             times[static_cast<std::size_t>(p)] = static_cast<float>(value(rng));
             set->observed_times[p + 1] = times[static_cast<std::size_t>(p)];
-            set->observed_groups[p + 1] = static_cast<float>(p);  // identity, exact below 2^24
+            set->observed_groups[p + 1] = static_cast<float>(p); // identity, exact below 2^24
             set->event_flags[p + 1] = 0;
         }
         sort_analysis_set(*set);
@@ -129,9 +138,10 @@ TEST(ExchangeSortTies, PlacesEveryTiedEntryWhereTheExchangeSortLeavesIt)
             if (entries.empty()) continue;
             std::vector<int> expected;
             for (int i = 1; i <= count; ++i)
-                if (set->observed_times[i] == tie) expected.push_back(static_cast<int>(set->observed_groups[i]));
-            exchange_sort_tie_order(times.data(), count, tie, entries.data(), static_cast<int>(entries.size()),
-                                    *scratch);
+                if (set->observed_times[i] == tie)
+                    expected.push_back(static_cast<int>(set->observed_groups[i]));
+            exchange_sort_tie_order(times.data(), count, tie, entries.data(),
+                                    static_cast<int>(entries.size()), *scratch);
             EXPECT_EQ(entries, expected) << "count " << count << " tie " << tie;
         }
     }
@@ -191,11 +201,11 @@ TEST(EventOrder, HandsUnusualSetsBackToTheExchangeSort)
     prepare_event_order(*sample, 3, *scratch);
     EXPECT_TRUE(order_events(*sample, 3, 5.0f, *scratch, *order));
     EXPECT_FALSE(order_events(*sample, 3, std::numeric_limits<float>::infinity(), *scratch, *order));
-    sample->entry_times[2] = std::numeric_limits<float>::quiet_NaN();  // in the set, at time NaN
+    sample->entry_times[2] = std::numeric_limits<float>::quiet_NaN(); // in the set, at time NaN
     prepare_event_order(*sample, 3, *scratch);
     EXPECT_FALSE(order_events(*sample, 3, 5.0f, *scratch, *order));
     sample->entry_times[2] = 0.0f;
-    sample->censoring_times[1] = std::numeric_limits<float>::quiet_NaN();  // in the set, censored at 5
+    sample->censoring_times[1] = std::numeric_limits<float>::quiet_NaN(); // in the set, censored at 5
     prepare_event_order(*sample, 3, *scratch);
     EXPECT_FALSE(order_events(*sample, 3, 5.0f, *scratch, *order));
     sample->censoring_times[1] = 9.0f;
@@ -262,7 +272,8 @@ TEST(OrderedLogrank, EvaluatesEachDistinctPowerOnce)
     // S^0, (1-S)^0, S^1, S^2, (1-S)^1, (1-S)^2, S^0.5, (1-S)^0.5.
     EXPECT_EQ(plan.count, 8);
     int general = 0;
-    for (int p = 0; p < plan.count; ++p) general += plan.powers[static_cast<std::size_t>(p)].kind == PowerPlan::Kind::general;
+    for (int p = 0; p < plan.count; ++p)
+        general += plan.powers[static_cast<std::size_t>(p)].kind == PowerPlan::Kind::general;
     EXPECT_EQ(general, 4);
 }
 
@@ -275,11 +286,11 @@ TEST(OrderedLogrank, EvaluatesEachDistinctPowerOnce)
 TEST(CurveInverse, GivesTheTimesOfTimeForSurvival)
 {
     TrialDesign d = confirmed_default_design();
-    d.baseline_intervals = 3;  // an interval with a drop below 1.0E-6 is never chosen
+    d.baseline_intervals = 3; // an interval with a drop below 1.0E-6 is never chosen
     set_values(d.baseline_cutpoints, 0, {0.0f, 2.0f, 3.0f, 8.0f});
     set_values(d.baseline_survival, 0, {1.0f, 0.6f, 0.5999995f, 1.0e-5f});
-    const std::vector<SurvivalCurve> curves = {baseline_curve(d), alternative_curve(d), control_censoring_curve(d),
-                                               treatment_censoring_curve(d)};
+    const std::vector<SurvivalCurve> curves = {baseline_curve(d), alternative_curve(d),
+                                               control_censoring_curve(d), treatment_censoring_curve(d)};
     const std::uint32_t one = bits(1.0f);
     for (const SurvivalCurve& curve : curves) {
         const CurveInverse inverse = make_curve_inverse(curve);
@@ -321,7 +332,9 @@ TEST(FastTrialGenerator, DrawsTheSameTrialsAsGenerateTrial)
              set_values(d.hazard_ratios, 1, {0.01f, 0.5f});
          }},
         {"crossing_at_every_point",
-         [](TrialDesign& d) { set_values(d.dropout_rates, 1, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}); }},
+         [](TrialDesign& d) {
+             set_values(d.dropout_rates, 1, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f});
+         }},
     };
     for (const Case& c : cases) {
         TrialDesign d = confirmed_default_design();
@@ -332,11 +345,14 @@ TEST(FastTrialGenerator, DrawsTheSameTrialsAsGenerateTrial)
         GeneratedTrial quick;
         reference.seed = quick.seed = d.seed;
         for (const int n : {301, 1, 7000}) {
-            generate_trial(n, *reference.sample, reference.seed, reference.generator, model, reference.diagnostics);
+            generate_trial(n, *reference.sample, reference.seed, reference.generator, model,
+                           reference.diagnostics);
             generate_trial_fast(n, *quick.sample, quick.seed, quick.generator, fast, quick.diagnostics);
             for (int i = 1; i <= n; ++i) {
-                ASSERT_EQ(bits(quick.sample->entry_times[i]), bits(reference.sample->entry_times[i])) << c.name << i;
-                ASSERT_EQ(bits(quick.sample->event_times[i]), bits(reference.sample->event_times[i])) << c.name << i;
+                ASSERT_EQ(bits(quick.sample->entry_times[i]), bits(reference.sample->entry_times[i]))
+                    << c.name << i;
+                ASSERT_EQ(bits(quick.sample->event_times[i]), bits(reference.sample->event_times[i]))
+                    << c.name << i;
                 ASSERT_EQ(bits(quick.sample->censoring_times[i]), bits(reference.sample->censoring_times[i]))
                     << c.name << i;
                 ASSERT_EQ(bits(quick.sample->groups[i]), bits(reference.sample->groups[i])) << c.name << i;
@@ -382,12 +398,12 @@ TEST(DiagnosticBuffer, PassesDiagnosticsOnInOrderAndForgetsTruncatedOnes)
 // reference computation, twice in a row per session.
 
 struct RunRecord {
-    std::vector<std::string> report;  // every stored line, all 300 columns
+    std::vector<std::string> report; // every stored line, all 300 columns
     int line_count = 0;
     int dropped_lines = 0;
     std::vector<std::pair<int, std::string>> diagnostics;
     std::vector<std::pair<int, int>> progress;
-    std::vector<std::uint32_t> storage;  // the design's working storage, as bits
+    std::vector<std::uint32_t> storage; // the design's working storage, as bits
     SubtractiveGenerator generator;
     OperatingCharacteristics tally;
 };
@@ -396,9 +412,11 @@ std::vector<std::uint32_t> working_storage(const TrialDesign& d)
 {
     std::vector<std::uint32_t> out{static_cast<std::uint32_t>(d.seed), bits(d.boundary_b)};
     for (const auto* array : {&d.cumulative_error, &d.upper_boundary})
-        for (const float v : *array) out.push_back(bits(v));
+        for (const float v : *array)
+            out.push_back(bits(v));
     for (const auto* array : {&d.variance_min, &d.variance_max})
-        for (const float v : *array) out.push_back(bits(v));
+        for (const float v : *array)
+            out.push_back(bits(v));
     return out;
 }
 
@@ -409,8 +427,8 @@ std::vector<RunRecord> two_runs(TrialDesign design, const RunOptions& options)
     SubtractiveGenerator generator;
     CollectedDiagnostics diagnostics;
     std::vector<std::pair<int, int>> progress;
-    RunServices services{diagnostics, {}, [&progress](int done, int total) { progress.emplace_back(done, total); },
-                         options};
+    RunServices services{
+        diagnostics, {}, [&progress](int done, int total) { progress.emplace_back(done, total); }, options};
     std::vector<RunRecord> records;
     for (int run = 0; run < 2; ++run) {
         diagnostics.lines.clear();
@@ -418,10 +436,12 @@ std::vector<RunRecord> two_runs(TrialDesign design, const RunOptions& options)
         const SimulationResults results = run_simulation(design, *report, generator, services);
         RunRecord r;
         r.tally = results.tally;
-        for (int i = 1; i <= report_capacity; ++i) r.report.push_back(testing::padded_line(*report, i));
+        for (int i = 1; i <= report_capacity; ++i)
+            r.report.push_back(testing::padded_line(*report, i));
         r.line_count = report->line_count;
         r.dropped_lines = report->dropped_lines;
-        for (const auto& line : diagnostics.lines) r.diagnostics.emplace_back(line.unit, line.text);
+        for (const auto& line : diagnostics.lines)
+            r.diagnostics.emplace_back(line.unit, line.text);
         r.progress = progress;
         r.storage = working_storage(design);
         r.generator = generator;
@@ -443,7 +463,8 @@ void expect_same_run(const RunRecord& fast, const RunRecord& reference, const st
     EXPECT_EQ(fast.generator.next_prime, reference.generator.next_prime) << what;
     EXPECT_EQ(fast.generator.initialised, reference.generator.initialised) << what;
     for (std::size_t i = 0; i < reference.generator.table.size(); ++i)
-        ASSERT_EQ(bits(fast.generator.table[i]), bits(reference.generator.table[i])) << what << ", table " << i;
+        ASSERT_EQ(bits(fast.generator.table[i]), bits(reference.generator.table[i]))
+            << what << ", table " << i;
     for (int i = 1; i <= max_statistics; ++i) {
         const StatisticTally& f = fast.tally.statistics[static_cast<std::size_t>(i)];
         const StatisticTally& r = reference.tally.statistics[static_cast<std::size_t>(i)];
@@ -454,107 +475,58 @@ void expect_same_run(const RunRecord& fast, const RunRecord& reference, const st
     }
 }
 
+// A scenario (scenarios/scenarios.h) run with a number of replicates.
+// Designs beyond what a design file can say take the scenario nearest them
+// and change it in code.
 struct DesignCase {
     const char* name;
-    void (*adjust)(TrialDesign&);
-    int diagnostics_unit = 0;  // a unit the case must write diagnostic lines to, 0 if none
+    const char* scenario;
+    int replicates;
+    int diagnostics_unit = 0; // a unit the case must write diagnostic lines to, 0 if none
+    void (*beyond_file)(TrialDesign&) = nullptr;
 };
 
-// The sample design, made small: about 120 subjects and 30 replicates.
-TrialDesign small_design(const DesignCase& c)
+TrialDesign case_design(const DesignCase& c)
 {
-    TrialDesign d = confirmed_default_design();
-    d.accrual_rate = 40.0f;
-    d.num_simulations = 30;
-    c.adjust(d);
+    TrialDesign d = testing::load_scenario(c.scenario, c.replicates);
+    if (c.beyond_file != nullptr) c.beyond_file(d);
     return d;
 }
 
+// A design file has at least one crossover point of each kind.
+void no_crossover(TrialDesign& d)
+{
+    d.dropin_points = 0;
+    d.dropout_points = 0;
+}
+
 const DesignCase design_cases[] = {
-    {"siegmund_with_crossover", [](TrialDesign&) {}},
-    {"obrien_fleming_K12_L5",
+    {"siegmund_with_crossover", "siegmund_small", 30},
+    {"obrien_fleming_K12_L5", "obrien_fleming_twelve_looks_five_statistics", 30},
+    {"pocock_one_sided", "pocock_one_sided", 30},
+    {"linear_with_futility", "linear", 30, 0,
      [](TrialDesign& d) {
-         d.use_function = 1;
-         d.num_analyses = 12;
-         set_values(d.analysis_times, 1, {0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6});
-         d.num_statistics = 5;
-         set_values(d.rho, 1, {0.0f, 1.0f, 0.0f, 1.0f, 0.5f});
-         set_values(d.tau, 1, {0.0f, 0.0f, 1.0f, 1.0f, 0.5f});
-     }},
-    {"pocock_one_sided",
-     [](TrialDesign& d) {
-         d.use_function = 2;
-         d.num_sides = 1;
-     }},
-    {"linear_with_futility",
-     [](TrialDesign& d) {
-         d.use_function = 3;
+         // The dialogs offer a futility boundary only with boundaries of the user's.
          d.futility_flag = 2.0f;
          set_values(d.futility_boundary, 1, {-1.0f, -0.5f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.2f});
      }},
-    {"error_spending",
-     [](TrialDesign& d) {
-         d.boundary_method = 1;
-         d.num_analyses = 4;
-         set_values(d.analysis_times, 1, {1.5f, 2.5f, 3.5f, 5.0f});
-         set_values(d.cumulative_error, 0, {0.0f, 0.005f, 0.015f, 0.03f, 0.05f});
-     }},
-    {"haybittle",
-     [](TrialDesign& d) {
-         d.boundary_method = 3;
-         d.boundary_b = 2.8f;
-         d.num_statistics = 3;
-         set_values(d.rho, 1, {0.0f, 1.0f, 0.0f});
-         set_values(d.tau, 1, {0.0f, 0.0f, 1.0f});
-     }},
-    {"user_boundaries_with_futility",
-     [](TrialDesign& d) {
-         d.boundary_method = 4;
-         set_values(d.upper_boundary, 1, {3.0f, 2.9f, 2.8f, 2.7f, 2.6f, 2.5f, 2.4f, 2.3f, 2.2f});
-         d.futility_flag = 2.0f;
-         set_values(d.futility_boundary, 1, {-2.0f, -1.5f, -1.0f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
-     }},
-    {"hazard_ratio_alternative_with_curve_lines",
-     [](TrialDesign& d) {
-         // The hazard ratio 0.01 up to 9 years, where the baseline survival is
-         // below 1.0E-6: most treatment subjects pass that point, and each
-         // writes "tmpp too small" to unit 4.
-         d.alt_method = 2.0f;
-         d.alt_intervals = 2;
-         set_values(d.alt_cutpoints, 1, {9.0f, 12.0f});
-         set_values(d.hazard_ratios, 1, {0.01f, 0.5f});
-         d.dropin_points = 0;
-         d.dropout_points = 0;
-         d.num_simulations = 10;
-     },
-     diagnostics_unit_curves},
-    {"single_analysis",
-     [](TrialDesign& d) {
-         d.num_analyses = 1;
-         d.analysis_times[1] = 4.0f;
-     }},
-    {"fewer_replicates_than_threads", [](TrialDesign& d) { d.num_simulations = 3; }},
-    {"no_replicates", [](TrialDesign& d) { d.num_simulations = 0; }},
-    {"negative_seed_too_little_information",
-     [](TrialDesign& d) {
-         d.seed = -4711;
-         d.variance_min[2] = 1.0e6f;  // statistic 2 never has enough: a unit-6 line per replicate
-     },
+    {"error_spending", "error_spending", 30},
+    {"haybittle", "haybittle_three_statistics", 30},
+    {"user_boundaries_with_futility", "user_boundaries_with_futility", 30, 0,
+     [](TrialDesign& d) { d.num_sides = 2; }}, // a futility boundary makes the dialogs' test one-sided
+    {"hazard_ratio_alternative_with_curve_lines", "hazard_ratio_alternative_with_curve_lines", 10,
+     diagnostics_unit_curves, no_crossover},
+    {"single_analysis", "single_analysis", 30},
+    {"fewer_replicates_than_threads", "siegmund_small", 3},
+    {"no_replicates", "siegmund_small", 0},
+    {"negative_seed_too_little_information", "negative_seed_too_little_information", 30,
      diagnostics_unit_boundaries},
-    {"first_analysis_before_any_entry",
+    {"first_analysis_before_any_entry", "first_analyses_before_any_entry", 60},
+    {"ties_of_late_analyses", "siegmund_small", 30, 0,
      [](TrialDesign& d) {
-         // 30 subjects over 3 years: most replicates have nobody at 0.02, so
-         // the later boundary updates read the columns an earlier replicate
-         // left; also the report overflows with "no life enters before".
-         d.accrual_rate = 10.0f;
-         d.num_analyses = 4;
-         set_values(d.analysis_times, 1, {0.02f, 0.05f, 2.0f, 4.0f});
-         d.num_simulations = 60;
-     }},
-    {"ties_of_late_analyses",
-     [](TrialDesign& d) {
-         // Analyses thousands of years after entry: times on study of
-         // subjects still at risk collapse onto equal floats.
+         // Analyses thousands of years after entry (a design file's analyses
+         // end by 1000 years): times on study of subjects still at risk
+         // collapse onto equal floats.
          set_values(d.baseline_survival, 0, {1.0f, 0.9999f, 0.9998f});
          set_values(d.alt_survival, 0, {1.0f, 0.99999f, 0.99995f, 0.9999f});
          set_values(d.cens_control_survival, 0, {1.0f, 0.99999f, 0.99998f});
@@ -562,36 +534,39 @@ const DesignCase design_cases[] = {
          d.accrual_rate = 100.0f;
          d.num_analyses = 3;
          set_values(d.analysis_times, 1, {2000.0f, 4000.0f, 8000.0f});
-         d.dropin_points = 0;
-         d.dropout_points = 0;
+         no_crossover(d);
      }},
 };
 
-class FastPathRuns : public ::testing::TestWithParam<std::tuple<int, int>> {};
+class FastPathRuns : public ::testing::TestWithParam<std::tuple<int, int>>
+{
+};
 
 TEST_P(FastPathRuns, GiveTheReferenceReportAndWorkingStorage)
 {
     const DesignCase& c = design_cases[std::get<0>(GetParam())];
     const int threads = std::get<1>(GetParam());
-    const TrialDesign design = small_design(c);
+    const TrialDesign design = case_design(c);
     const std::vector<RunRecord> reference = two_runs(design, RunOptions{true, 1});
     const std::vector<RunRecord> fast = two_runs(design, RunOptions{false, threads});
     if (c.diagnostics_unit != 0) {
         const auto& lines = reference[0].diagnostics;
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.first == c.diagnostics_unit; }))
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const auto& l) { return l.first == c.diagnostics_unit; }))
             << c.name << " writes no line to unit " << c.diagnostics_unit;
     }
     for (std::size_t run = 0; run < reference.size(); ++run)
         expect_same_run(fast[run], reference[run],
-                        std::string(c.name) + ", run " + std::to_string(run + 1) + ", threads " + std::to_string(threads));
+                        std::string(c.name) + ", run " + std::to_string(run + 1) + ", threads " +
+                            std::to_string(threads));
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, FastPathRuns,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(design_cases))),
                                             ::testing::Values(1, 2, 4)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& param_info) {
-                             return std::string(design_cases[std::get<0>(param_info.param)].name) + "_threads_" +
-                                    std::to_string(std::get<1>(param_info.param));
+                             return std::string(design_cases[std::get<0>(param_info.param)].name) +
+                                    "_threads_" + std::to_string(std::get<1>(param_info.param));
                          });
 
 } // namespace

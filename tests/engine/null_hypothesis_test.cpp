@@ -19,11 +19,13 @@
 #include "report/report_test_support.h"
 #include "report/reported_run.h"
 #include "report/simulation_report.h"
+#include "scenarios/scenarios.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
-using testing::confirmed_default_design;
 using testing::set_values;
 
 constexpr int replicates = 2000;
@@ -33,21 +35,7 @@ constexpr int replicates = 2000;
 // whose weights let the information saturate or start late.
 TrialDesign null_design()
 {
-    TrialDesign d = confirmed_default_design();
-    d.alt_method = 1.0f;
-    d.alt_intervals = 2;
-    set_values(d.alt_cutpoints, 1, {5.0f, 8.0f});
-    set_values(d.alt_survival, 0, {1.0f, 0.5f, 1.0e-5f});
-    d.accrual_rate = 200.0f / 3.0f;
-    d.num_simulations = replicates;
-    d.num_statistics = 4;
-    set_values(d.rho, 1, {0.0f, 1.0f, 0.0f, 1.0f});
-    set_values(d.tau, 1, {0.0f, 0.0f, 1.0f, 1.0f});
-    for (int j = 1; j <= max_statistics; ++j) {
-        d.variance_min[j] = 0.0f;
-        d.variance_max[j] = 0.0f;
-    }
-    return d;
+    return testing::load_scenario("null_hypothesis", replicates);
 }
 
 void set_times(TrialDesign& d, std::initializer_list<float> times)
@@ -56,10 +44,19 @@ void set_times(TrialDesign& d, std::initializer_list<float> times)
     set_values(d.analysis_times, 1, times);
 }
 
-void nine_looks(TrialDesign& d) { set_times(d, {1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5}); }
-void twelve_half_years(TrialDesign& d) { set_times(d, {0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6}); }
+void nine_looks(TrialDesign& d)
+{
+    set_times(d, {1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5});
+}
+void twelve_half_years(TrialDesign& d)
+{
+    set_times(d, {0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6});
+}
 // Follow-up ends by year 11: the last looks add no information.
-void twelve_years(TrialDesign& d) { set_times(d, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); }
+void twelve_years(TrialDesign& d)
+{
+    set_times(d, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+}
 
 struct NullCase {
     std::string name;
@@ -92,7 +89,8 @@ std::vector<NullCase> null_cases()
     cases.push_back({"error_spending_twelve_years",
                      [](TrialDesign& d) {
                          twelve_years(d);
-                         for (int k = 1; k <= 12; ++k) d.cumulative_error[k] = 0.05f * static_cast<float>(k) / 12.0f;
+                         for (int k = 1; k <= 12; ++k)
+                             d.cumulative_error[k] = 0.05f * static_cast<float>(k) / 12.0f;
                      },
                      1, 1, 2});
     cases.push_back({"haybittle_twelve_years", twelve_years, 3, 1, 2});
@@ -111,7 +109,9 @@ std::vector<double> reported_powers(const SimulationReport& report)
     return powers;
 }
 
-class NullHypothesis : public ::testing::TestWithParam<NullCase> {};
+class NullHypothesis : public ::testing::TestWithParam<NullCase>
+{
+};
 
 TEST_P(NullHypothesis, RejectsAtMostAlphaPlusThreeStandardErrors)
 {
@@ -139,7 +139,9 @@ TEST_P(NullHypothesis, RejectsAtMostAlphaPlusThreeStandardErrors)
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, NullHypothesis, ::testing::ValuesIn(null_cases()),
-                         [](const ::testing::TestParamInfo<NullCase>& param_info) { return param_info.param.name; });
+                         [](const ::testing::TestParamInfo<NullCase>& param_info) {
+                             return param_info.param.name;
+                         });
 
 } // namespace
 } // namespace trialsim

@@ -22,12 +22,14 @@
 #include "report/reported_run.h"
 #include "report/run_report.h"
 #include "report/simulation_report.h"
+#include "scenarios/scenarios.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 using testing::blank_report;
-using testing::confirmed_default_design;
 using testing::set_values;
 using testing::written_lines;
 
@@ -68,13 +70,14 @@ HandCount count_by_hand(TrialDesign design)
     int seed_copy = design.seed;
     uniform_random(generator, seed_copy);
     RunReport account(*report);
-    prepare_boundaries(design, method, K, {model.baseline, model.treatment_censoring, model.control_censoring},
-                       account);
+    prepare_boundaries(design, method, K,
+                       {model.baseline, model.treatment_censoring, model.control_censoring}, account);
     const int n = static_cast<int>(design.accrual_rate * design.accrual_period);
     auto loop = std::make_unique<Loop>();
     if (method == method_user)
         for (int i = 1; i <= L; ++i)
-            for (int k = 1; k <= K; ++k) loop->tables.boundary_history[i][k] = design.upper_boundary[k];
+            for (int k = 1; k <= K; ++k)
+                loop->tables.boundary_history[i][k] = design.upper_boundary[k];
     const BoundaryRule rule = make_boundary_rule(design, method, K);
     NullDiagnostics diagnostics;
 
@@ -84,7 +87,8 @@ HandCount count_by_hand(TrialDesign design)
         std::array<bool, max_statistics + 1> stopped{};
         for (int k = 1; k <= K; ++k) {
             bool all = true;
-            for (int i = 1; i <= L; ++i) all = all && stopped[i];
+            for (int i = 1; i <= L; ++i)
+                all = all && stopped[i];
             if (all) break;
             const float t = design.analysis_times[k];
             for (int i = 1; i <= L; ++i)
@@ -96,7 +100,8 @@ HandCount count_by_hand(TrialDesign design)
             if (method != method_user) {
                 for (int i = 1; i <= L; ++i)
                     loop->tables.observed_variances[i][k] = loop->statistics.statistic_variances[i];
-                update_boundaries(k, rule, loop->tables, design.cumulative_error, design.upper_boundary, diagnostics);
+                update_boundaries(k, rule, loop->tables, design.cumulative_error, design.upper_boundary,
+                                  diagnostics);
             }
             for (int i = 1; i <= L; ++i) {
                 if (stopped[i]) continue;
@@ -128,95 +133,50 @@ HandCount count_by_hand(TrialDesign design)
     return count;
 }
 
+// A scenario (scenarios/scenarios.h) run with a number of replicates.
+// Designs beyond what a design file can say take the scenario nearest them
+// and change it in code.
 struct CountCase {
     const char* name;
-    void (*adjust)(TrialDesign&);
+    const char* scenario;
+    int replicates;
     // What the case is there for; the test checks that it happens.
     bool lower_rejections = false;
     bool futility_stops = false;
     bool empty_sets = false;
+    void (*beyond_file)(TrialDesign&) = nullptr;
 };
 
-// The sample design, made small: 120 subjects and 40 replicates. Its
-// treatment group does better early and worse later, so a two-sided test
-// rejects in both directions.
-TrialDesign small_design(void (*adjust)(TrialDesign&))
+TrialDesign case_design(const CountCase& c)
 {
-    TrialDesign d = confirmed_default_design();
-    d.accrual_rate = 40.0f;
-    d.num_simulations = 40;
-    adjust(d);
+    TrialDesign d = testing::load_scenario(c.scenario, c.replicates);
+    if (c.beyond_file != nullptr) c.beyond_file(d);
     return d;
 }
 
+// The sample design, and the same made small: 120 subjects and 40
+// replicates. Its treatment group does better early and worse later, so a
+// two-sided test rejects in both directions.
 const CountCase count_cases[] = {
-    {"default_design", [](TrialDesign& d) { d = confirmed_default_design(); }, true},
-    {"siegmund_small", [](TrialDesign&) {}, true},
-    {"error_spending",
+    {"default_design", "default_design", 100, true},
+    {"siegmund_small", "siegmund_small", 40, true},
+    {"error_spending", "error_spending", 40, true},
+    {"obrien_fleming_five_statistics", "obrien_fleming_five_statistics", 40, true},
+    {"pocock_one_sided", "pocock_one_sided", 40},
+    {"linear_with_futility", "linear", 40, false, true, false,
      [](TrialDesign& d) {
-         d.boundary_method = method_error_spending;
-         d.num_analyses = 4;
-         set_values(d.analysis_times, 1, {1.5f, 2.5f, 3.5f, 5.0f});
-         set_values(d.cumulative_error, 0, {0.0f, 0.005f, 0.015f, 0.03f, 0.05f});
-     },
-     true},
-    {"obrien_fleming_five_statistics",
-     [](TrialDesign& d) {
-         d.use_function = 1;
-         d.num_statistics = 5;
-         set_values(d.rho, 1, {0.0f, 1.0f, 0.0f, 1.0f, 0.5f});
-         set_values(d.tau, 1, {0.0f, 0.0f, 1.0f, 1.0f, 0.5f});
-     },
-     true},
-    {"pocock_one_sided", [](TrialDesign& d) {
-         d.use_function = 2;
-         d.num_sides = 1;
-     }},
-    {"linear_with_futility",
-     [](TrialDesign& d) {
-         d.use_function = 3;
+         // The dialogs offer a futility boundary only with boundaries of the user's.
          d.futility_flag = 2.0f;
          set_values(d.futility_boundary, 1, {-1.0f, -0.5f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.2f});
-     },
-     false, true},
-    {"haybittle",
-     [](TrialDesign& d) {
-         d.boundary_method = method_haybittle;
-         d.boundary_b = 2.8f;
-     },
-     true},
-    {"user_boundaries_two_sided_with_futility",
-     [](TrialDesign& d) {
-         // Low boundaries and a futility boundary below them: every kind of stop happens.
-         d.boundary_method = method_user;
-         set_values(d.upper_boundary, 1, {1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f});
-         d.futility_flag = 2.0f;
-         set_values(d.futility_boundary, 1, {-1.4f, -1.0f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
-     },
-     true, true},
-    {"user_boundaries_one_sided_with_futility",
-     [](TrialDesign& d) {
-         d.boundary_method = method_user;
-         d.num_sides = 1;
-         set_values(d.upper_boundary, 1, {2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.0f});
-         d.futility_flag = 2.0f;
-         set_values(d.futility_boundary, 1, {-1.0f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
-     },
-     false, true},
-    {"single_analysis",
-     [](TrialDesign& d) {
-         d.num_analyses = 1;
-         d.analysis_times[1] = 4.0f;
-     },
-     true},
-    {"first_analyses_before_any_entry",
-     [](TrialDesign& d) {
-         // 30 subjects over 3 years: most replicates have nobody at 0.02.
-         d.accrual_rate = 10.0f;
-         d.num_analyses = 4;
-         set_values(d.analysis_times, 1, {0.02f, 0.05f, 2.0f, 4.0f});
-     },
-     true, false, true},
+     }},
+    {"haybittle", "haybittle", 40, true},
+    // Low boundaries and a futility boundary below them, two-sided (a futility
+    // boundary makes the dialogs' test one-sided): every kind of stop happens.
+    {"user_boundaries_two_sided_with_futility", "user_boundaries_low_with_futility", 40, true, true, false,
+     [](TrialDesign& d) { d.num_sides = 2; }},
+    {"user_boundaries_one_sided_with_futility", "user_boundaries_one_sided_with_futility", 40, false, true},
+    {"single_analysis", "single_analysis", 40, true},
+    {"first_analyses_before_any_entry", "first_analyses_before_any_entry", 40, true, false, true},
 };
 
 // "power =0.7500" of statistic i (1-based) in the report.
@@ -230,11 +190,13 @@ std::string printed_power(const SimulationReport& report, int statistic)
     return "not found";
 }
 
-class OperatingCharacteristicsCount : public ::testing::TestWithParam<CountCase> {};
+class OperatingCharacteristicsCount : public ::testing::TestWithParam<CountCase>
+{
+};
 
 TEST_P(OperatingCharacteristicsCount, AgreesWithAStraightforwardCountAndGivesTheReportsPower)
 {
-    const TrialDesign design = small_design(GetParam().adjust);
+    const TrialDesign design = case_design(GetParam());
     const HandCount expected = count_by_hand(design);
 
     TrialDesign run_design = design;
@@ -270,12 +232,15 @@ TEST_P(OperatingCharacteristicsCount, AgreesWithAStraightforwardCountAndGivesThe
             futility = futility || g.stopped_futility > 0;
             empty = empty || g.running > g.evaluated;
         }
-        EXPECT_EQ(got.analyses[design.num_analyses].stopped_futility, 0) << "no futility stop at the final analysis";
-        // Those still running go on to the next analysis: a replicate ends only once every statistic has stopped.
+        EXPECT_EQ(got.analyses[design.num_analyses].stopped_futility, 0)
+            << "no futility stop at the final analysis";
+        // Those still running go on to the next analysis: a replicate ends only once every statistic has
+        // stopped.
         EXPECT_EQ(got.analyses[1].running, design.num_simulations);
         for (int k = 1; k < design.num_analyses; ++k) {
             const AnalysisTally& a = got.analyses[k];
-            EXPECT_EQ(got.analyses[k + 1].running, a.running - a.rejected_upper - a.rejected_lower - a.stopped_futility)
+            EXPECT_EQ(got.analyses[k + 1].running,
+                      a.running - a.rejected_upper - a.rejected_lower - a.stopped_futility)
                 << "statistic " << i << ", analysis " << k;
         }
         EXPECT_EQ(got.subjects_at_stop, want.subjects_at_stop) << "statistic " << i;

@@ -24,6 +24,7 @@
 #include "report/refusal_lines.h"
 #include "report/reported_run.h"
 #include "report/simulation_report.h"
+#include "scenarios/scenarios.h"
 
 namespace trialsim {
 namespace {
@@ -816,12 +817,15 @@ TEST(SimulationRun, DefaultDesignReportMatchesTheRecordedReport)
 {
     const Lines expected = read_golden("default_design_report.txt");
     ASSERT_EQ(expected.size(), 60u) << "golden file missing or damaged";
-    TrialDesign d = confirmed_default_design();
-    ASSERT_EQ(d.num_simulations, 100);
-    Session session;
-    const Lines actual = session.run(d);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
+    // The design as the dialogs leave it, and as the batch tool reads the
+    // default_design scenario.
+    for (TrialDesign d : {confirmed_default_design(), testing::load_scenario("default_design")}) {
+        ASSERT_EQ(d.num_simulations, 100);
+        Session session;
+        const Lines actual = session.run(d);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
+    }
 }
 
 } // namespace

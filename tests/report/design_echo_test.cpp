@@ -9,9 +9,12 @@
 #include "report/design_echo.h"
 #include "report/simulation_report.h"
 #include "report_test_support.h"
+#include "scenarios/scenarios.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 using testing::blank_report;
 using testing::confirmed_default_design;
@@ -22,7 +25,8 @@ std::vector<std::string> read_golden(const std::string& name)
 {
     std::ifstream file(std::string(TRIALSIM_REPORT_GOLDEN_DIR) + "/" + name);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -46,9 +50,14 @@ TEST(DesignEcho, DefaultDesignMatchesTheHandWrittenEcho)
 {
     const std::vector<std::string> expected = read_golden("default_design_echo.txt");
     ASSERT_EQ(expected.size(), 39u) << "golden file missing or damaged";
-    const std::vector<std::string> actual = echo_of(confirmed_default_design());
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
+    // The design as the dialogs leave it, and as the batch tool reads the
+    // default_design scenario.
+    for (const TrialDesign& design : {confirmed_default_design(), testing::load_scenario("default_design")}) {
+        const std::vector<std::string> actual = echo_of(design);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
+    }
 }
 
 TEST(DesignEcho, StartsAtLineOneAndKeepsEveryColumnOfTheFreeReal)
@@ -84,7 +93,7 @@ TEST(DesignEcho, OneAnalysisOneStatistic)
 {
     TrialDesign d = confirmed_default_design();
     d.num_analyses = 1;
-    d.analysis_times[1] = 100.0f;  // too wide for F5.2
+    d.analysis_times[1] = 100.0f; // too wide for F5.2
     d.num_statistics = 1;
     d.rho[1] = 0.5f;
     d.tau[1] = 2.0f;
@@ -156,10 +165,12 @@ TEST(DesignEcho, HazardRatioIntervalsStartAtThePreviousCutpoint)
 struct UseFunctionCase {
     int method;
     int use_function;
-    std::vector<std::string> last_lines;  // what follows the drop-out table
+    std::vector<std::string> last_lines; // what follows the drop-out table
 };
 
-class UseFunctionEcho : public ::testing::TestWithParam<UseFunctionCase> {};
+class UseFunctionEcho : public ::testing::TestWithParam<UseFunctionCase>
+{
+};
 
 TEST_P(UseFunctionEcho, WritesTheUseFunctionOnlyForMethodTwo)
 {
@@ -168,7 +179,7 @@ TEST_P(UseFunctionEcho, WritesTheUseFunctionOnlyForMethodTwo)
     d.use_function = GetParam().use_function;
     d.boundary_b = 2.5f;
     const auto lines = echo_of(d);
-    const std::size_t table_end = 37;  // the default drop-out table ends at line 37
+    const std::size_t table_end = 37; // the default drop-out table ends at line 37
     ASSERT_EQ(lines.size(), table_end + GetParam().last_lines.size());
     EXPECT_EQ(lines[table_end - 1], "  (   4.000   0.100)");
     for (std::size_t i = 0; i < GetParam().last_lines.size(); ++i) {
@@ -176,15 +187,16 @@ TEST_P(UseFunctionEcho, WritesTheUseFunctionOnlyForMethodTwo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UseFunctionEcho, ::testing::Values(
-    UseFunctionCase{1, 4, {}},
-    UseFunctionCase{3, 4, {}},
-    UseFunctionCase{4, 1, {}},
-    UseFunctionCase{2, 1, {" The OBrien & Fleming use function is specified."}},
-    UseFunctionCase{2, 2, {" The Pocock use function is specified."}},
-    UseFunctionCase{2, 3, {" The linear use function is specified."}},
-    UseFunctionCase{2, 4, {" The Siegmund (Haybittle-type) use function is",
-                           " specified. The b used is:   2.500000"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, UseFunctionEcho,
+    ::testing::Values(UseFunctionCase{1, 4, {}}, UseFunctionCase{3, 4, {}}, UseFunctionCase{4, 1, {}},
+                      UseFunctionCase{2, 1, {" The OBrien & Fleming use function is specified."}},
+                      UseFunctionCase{2, 2, {" The Pocock use function is specified."}},
+                      UseFunctionCase{2, 3, {" The linear use function is specified."}},
+                      UseFunctionCase{2,
+                                      4,
+                                      {" The Siegmund (Haybittle-type) use function is",
+                                       " specified. The b used is:   2.500000"}}));
 
 } // namespace
 } // namespace trialsim

@@ -15,12 +15,12 @@
 #include "results/results_csv.h"
 #include "results/results_json.h"
 #include "results/run_results.h"
+#include "scenarios/scenarios.h"
 
-namespace trialsim {
-namespace {
-
-using testing::confirmed_default_design;
-using testing::set_values;
+namespace trialsim
+{
+namespace
+{
 
 struct Files {
     std::string json;
@@ -30,48 +30,44 @@ struct Files {
 
 Files run_files(TrialDesign design, const RunOptions& options)
 {
-    load_default_design(design);  // the texts the files carry; the numbers are the case's
+    load_default_design(design); // the texts the files carry; the numbers are the case's
     auto report = testing::blank_report();
     SubtractiveGenerator generator;
     NullDiagnostics diagnostics;
     RunServices services{diagnostics, {}, {}, options};
     const RunResults results = summarize_run(run_simulation(design, *report, generator, services));
     std::string text;
-    for (const std::string& line : testing::written_lines(*report)) text += line + "\n";
+    for (const std::string& line : testing::written_lines(*report))
+        text += line + "\n";
     return {results_json(results), results_csv(results), text};
 }
 
+// A scenario (scenarios/scenarios.h), run with 60 replicates. A design
+// beyond what a design file can say takes the scenario nearest it and
+// changes it in code.
 struct IdentityCase {
     const char* name;
-    void (*adjust)(TrialDesign&);
+    const char* scenario;
+    void (*beyond_file)(TrialDesign&) = nullptr;
 };
 
 const IdentityCase identity_cases[] = {
-    {"default_design", [](TrialDesign&) {}},
-    {"user_boundaries_with_futility",
-     [](TrialDesign& d) {
-         d.boundary_method = method_user;
-         set_values(d.upper_boundary, 1, {2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f});
-         d.futility_flag = 2.0f;
-         set_values(d.futility_boundary, 1, {-1.0f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
-     }},
-    {"first_analyses_before_any_entry",
-     [](TrialDesign& d) {
-         d.accrual_rate = 10.0f;
-         d.num_analyses = 4;
-         set_values(d.analysis_times, 1, {0.02f, 0.05f, 2.0f, 4.0f});
-     }},
+    {"default_design", "default_design"},
+    {"user_boundaries_with_futility", "user_boundaries_at_two_with_futility",
+     [](TrialDesign& d) { d.num_sides = 2; }}, // a futility boundary makes the dialogs' test one-sided
+    {"first_analyses_before_any_entry", "first_analyses_before_any_entry"},
 };
 
-class ResultsFilesOfEveryComputation : public ::testing::TestWithParam<IdentityCase> {};
+class ResultsFilesOfEveryComputation : public ::testing::TestWithParam<IdentityCase>
+{
+};
 
 // The straightforward computation and the fast one on 1, 2 and 4 threads
 // write the same files, byte for byte, and so does a second run.
 TEST_P(ResultsFilesOfEveryComputation, AreTheSameByteForByte)
 {
-    TrialDesign design = confirmed_default_design();
-    design.num_simulations = 60;
-    GetParam().adjust(design);
+    TrialDesign design = testing::load_scenario(GetParam().scenario, 60);
+    if (GetParam().beyond_file != nullptr) GetParam().beyond_file(design);
     const Files reference = run_files(design, {true, 1});
     EXPECT_NE(reference.json.find("\"rejected_upper\""), std::string::npos);
     for (const int threads : {1, 2, 4}) {
