@@ -21,14 +21,18 @@
 #include "app/title_drawing.h"
 #include "app/window_settings.h"
 #include "app_fixture.h"
+#include "batch/batch_fixture.h"
 #include "batch/command.h"
-#include "design_files/design_file.h"
 #include "design/default_design.h"
+#include "design_files/design_file.h"
+#include "files/scratch_directory.h"
 #include "report/report_text.h"
 #include "results/program_version.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 namespace fs = std::filesystem;
 namespace r = resource;
@@ -163,27 +167,16 @@ TEST(Introduction, OkAndTheCloseBoxBothEndIt)
 
 // ---- The whole program on the headless layers ------------------------------------
 
-std::string file_text(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 int batch_run(const std::vector<std::string>& args)
 {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::vector<const char*> argv{"trialsim-batch"};
-    for (const std::string& arg : args) argv.push_back(arg.c_str());
-    return batch::run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, false);
+    return batch::testing_support::batch(args).status;
 }
 
 // Runs every dialog on the headless layer and, while one is open, what the
 // GUI thread does meanwhile.
-class DialogsWithSideEffect final : public DialogLayer {
-public:
+class DialogsWithSideEffect final : public DialogLayer
+{
+  public:
     DialogsWithSideEffect(HeadlessDialogLayer& inner, std::function<void()> meanwhile)
         : inner_(inner), meanwhile_(std::move(meanwhile))
     {
@@ -215,13 +208,14 @@ public:
         return inner_.show_message_box(o, t, c, i, b);
     }
 
-private:
+  private:
     HeadlessDialogLayer& inner_;
     std::function<void()> meanwhile_;
 };
 
-class DesktopProgram : public testing_support::ProgramFixture {
-protected:
+class DesktopProgram : public testing_support::ProgramFixture
+{
+  protected:
     DesktopPresentation presentation{windows, control};
     /// What the GUI thread does while a dialog is open; nothing unless a test sets it.
     std::function<void()> while_dialog_open = [] {};
@@ -236,7 +230,9 @@ protected:
         started = true;
         // The loop takes input once it has given the title window the focus, after
         // opening the output window and the title window.
-        ASSERT_TRUE(eventually([&] { return windows.focus_history() == std::vector{output_unit, title_unit, title_unit}; }));
+        ASSERT_TRUE(eventually([&] {
+            return windows.focus_history() == std::vector{output_unit, title_unit, title_unit};
+        }));
     }
 
     void TearDown() override
@@ -293,7 +289,8 @@ TEST_F(DesktopProgram, AboutBoxGivesTheVersionAndTheLicence)
     const std::vector<HeadlessMessageBox> boxes = windows.message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "About trialsim");
-    EXPECT_TRUE(boxes[0].text.starts_with("trialsim " + std::string(program_version()) + "\n")) << boxes[0].text;
+    EXPECT_TRUE(boxes[0].text.starts_with("trialsim " + std::string(program_version()) + "\n"))
+        << boxes[0].text;
     EXPECT_NE(boxes[0].text.find("MIT licence"), std::string::npos);
     EXPECT_EQ(boxes[0].icon, MessageIcon::information);
 }
@@ -311,7 +308,8 @@ TEST_F(DesktopProgram, FeaturePageNamesTheCommandsOfTheNewerFeatures)
     for (const HeadlessMenu& menu : windows.menus())
         for (const HeadlessMenuItem& item : menu.items)
             if (item.text != "Save as a text file..." && item.text != "Save as a bitmap file..." &&
-                item.text != "Print simulation results..." && item.text != "Exit" && !item.text.starts_with('&'))
+                item.text != "Print simulation results..." && item.text != "Exit" &&
+                !item.text.starts_with('&'))
                 commands.push_back(item.text);
     ASSERT_EQ(commands.size(), 7u);
     for (const std::string& command : commands)
@@ -336,7 +334,7 @@ TEST_F(DesktopProgram, RightButtonWakesAndRunsWhatADoubleClickRecorded)
     EXPECT_EQ(control.wakeups, 1);
     windows.inject_mouse(title_unit, MouseEvent::right_down, 5, 5);
     ASSERT_TRUE(eventually([&] { return control.commands_done == 1; }));
-    EXPECT_EQ(design.accrual_rate_text.text(), "300");  // the default design was loaded
+    EXPECT_EQ(design.accrual_rate_text.text(), "300"); // the default design was loaded
 }
 
 // A click whose release arrives while the dialog it opened is up: the release
@@ -364,7 +362,7 @@ TEST_F(DesktopProgram, RightClickAfterAConfirmedDialogDoesNotReopenIt)
             ASSERT_TRUE(eventually([&] { return control.wakeups == wakeups + 1; }));
         }
     }
-    click(default_input_command);  // the loop has taken every wake-up before this one
+    click(default_input_command); // the loop has taken every wake-up before this one
     EXPECT_EQ(dialogs.opened_dialogs().size(), 1u);
     EXPECT_EQ(control.commands_done, 3);
 }
@@ -416,9 +414,8 @@ TEST_F(DesktopProgram, StoppedRunReportsTheSimulationsDone)
     windows.observe_progress(nullptr);
 
     const std::vector<std::string> records = windows.unit(output_unit).records;
-    const auto stopped = std::ranges::find_if(records, [](const std::string& line) {
-        return line.starts_with(" The run was stopped after ");
-    });
+    const auto stopped = std::ranges::find_if(
+        records, [](const std::string& line) { return line.starts_with(" The run was stopped after "); });
     ASSERT_NE(stopped, records.end());
     const int done = std::stoi(stopped->substr(std::string(" The run was stopped after ").size()));
     EXPECT_GE(done, 1);
@@ -427,7 +424,8 @@ TEST_F(DesktopProgram, StoppedRunReportsTheSimulationsDone)
                             std::to_string(design.num_simulations) + " simulations.");
     ASSERT_NE(std::next(stopped), records.end());
     const std::string count = std::to_string(done);
-    EXPECT_EQ(*std::next(stopped), " The number of simulations =" + std::string(9 - count.size(), ' ') + count);
+    EXPECT_EQ(*std::next(stopped),
+              " The number of simulations =" + std::string(9 - count.size(), ' ') + count);
     EXPECT_TRUE(marked(simulation_command));
     EXPECT_EQ(control.results_available, 1);
 
@@ -510,19 +508,19 @@ TEST_F(DesktopProgram, DefaultInputEveryCategorySimulationSaveAndExit)
         EXPECT_EQ(output.records[static_cast<std::size_t>(i - 1)], shown);
     }
 
-    const fs::path file = fs::temp_directory_path() / "trialsim-desktop-program-report.txt";
+    const ScratchDirectory scratch;
+    const fs::path file = scratch / "report.txt";
     windows.answer_file_chooser(file.string());
     windows.choose_menu_item(0, 0);
     std::ifstream in(file, std::ios::binary);
     std::ostringstream saved;
     saved << in.rdbuf();
     EXPECT_EQ(saved.str(), report_text(*report, "\r\n"));
-    fs::remove(file);
 
     // The results files are those of the batch tool for the same design.
-    const fs::path desktop_json = fs::temp_directory_path() / "trialsim-desktop-program-results.json";
-    const fs::path batch_json = fs::temp_directory_path() / "trialsim-desktop-program-batch.json";
-    const fs::path design_file = fs::temp_directory_path() / "trialsim-desktop-program-design.toml";
+    const fs::path desktop_json = scratch / "results.json";
+    const fs::path batch_json = scratch / "batch.json";
+    const fs::path design_file = scratch / "design.toml";
     windows.answer_file_chooser(desktop_json.string());
     windows.choose_menu_item(0, 3);
     TrialDesign default_texts;
@@ -531,7 +529,6 @@ TEST_F(DesktopProgram, DefaultInputEveryCategorySimulationSaveAndExit)
     EXPECT_EQ(batch_run({"run", design_file.string(), "--json", batch_json.string()}), 0);
     EXPECT_EQ(file_text(desktop_json), file_text(batch_json));
     EXPECT_NE(file_text(desktop_json).find("\"rejected_lower\""), std::string::npos);
-    for (const fs::path& f : {desktop_json, batch_json, design_file}) fs::remove(f);
 
     constexpr int exit_item = 6;
     windows.choose_menu_item(0, exit_item);
@@ -543,25 +540,20 @@ TEST_F(DesktopProgram, DefaultInputEveryCategorySimulationSaveAndExit)
 } // namespace
 } // namespace trialsim
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 // ---- Design files ------------------------------------------------------------------
 
-class DesktopDesignFiles : public DesktopProgram {
-protected:
+class DesktopDesignFiles : public DesktopProgram
+{
+  protected:
     static constexpr int open_item = 4;
     static constexpr int save_item = 5;
-    fs::path directory = fs::temp_directory_path() /
-                         ("trialsim-desktop-design-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-
-    void SetUp() override { fs::create_directories(directory); }
-    void TearDown() override
-    {
-        DesktopProgram::TearDown();
-        fs::remove_all(directory);
-    }
+    ScratchDirectory scratch;
+    const fs::path& directory = scratch.path();
 
     std::string write(const std::string& name, const std::string& text) const
     {
@@ -597,7 +589,8 @@ TEST_F(DesktopDesignFiles, OpenMarksEveryCategorySaveRoundTripsAndRunsAsTheBatch
     choose_with_file(open_item, write("in.toml", text));
     EXPECT_TRUE(windows.message_boxes().empty()) << windows.message_boxes().front().text;
     EXPECT_TRUE(dialogs.opened_dialogs().empty()) << "confirmed without showing a dialog";
-    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(marked(k)) << "button " << k;
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_TRUE(marked(k)) << "button " << k;
     EXPECT_EQ(design.num_simulations, 40);
 
     const std::string saved = (directory / "saved.toml").string();
@@ -689,10 +682,13 @@ struct RefusedDesignCase {
     const char* name;
     const char* replaced;
     const char* replacement;
-    const char* problem;  // the message box's text after "FILE: "
+    const char* problem; // the message box's text after "FILE: "
 };
 
-class DesktopRefusedDesign : public DesktopDesignFiles, public ::testing::WithParamInterface<RefusedDesignCase> {};
+class DesktopRefusedDesign : public DesktopDesignFiles,
+                             public ::testing::WithParamInterface<RefusedDesignCase>
+{
+};
 
 // A refused field is named in one message box and leaves the design, its
 // texts and its marks as they were: nothing of the file is taken.
@@ -706,7 +702,8 @@ TEST_P(DesktopRefusedDesign, NamesTheFieldAndChangesNothing)
     const std::string before = write_design_file(design);
 
     std::string bad = default_design_text();
-    bad.replace(bad.find(GetParam().replaced), std::string(GetParam().replaced).size(), GetParam().replacement);
+    bad.replace(bad.find(GetParam().replaced), std::string(GetParam().replaced).size(),
+                GetParam().replacement);
     const std::string path = write("bad.toml", bad);
     choose_with_file(open_item, path);
     ASSERT_EQ(windows.message_boxes().size(), 1u);
@@ -714,7 +711,8 @@ TEST_P(DesktopRefusedDesign, NamesTheFieldAndChangesNothing)
     EXPECT_EQ(windows.message_boxes()[0].caption, "Open Design");
     EXPECT_EQ(write_design_file(design), before);
     EXPECT_EQ(design.num_simulations, 30);
-    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(marked(k)) << "button " << k;
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_TRUE(marked(k)) << "button " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -725,9 +723,10 @@ INSTANTIATE_TEST_SUITE_P(
                           "[noncompliance_rates] dropin_points: Entries are NOT valid."},
         RefusedDesignCase{"UnknownKey", "[noncompliance_rates]", "[noncompliance_rates]\nunknown = '1'",
                           "[noncompliance_rates] unknown: unknown key"},
-        RefusedDesignCase{"NoMethod", "method = 2\n", "", "[stop_boundaries] method: missing: give 1 (Slud and Wei), "
-                                                          "2 (use function), 3 (Haybittle type) or 4 (your own "
-                                                          "boundaries)"}),
+        RefusedDesignCase{"NoMethod", "method = 2\n", "",
+                          "[stop_boundaries] method: missing: give 1 (Slud and Wei), "
+                          "2 (use function), 3 (Haybittle type) or 4 (your own "
+                          "boundaries)"}),
     [](const ::testing::TestParamInfo<RefusedDesignCase>& param) { return std::string(param.param.name); });
 
 } // namespace

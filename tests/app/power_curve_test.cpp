@@ -11,6 +11,7 @@
 #include "app_fixture.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
+#include "files/scratch_directory.h"
 #include "report/simulation_report.h"
 #include "results/results_reading.h"
 #include "sweep/sweep_files.h"
@@ -21,14 +22,6 @@ namespace
 {
 
 using testing_support::ProgramFixture;
-
-std::string file_text(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class PowerCurve : public ProgramFixture
 {
@@ -70,7 +63,8 @@ struct ShownLines : Presentation {
     bool show_report(const SimulationReport& shown) override
     {
         lines.clear();
-        for (int i = 1; i <= shown.line_count; ++i) lines.emplace_back(report_line(shown, i));
+        for (int i = 1; i <= shown.line_count; ++i)
+            lines.emplace_back(report_line(shown, i));
         return true;
     }
 };
@@ -101,10 +95,11 @@ TEST_F(PowerCurve, TableGoesBelowTheRunsReportAndCanBeSaved)
     EXPECT_EQ(control.simulation_busy, 0);
     EXPECT_FALSE(windows.progress().empty());
 
-    const std::filesystem::path json = std::filesystem::temp_directory_path() / "trialsim-power-curve.json";
-    const std::filesystem::path csv = std::filesystem::temp_directory_path() / "trialsim-power-curve.csv";
+    const ScratchDirectory scratch;
+    const std::string json = scratch / "power-curve.json";
+    const std::string csv = scratch / "power-curve.csv";
     for (const auto& path : {json, csv}) {
-        windows.answer_file_chooser(path.string());
+        windows.answer_file_chooser(path);
         EXPECT_EQ(save_power_curve_as(windows, control, program.power_curve), PowerCurveSaveOutcome::saved);
     }
     ASSERT_TRUE(program.power_curve);
@@ -112,7 +107,6 @@ TEST_F(PowerCurve, TableGoesBelowTheRunsReportAndCanBeSaved)
     EXPECT_EQ(file_text(csv), sweep_csv(*program.power_curve));
     EXPECT_EQ(file_text(csv).substr(0, 13), "accrual_rate,");
     EXPECT_NE(file_text(json).find("\"trialsim-sweep\""), std::string::npos);
-    for (const auto& path : {json, csv}) std::filesystem::remove(path);
 }
 
 TEST_F(PowerCurve, SavingBeforeAnyPowerCurveSaysThereIsNone)

@@ -10,11 +10,14 @@
 
 #include "app/control_state.h"
 #include "app/report_saving.h"
+#include "files/scratch_directory.h"
 #include "platform/headless/headless_window_layer.h"
 #include "report/simulation_report.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -31,24 +34,15 @@ void write(const fs::path& path, std::string_view text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-class ReportSaving : public ::testing::Test {
-protected:
+class ReportSaving : public ::testing::Test
+{
+  protected:
     HeadlessWindowLayer windows;
     ControlState control;
     std::unique_ptr<SimulationReport> report = std::make_unique<SimulationReport>();
-    fs::path directory;
-    fs::path file;
-
-    void SetUp() override
-    {
-        directory = fs::temp_directory_path() /
-                    ("trialsim-saving-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-        file = directory / "report.txt";
-    }
-
-    void TearDown() override { fs::remove_all(directory); }
+    ScratchDirectory scratch;
+    const fs::path& directory = scratch.path();
+    fs::path file = directory / "report.txt";
 
     void lines(std::initializer_list<std::string_view> texts)
     {
@@ -68,8 +62,10 @@ protected:
     {
         const auto boxes = windows.message_boxes();
         if (boxes.size() != 1) return ::testing::AssertionFailure() << boxes.size() << " message boxes";
-        if (boxes[0].text != text || boxes[0].caption != "Writing Error" || boxes[0].icon != MessageIcon::stop)
-            return ::testing::AssertionFailure() << "shown \"" << boxes[0].text << "\" / \"" << boxes[0].caption << '"';
+        if (boxes[0].text != text || boxes[0].caption != "Writing Error" ||
+            boxes[0].icon != MessageIcon::stop)
+            return ::testing::AssertionFailure()
+                   << "shown \"" << boxes[0].text << "\" / \"" << boxes[0].caption << '"';
         return ::testing::AssertionSuccess();
     }
 };
@@ -127,7 +123,9 @@ const RefusalCase refusal_cases[] = {
     {"during_a_later_run", 1, 1, SaveOutcome::run_in_progress, run_in_progress},
 };
 
-class NothingToSave : public ReportSaving, public ::testing::WithParamInterface<RefusalCase> {};
+class NothingToSave : public ReportSaving, public ::testing::WithParamInterface<RefusalCase>
+{
+};
 
 TEST_P(NothingToSave, IsSaidBeforeTheChooserAndNoFileIsTouched)
 {

@@ -10,6 +10,7 @@
 #include "app/results_saving.h"
 #include "design/default_design.h"
 #include "engine/run_services.h"
+#include "files/scratch_directory.h"
 #include "numerics/subtractive_generator.h"
 #include "platform/headless/headless_window_layer.h"
 #include "report/diagnostics.h"
@@ -20,8 +21,10 @@
 #include "results/results_json.h"
 #include "results/run_results.h"
 
-namespace trialsim {
-namespace {
+namespace trialsim
+{
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -33,22 +36,14 @@ std::string contents(const fs::path& path)
     return text.str();
 }
 
-class ResultsSaving : public ::testing::Test {
-protected:
+class ResultsSaving : public ::testing::Test
+{
+  protected:
     HeadlessWindowLayer windows;
     ControlState control;
     std::unique_ptr<SimulationResults> results = std::make_unique<SimulationResults>();
-    fs::path directory;
-
-    void SetUp() override
-    {
-        directory = fs::temp_directory_path() / ("trialsim-results-saving-" +
-                                                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
-
-    void TearDown() override { fs::remove_all(directory); }
+    ScratchDirectory scratch;
+    const fs::path& directory = scratch.path();
 
     // A small run of the sample design, as the command loop leaves it.
     void run()
@@ -76,7 +71,8 @@ protected:
         const auto boxes = windows.message_boxes();
         if (boxes.size() != 1) return ::testing::AssertionFailure() << boxes.size() << " message boxes";
         if (boxes[0].text != text || boxes[0].caption != "Save Results" || boxes[0].icon != icon)
-            return ::testing::AssertionFailure() << "shown \"" << boxes[0].text << "\" / \"" << boxes[0].caption << '"';
+            return ::testing::AssertionFailure()
+                   << "shown \"" << boxes[0].text << "\" / \"" << boxes[0].caption << '"';
         return ::testing::AssertionSuccess();
     }
 };
@@ -85,7 +81,8 @@ protected:
 TEST_F(ResultsSaving, BeforeAnyRunSaysThereIsNothingToSaveYet)
 {
     EXPECT_EQ(save_to(directory / "r.json"), ResultsSaveOutcome::no_results);
-    EXPECT_TRUE(shown_only("There are no results to save yet: run a simulation first.", MessageIcon::information));
+    EXPECT_TRUE(
+        shown_only("There are no results to save yet: run a simulation first.", MessageIcon::information));
     EXPECT_TRUE(windows.file_choices().empty());
     EXPECT_FALSE(fs::exists(directory / "r.json"));
 }
@@ -112,7 +109,7 @@ TEST_F(ResultsSaving, RunStartedWhileChoosingRefusesTheSave)
 
 TEST_F(ResultsSaving, ALastRunThatSimulatedNothingHasNothingToSave)
 {
-    control.results_available = 1;  // a report was shown, but the run refused the design
+    control.results_available = 1; // a report was shown, but the run refused the design
     EXPECT_EQ(save_to(directory / "r.json"), ResultsSaveOutcome::no_results);
     EXPECT_TRUE(shown_only(nothing_simulated_text, MessageIcon::information));
 }
@@ -163,7 +160,8 @@ TEST_F(ResultsSaving, FailedWriteIsShownAndLeavesNothingBehind)
     EXPECT_EQ(save_to(file), ResultsSaveOutcome::write_failed);
     const auto boxes = windows.message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "The results file cannot be written.\n" + file.string() + ": No such file or directory");
+    EXPECT_EQ(boxes[0].text,
+              "The results file cannot be written.\n" + file.string() + ": No such file or directory");
     EXPECT_EQ(boxes[0].icon, MessageIcon::stop);
     EXPECT_TRUE(fs::is_empty(directory));
 }

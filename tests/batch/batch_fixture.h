@@ -1,20 +1,20 @@
 #pragma once
 // trialsim-batch as main() runs it, on string streams, and design files
-// written from the default design with a few texts changed, in a directory of
-// the test's own.
+// written from the default design with a few texts changed, in a scratch
+// directory of the test's own. The one way the tests run the batch commands.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "batch/command.h"
+#include "files/scratch_directory.h"
 
-namespace trialsim::batch::testing_support {
+namespace trialsim::batch::testing_support
+{
 
 struct Outcome {
     int status = -1;
@@ -22,12 +22,13 @@ struct Outcome {
     std::string err;
 };
 
-inline Outcome batch(std::vector<std::string> args)
+inline Outcome batch(const std::vector<std::string>& args)
 {
     std::ostringstream out;
     std::ostringstream err;
     std::vector<const char*> argv{"trialsim-batch"};
-    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
     Outcome outcome;
     outcome.status = run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, false);
     outcome.out = out.str();
@@ -37,31 +38,15 @@ inline Outcome batch(std::vector<std::string> args)
 
 using TextChanges = std::vector<std::pair<std::string, std::string>>;
 
-class DesignFileFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("trialsim-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory_);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-
+class DesignFileFixture : public ::testing::Test
+{
+  protected:
     std::string write_file(const std::string& name, const std::string& text) const
     {
-        const std::string path = (directory_ / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        return scratch_.write(name, text);
     }
 
-    static std::string read_file(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string read_file(const std::string& path) { return file_text(path); }
 
     // The default design with `from` replaced by `to` in its file.
     std::string default_design_with(const std::string& from, const std::string& to) const
@@ -81,7 +66,9 @@ protected:
         return write_file("design.toml", text);
     }
 
-    std::filesystem::path directory_;
+    const std::filesystem::path& directory() const { return scratch_.path(); }
+
+    ScratchDirectory scratch_;
 };
 
 } // namespace trialsim::batch::testing_support

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_fixture.h"
 #include "batch/command.h"
 #include "boundaries/boundary_update.h"
 #include "boundaries/reference_boundary.h"
@@ -22,25 +23,14 @@ namespace trialsim::batch
 namespace
 {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using testing_support::Outcome;
 
 // The command as main() runs it, on string streams.
 Outcome run(const std::vector<std::string>& args)
 {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::vector<const char*> argv{"trialsim-batch", "bounds"};
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
-    Outcome outcome;
-    outcome.status = run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, false);
-    outcome.out = out.str();
-    outcome.err = err.str();
-    return outcome;
+    std::vector<std::string> command{"bounds"};
+    command.insert(command.end(), args.begin(), args.end());
+    return testing_support::batch(command);
 }
 
 struct Row {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_runner.h"
+#include "batch/batch_fixture.h"
 #include "numerics/kernel_set.h"
 
 namespace trialsim::batch
@@ -33,7 +33,7 @@ class CommandLineErrors : public ::testing::TestWithParam<CommandLineCase>
 
 TEST_P(CommandLineErrors, AreOneShortLine)
 {
-    const BatchOutcome outcome = run_batch_on(GetParam().args);
+    const testing_support::Outcome outcome = testing_support::batch(GetParam().args);
     EXPECT_EQ(outcome.status, exit_bad_input);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, std::string(GetParam().expected) + "\n");
@@ -91,8 +91,8 @@ TEST(KernelsOption, RefusesASetThisMachineCannotUse)
     for (const KernelSet set : every_kernel_set) {
         const std::string refusal = kernel_set_refusal(set);
         if (refusal.empty()) continue;
-        const BatchOutcome outcome =
-            run_batch_on({"--kernels", std::string(kernel_set_name(set)), "default"});
+        const testing_support::Outcome outcome =
+            testing_support::batch({"--kernels", std::string(kernel_set_name(set)), "default"});
         EXPECT_EQ(outcome.status, exit_bad_input);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, "trialsim-batch default: --kernels: " + refusal + "; see --help\n");
@@ -102,7 +102,7 @@ TEST(KernelsOption, RefusesASetThisMachineCannotUse)
 TEST(KernelsOption, AVariableThatNamesNoSetIsRefused)
 {
     ASSERT_EQ(setenv(kernels_variable, "fastest", 1), 0);
-    const BatchOutcome outcome = run_batch_on({"default"});
+    const testing_support::Outcome outcome = testing_support::batch({"default"});
     unsetenv(kernels_variable);
     EXPECT_EQ(outcome.status, exit_bad_input);
     EXPECT_EQ(outcome.out, "");
@@ -114,9 +114,9 @@ TEST(KernelsOption, AVariableThatNamesNoSetIsRefused)
 TEST(KernelsOption, AVariableThatNamesNoSetLeavesHelpAndVersion)
 {
     ASSERT_EQ(setenv(kernels_variable, "bogus", 1), 0);
-    const BatchOutcome version = run_batch_on({"--version"});
-    const BatchOutcome help = run_batch_on({"--help"});
-    const BatchOutcome command_help = run_batch_on({"run", "--help"});
+    const testing_support::Outcome version = testing_support::batch({"--version"});
+    const testing_support::Outcome help = testing_support::batch({"--help"});
+    const testing_support::Outcome command_help = testing_support::batch({"run", "--help"});
     unsetenv(kernels_variable);
     EXPECT_EQ(version.status, exit_ok);
     EXPECT_EQ(version.out.rfind("trialsim-batch ", 0), 0u) << version.out;

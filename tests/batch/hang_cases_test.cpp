@@ -19,21 +19,25 @@
 
 #include <string>
 
-#include "batch_fixture.h"
+#include "batch/batch_fixture.h"
 
-namespace trialsim::batch {
-namespace {
+namespace trialsim::batch
+{
+namespace
+{
 
 using testing_support::batch;
 using testing_support::Outcome;
 
 struct HangCase {
     const char* name;
-    testing_support::TextChanges changes;  // to the default design's file
-    const char* refusal;                    // after "<path>: "; nullptr: the design is simulated
+    testing_support::TextChanges changes; // to the default design's file
+    const char* refusal;                  // after "<path>: "; nullptr: the design is simulated
 };
 
-class HangCases : public testing_support::DesignFileFixture, public ::testing::WithParamInterface<HangCase> {};
+class HangCases : public testing_support::DesignFileFixture, public ::testing::WithParamInterface<HangCase>
+{
+};
 
 TEST_P(HangCases, EndRefusedAtOkOrSimulated)
 {
@@ -50,9 +54,9 @@ TEST_P(HangCases, EndRefusedAtOkOrSimulated)
     EXPECT_EQ(outcome.out, "");
 }
 
-constexpr const char* seed_refusal =
-    "[interim_analysis] seed: Entries are NOT valid. (the random number generator cannot start from this seed; "
-    "every seed from -161803392 to 161803392 works)";
+constexpr const char* seed_refusal = "[interim_analysis] seed: Entries are NOT valid. (the random number "
+                                     "generator cannot start from this seed; "
+                                     "every seed from -161803392 to 161803392 works)";
 
 const std::string times = "analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'";
 const std::string cutpoints = "baseline_cutpoints = '5, 8'";
@@ -65,17 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
         HangCase{"LargestSeed", {{"seed = '666'", "seed = '2147483647'"}}, seed_refusal},
         HangCase{"SmallestSeed", {{"seed = '666'", "seed = '-2147483648'"}}, seed_refusal},
         HangCase{"LargestSeedThatAlwaysWorks", {{"seed = '666'", "seed = '-161803392'"}}, nullptr},
-        HangCase{"IncreasingAlternative", {{alternative, "alt_survival = '0.1, 0.5, 0.9'"}},
+        HangCase{"IncreasingAlternative",
+                 {{alternative, "alt_survival = '0.1, 0.5, 0.9'"}},
                  "[survival_functions] alt_survival: Entries are NOT valid. (survival must not increase)"},
-        HangCase{"NegativeAlternative", {{alternative, "alt_survival = '0.9, -0.7, 0'"}},
-                 "[survival_functions] alt_survival: Entries are NOT valid. (survival must lie between 0 and 1)"},
-        HangCase{"NegativeBaseline", {{"baseline_survival = '0.5, 0'", "baseline_survival = '-0.5, 0'"}},
-                 "[survival_functions] baseline_survival: Entries are NOT valid. (survival must lie between 0 and 1)"},
-        HangCase{"AnalysisWhereTheIntegrationStalls",
-                 {{times, "analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 300000'"},
-                  {cutpoints, "baseline_cutpoints = '5, 500000'"}},
-                 "[interim_analysis] analysis_times: Entries are NOT valid. (analysis times must be at most 1000 "
-                 "years)"},
+        HangCase{
+            "NegativeAlternative",
+            {{alternative, "alt_survival = '0.9, -0.7, 0'"}},
+            "[survival_functions] alt_survival: Entries are NOT valid. (survival must lie between 0 and 1)"},
+        HangCase{"NegativeBaseline",
+                 {{"baseline_survival = '0.5, 0'", "baseline_survival = '-0.5, 0'"}},
+                 "[survival_functions] baseline_survival: Entries are NOT valid. (survival must lie between "
+                 "0 and 1)"},
+        HangCase{
+            "AnalysisWhereTheIntegrationStalls",
+            {{times, "analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 300000'"},
+             {cutpoints, "baseline_cutpoints = '5, 500000'"}},
+            "[interim_analysis] analysis_times: Entries are NOT valid. (analysis times must be at most 1000 "
+            "years)"},
         HangCase{"LatestAnalysis",
                  {{times, "analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 1000'"},
                   {cutpoints, "baseline_cutpoints = '5, 500000'"}},

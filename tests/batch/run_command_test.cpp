@@ -7,16 +7,20 @@
 #include <utility>
 #include <vector>
 
+#include "batch/batch_fixture.h"
 #include "batch/command.h"
-#include "batch_fixture.h"
 
-namespace trialsim::batch {
-namespace {
+namespace trialsim::batch
+{
+namespace
+{
 
 using testing_support::batch;
 using testing_support::Outcome;
 
-class RunCommand : public testing_support::DesignFileFixture {};
+class RunCommand : public testing_support::DesignFileFixture
+{
+};
 
 TEST_F(RunCommand, DefaultDesignGivesTheWholeReport)
 {
@@ -24,27 +28,31 @@ TEST_F(RunCommand, DefaultDesignGivesTheWholeReport)
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     std::istringstream lines(outcome.out);
     std::vector<std::string> report;
-    for (std::string line; std::getline(lines, line);) report.push_back(line);
-    ASSERT_EQ(report.size(), 60u);  // 39 echo, 10 preparation, 1 subject count, 10 results
+    for (std::string line; std::getline(lines, line);)
+        report.push_back(line);
+    ASSERT_EQ(report.size(), 60u); // 39 echo, 10 preparation, 1 subject count, 10 results
     EXPECT_EQ(report.front(), "The seed =        666");
     EXPECT_NE(outcome.out.find("\nThe total number of subjects simulated =  900\n"), std::string::npos);
     EXPECT_NE(outcome.out.find("---------Result of the 2nd statistic:-----------"), std::string::npos);
-    EXPECT_EQ(report.back(), "");  // R11 closes the last statistic's results
-    for (const std::string& line : report) EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
+    EXPECT_EQ(report.back(), ""); // R11 closes the last statistic's results
+    for (const std::string& line : report)
+        EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
 }
 
 TEST_F(RunCommand, OutputFileHoldsTheSameLinesAsCrLfRecords)
 {
     const std::string design = write_file("d.toml", batch({"default"}).out);
     const std::string printed = batch({"run", design}).out;
-    const std::string saved_path = (directory_ / "report.txt").string();
+    const std::string saved_path = (directory() / "report.txt").string();
     const Outcome outcome = batch({"run", design, "--output", saved_path});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_EQ(outcome.out, "");
     std::string expected;
-    for (char c : printed) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : printed)
+        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(read_file(saved_path), expected);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_), {}), 2);  // no temporary file left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory()), {}),
+              2); // no temporary file left
 }
 
 // The number of threads changes nothing in the report; a negative number is
@@ -66,10 +74,12 @@ struct RefusalCase {
     const char* name;
     const char* from;
     const char* to;
-    const char* expected_error;  // after "<path>: "
+    const char* expected_error; // after "<path>: "
 };
 
-class DesignRefusals : public RunCommand, public ::testing::WithParamInterface<RefusalCase> {};
+class DesignRefusals : public RunCommand, public ::testing::WithParamInterface<RefusalCase>
+{
+};
 
 TEST_P(DesignRefusals, NameTheFieldAndSimulateNothing)
 {
@@ -85,8 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"IllegalText", "type1_error = '0.05'", "type1_error = '5%'",
                     "[interim_analysis] type1_error: Entries are NOT valid."},
-        RefusalCase{"EmptyText", "rho = '0, 1'", "rho = ''", "[test_statistics] rho: Entries are NOT complete."},
-        RefusalCase{"MissingRequiredKey", "seed = '666'\n", "", "[interim_analysis] seed: Entries are NOT complete."},
+        RefusalCase{"EmptyText", "rho = '0, 1'", "rho = ''",
+                    "[test_statistics] rho: Entries are NOT complete."},
+        RefusalCase{"MissingRequiredKey", "seed = '666'\n", "",
+                    "[interim_analysis] seed: Entries are NOT complete."},
         RefusalCase{"WrongCount", "alt_cutpoints = '1, 3, 8'", "alt_cutpoints = '1, 3'",
                     "[survival_functions] alt_cutpoints: Entries are NOT valid."},
         RefusalCase{"SubDialogField", "siegmund_b = '3'", "siegmund_b = 'b'",
@@ -98,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TypeOneErrorOfOne", "type1_error = '0.05'", "type1_error = '1'",
                     "[interim_analysis] type1_error: Entries are NOT valid. (type I error must be below 1)"},
         RefusalCase{"TooManySubjects", "accrual_rate = '300'", "accrual_rate = '3000'",
-                    "[interim_analysis] accrual_rate: the sample size (accrual period times accrual rate) is above 7000"},
+                    "[interim_analysis] accrual_rate: the sample size (accrual period times accrual rate) is "
+                    "above 7000"},
         RefusalCase{"WrongType", "num_sides = '2'", "num_sides = 2",
                     "[interim_analysis] num_sides: expected a string (the text as typed into the dialog)"}),
     [](const auto& test) { return test.param.name; });
@@ -141,9 +154,10 @@ TEST_F(RunCommand, ARunTheEngineRefusesExitsWithThreeAndStillGivesTheReport)
     EXPECT_EQ(outcome.status, exit_refused);
     EXPECT_EQ(outcome.err, path + ": " + crossover_refusal + "\n");
     EXPECT_TRUE(outcome.out.starts_with("The seed =        666\n")) << outcome.out;
-    EXPECT_TRUE(outcome.out.ends_with(" which fewer than one draw in a million gives; the design is not simulated.\n"));
+    EXPECT_TRUE(outcome.out.ends_with(
+        " which fewer than one draw in a million gives; the design is not simulated.\n"));
 
-    const std::string saved = (directory_ / "report.txt").string();
+    const std::string saved = (directory() / "report.txt").string();
     const Outcome to_file = batch({"run", path, "--output", saved});
     EXPECT_EQ(to_file.status, exit_refused);
     EXPECT_EQ(to_file.err, outcome.err);

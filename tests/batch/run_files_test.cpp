@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "batch/batch_runner.h"
+#include "batch/batch_fixture.h"
 #include "files/scratch_directory.h"
 
-namespace trialsim::batch {
-namespace {
+namespace trialsim::batch
+{
+namespace
+{
 
 class RunFiles : public ::testing::Test
 {
@@ -21,7 +23,7 @@ class RunFiles : public ::testing::Test
     // The default design's report as saved: CR LF records.
     std::string saved_report() const
     {
-        const BatchOutcome printed = run_batch_on({"run", design});
+        const testing_support::Outcome printed = testing_support::batch({"run", design});
         EXPECT_EQ(printed.status, exit_ok) << printed.err;
         std::string saved;
         for (const char c : printed.out)
@@ -30,7 +32,7 @@ class RunFiles : public ::testing::Test
     }
 
     ScratchDirectory scratch;
-    const std::string default_design = run_batch_on({"default"}).out;
+    const std::string default_design = testing_support::batch({"default"}).out;
     std::string design;
 };
 
@@ -52,7 +54,7 @@ TEST_P(DesignPathProblems, AreOneLineNamingThePath)
     ASSERT_EQ(truncate(large.c_str(), 1024 * 1024 + 1), 0);
     std::string path = GetParam().path;
     if (path.front() == '@') path = scratch.path().string() + path.substr(1);
-    const BatchOutcome outcome = run_batch_on({"run", path});
+    const testing_support::Outcome outcome = testing_support::batch({"run", path});
     EXPECT_EQ(outcome.status, exit_bad_input);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, path + ": " + GetParam().expected + "\n");
@@ -74,7 +76,7 @@ TEST_F(RunFiles, MissingMethodIsNamed)
     std::string text = default_design;
     text.erase(text.find("method = 2\n"), 11);
     const std::string path = scratch.write("no-method.toml", text);
-    const BatchOutcome outcome = run_batch_on({"run", path});
+    const testing_support::Outcome outcome = testing_support::batch({"run", path});
     EXPECT_EQ(outcome.status, exit_bad_input);
     EXPECT_EQ(outcome.err,
               path + ": [stop_boundaries] method: missing: give 1 (Slud and Wei), 2 (use function), 3 "
@@ -98,7 +100,7 @@ TEST_P(OutputRefusals, ComeBeforeTheRunAndTouchNothing)
     symlink("d.toml", (scratch / "design-link.toml").c_str());
     const auto before = scratch.names();
     const std::string output = scratch / GetParam().output;
-    const BatchOutcome outcome = run_batch_on({"run", design, "--output", output});
+    const testing_support::Outcome outcome = testing_support::batch({"run", design, "--output", output});
     EXPECT_EQ(outcome.status, exit_bad_input);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "trialsim-batch run: --output " + output + ": " + GetParam().expected + "\n");
@@ -126,7 +128,8 @@ TEST_F(RunFiles, OutputIsWrittenThroughALinkKeepingTheMode)
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     ASSERT_EQ(symlink("reports/report.txt", (scratch / "latest.txt").c_str()), 0);
     scratch.write("latest.txt.partial", "mine\n");
-    const BatchOutcome outcome = run_batch_on({"run", design, "--output", scratch / "latest.txt"});
+    const testing_support::Outcome outcome =
+        testing_support::batch({"run", design, "--output", scratch / "latest.txt"});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(file_text(target), saved_report());
@@ -141,7 +144,7 @@ TEST_F(RunFiles, OutputIsWrittenThroughALinkKeepingTheMode)
 
 TEST_F(RunFiles, OutputOnAFullDiskFailsWithExitOne)
 {
-    const BatchOutcome outcome = run_batch_on({"run", design, "--output", "/dev/full"});
+    const testing_support::Outcome outcome = testing_support::batch({"run", design, "--output", "/dev/full"});
     EXPECT_EQ(outcome.status, exit_write_failed);
     EXPECT_EQ(outcome.err, "trialsim-batch run: --output /dev/full: No space left on device\n");
 }
@@ -149,10 +152,11 @@ TEST_F(RunFiles, OutputOnAFullDiskFailsWithExitOne)
 // Any count above the cap runs on the capped number and gives the same report.
 TEST_F(RunFiles, ThreadCountsAboveTheCapGiveTheSameReport)
 {
-    const BatchOutcome one = run_batch_on({"run", design, "--threads", "1"});
+    const testing_support::Outcome one = testing_support::batch({"run", design, "--threads", "1"});
     ASSERT_EQ(one.status, exit_ok) << one.err;
     for (const char* threads : {"5000", "99999999999999999999"}) {
-        const BatchOutcome outcome = run_batch_on({"run", design, "--threads", threads});
+        const testing_support::Outcome outcome =
+            testing_support::batch({"run", design, "--threads", threads});
         ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
         EXPECT_EQ(outcome.out, one.out) << threads;
     }

@@ -9,19 +9,22 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
-#include "batch/batch_runner.h"
+#include "batch/batch_fixture.h"
 #include "files/scratch_directory.h"
 #include "files/unprivileged.h"
 
-namespace trialsim::batch {
-namespace {
+namespace trialsim::batch
+{
+namespace
+{
 
-class RunResultsFiles : public ::testing::Test {
-protected:
+class RunResultsFiles : public ::testing::Test
+{
+  protected:
     void SetUp() override { design = scratch.write("d.toml", default_design); }
 
     ScratchDirectory scratch;
-    const std::string default_design = run_batch_on({"default"}).out;
+    const std::string default_design = testing_support::batch({"default"}).out;
     std::string design;
 };
 
@@ -29,9 +32,10 @@ TEST_F(RunResultsFiles, BesideAnUnchangedReport)
 {
     const std::string json_path = scratch / "r.json";
     const std::string csv_path = scratch / "r.csv";
-    const BatchOutcome outcome = run_batch_on({"run", design, "--json", json_path, "--csv", csv_path});
+    const testing_support::Outcome outcome =
+        testing_support::batch({"run", design, "--json", json_path, "--csv", csv_path});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
-    EXPECT_EQ(outcome.out, run_batch_on({"run", design}).out);
+    EXPECT_EQ(outcome.out, testing_support::batch({"run", design}).out);
     EXPECT_EQ(outcome.err, "");
 
     const nlohmann::json document = nlohmann::json::parse(file_text(json_path));
@@ -58,8 +62,8 @@ TEST_F(RunResultsFiles, BesideAnUnchangedReport)
 
 TEST_F(RunResultsFiles, BesideAnOutputFile)
 {
-    const BatchOutcome outcome =
-        run_batch_on({"run", design, "--output", scratch / "report.txt", "--csv", scratch / "r.csv"});
+    const testing_support::Outcome outcome = testing_support::batch(
+        {"run", design, "--output", scratch / "report.txt", "--csv", scratch / "r.csv"});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"d.toml", "r.csv", "report.txt"}));
@@ -72,7 +76,10 @@ TEST_F(RunResultsFiles, BesideAnOutputFile)
 // and update the excerpts in docs/results-files.md.
 TEST_F(RunResultsFiles, DocumentedExampleIsTheDefaultDesignsResults)
 {
-    ASSERT_EQ(run_batch_on({"run", design, "--json", scratch / "r.json", "--csv", scratch / "r.csv"}).status, exit_ok);
+    ASSERT_EQ(
+        testing_support::batch({"run", design, "--json", scratch / "r.json", "--csv", scratch / "r.csv"})
+            .status,
+        exit_ok);
     EXPECT_EQ(file_text(scratch / "r.json"), file_text(TRIALSIM_DOCS_DIR "/results-example.json"));
     EXPECT_EQ(file_text(scratch / "r.csv"), file_text(TRIALSIM_DOCS_DIR "/results-example.csv"));
 }
@@ -80,12 +87,12 @@ TEST_F(RunResultsFiles, DocumentedExampleIsTheDefaultDesignsResults)
 TEST_F(RunResultsFiles, VersionIsTheOneTheResultsCarry)
 {
     const std::string json_path = scratch / "r.json";
-    ASSERT_EQ(run_batch_on({"run", design, "--json", json_path}).status, exit_ok);
-    const BatchOutcome version = run_batch_on({"--version"});
+    ASSERT_EQ(testing_support::batch({"run", design, "--json", json_path}).status, exit_ok);
+    const testing_support::Outcome version = testing_support::batch({"--version"});
     EXPECT_EQ(version.status, exit_ok);
     EXPECT_EQ(version.out,
-              "trialsim-batch " + nlohmann::json::parse(file_text(json_path))["program_version"].get<std::string>() +
-                  "\n");
+              "trialsim-batch " +
+                  nlohmann::json::parse(file_text(json_path))["program_version"].get<std::string>() + "\n");
 }
 
 // Any number of threads, and a second run, write the same bytes.
@@ -94,7 +101,7 @@ TEST_F(RunResultsFiles, AreTheSameForEveryThreadCount)
     std::vector<std::string> json;
     std::vector<std::string> csv;
     for (const char* threads : {"1", "2", "4", "4"}) {
-        const BatchOutcome outcome = run_batch_on(
+        const testing_support::Outcome outcome = testing_support::batch(
             {"run", design, "--threads", threads, "--json", scratch / "r.json", "--csv", scratch / "r.csv"});
         ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
         json.push_back(file_text(scratch / "r.json"));
@@ -111,9 +118,10 @@ TEST_F(RunResultsFiles, AreTheSameForEveryThreadCount)
 TEST_F(RunResultsFiles, FullDiskFailsWithExitOneAfterTheReport)
 {
     for (const char* option : {"--json", "--csv"}) {
-        const BatchOutcome outcome = run_batch_on({"run", design, option, "/dev/full"});
+        const testing_support::Outcome outcome = testing_support::batch({"run", design, option, "/dev/full"});
         EXPECT_EQ(outcome.status, exit_write_failed);
-        EXPECT_EQ(outcome.err, "trialsim-batch run: " + std::string(option) + " /dev/full: No space left on device\n");
+        EXPECT_EQ(outcome.err,
+                  "trialsim-batch run: " + std::string(option) + " /dev/full: No space left on device\n");
         EXPECT_NE(outcome.out.find("The average stopping time"), std::string::npos);
     }
 }
@@ -121,35 +129,39 @@ TEST_F(RunResultsFiles, FullDiskFailsWithExitOneAfterTheReport)
 struct BadPathCase {
     const char* name;
     const char* option;
-    const char* path;  // in the scratch directory, given before --csv ok.csv
-    const char* refused;  // the option and file refused, in the scratch directory
+    const char* path;    // in the scratch directory, given before --csv ok.csv
+    const char* refused; // the option and file refused, in the scratch directory
     const char* reason;
 };
 
-class BadResultsPaths : public RunResultsFiles, public ::testing::WithParamInterface<BadPathCase> {};
+class BadResultsPaths : public RunResultsFiles, public ::testing::WithParamInterface<BadPathCase>
+{
+};
 
 // A name that cannot be written is refused before the run, in one line,
 // and nothing is written.
 TEST_P(BadResultsPaths, AreRefusedBeforeTheRun)
 {
     const std::string path = scratch / GetParam().path;
-    const BatchOutcome outcome = run_batch_on({"run", design, GetParam().option, path, "--csv", scratch / "ok.csv"});
+    const testing_support::Outcome outcome =
+        testing_support::batch({"run", design, GetParam().option, path, "--csv", scratch / "ok.csv"});
     EXPECT_EQ(outcome.status, exit_bad_input);
     const std::string refused = GetParam().refused;
     const std::string refused_path = scratch / refused.substr(refused.find(' ') + 1);
-    EXPECT_EQ(outcome.err, "trialsim-batch run: " + refused.substr(0, refused.find(' ')) + " " + refused_path + ": " +
-                               GetParam().reason + "\n");
+    EXPECT_EQ(outcome.err, "trialsim-batch run: " + refused.substr(0, refused.find(' ')) + " " +
+                               refused_path + ": " + GetParam().reason + "\n");
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(scratch.names(), std::vector<std::string>{"d.toml"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BadResultsPaths,
-    ::testing::Values(BadPathCase{"MissingDirectory", "--json", "missing/r.json", "--json missing/r.json",
-                                  "No such file or directory"},
-                      BadPathCase{"DesignFile", "--json", "d.toml", "--json d.toml", "is the design file"},
-                      BadPathCase{"SameAsTheCsvFile", "--json", "ok.csv", "--csv ok.csv", "is also the file of --json"}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BadResultsPaths,
+                         ::testing::Values(BadPathCase{"MissingDirectory", "--json", "missing/r.json",
+                                                       "--json missing/r.json", "No such file or directory"},
+                                           BadPathCase{"DesignFile", "--json", "d.toml", "--json d.toml",
+                                                       "is the design file"},
+                                           BadPathCase{"SameAsTheCsvFile", "--json", "ok.csv", "--csv ok.csv",
+                                                       "is also the file of --json"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A directory the user may not write to: refused, and the file there stays
 // as it was.
@@ -160,7 +172,8 @@ TEST_F(RunResultsFiles, DirectoryWithoutWritePermissionKeepsTheOldFile)
     ASSERT_EQ(::chmod(scratch.path().c_str(), 0555), 0);
     const std::string design_path = design;
     const int outcome = testing::run_unprivileged([&] {
-        const BatchOutcome run = run_batch_on({"run", design_path, "--json", json_path});
+        const testing_support::Outcome run =
+            testing_support::batch({"run", design_path, "--json", json_path});
         return run.status != exit_ok && run.err.find("--json " + json_path + ": ") != std::string::npos &&
                        run.err.find("ermission denied") != std::string::npos
                    ? 0
@@ -193,18 +206,21 @@ TEST_F(RunResultsFiles, DesignTheRunRefusesWritesNoResults)
         text.replace(text.find(from), std::string(from).size(), to);
     }
     const std::string refused = scratch.write("refused.toml", text);
-    const BatchOutcome outcome = run_batch_on({"run", refused, "--json", scratch / "r.json"});
+    const testing_support::Outcome outcome =
+        testing_support::batch({"run", refused, "--json", scratch / "r.json"});
     EXPECT_EQ(outcome.status, exit_refused);
     EXPECT_NE(outcome.out.find("the design is not simulated."), std::string::npos);
     EXPECT_EQ(outcome.err,
-              "trialsim-batch run: the design was not simulated (the report says why); no results file is written\n" +
-                  refused + ": Subjects who drop out at 7.000000 need a control event time after it, which fewer "
-                            "than one draw in a million gives; the design is not simulated.\n");
+              "trialsim-batch run: the design was not simulated (the report says why); no results file is "
+              "written\n" +
+                  refused +
+                  ": Subjects who drop out at 7.000000 need a control event time after it, which fewer "
+                  "than one draw in a million gives; the design is not simulated.\n");
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"d.toml", "refused.toml"}));
 
     // The report that says why is still saved.
-    const BatchOutcome saved =
-        run_batch_on({"run", refused, "--output", scratch / "report.txt", "--csv", scratch / "r.csv"});
+    const testing_support::Outcome saved = testing_support::batch(
+        {"run", refused, "--output", scratch / "report.txt", "--csv", scratch / "r.csv"});
     EXPECT_EQ(saved.status, exit_refused);
     EXPECT_NE(file_text(scratch / "report.txt").find("the design is not simulated."), std::string::npos);
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"d.toml", "refused.toml", "report.txt"}));

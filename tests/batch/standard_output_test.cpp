@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_runner.h"
+#include "batch/batch_fixture.h"
 #include "files/descriptor_stream.h"
 #include "files/scratch_directory.h"
 
-namespace trialsim::batch {
-namespace {
+namespace trialsim::batch
+{
+namespace
+{
 
 enum class StandardOutput { pipe, full_disk, closed };
 
@@ -43,7 +45,8 @@ std::vector<std::string> tool_command()
     std::vector<std::string> words;
 #ifdef TRIALSIM_BATCH_EMULATOR
     std::istringstream emulator(TRIALSIM_BATCH_EMULATOR);
-    for (std::string word; emulator >> word;) words.push_back(word);
+    for (std::string word; emulator >> word;)
+        words.push_back(word);
 #endif
     words.push_back(TRIALSIM_BATCH_EXECUTABLE);
     return words;
@@ -105,7 +108,7 @@ class LostOutput : public ::testing::TestWithParam<LostOutputCase>
         return args;
     }
     ScratchDirectory scratch;
-    std::string design = scratch.write("d.toml", run_batch_on({"default"}).out);
+    std::string design = scratch.write("d.toml", testing_support::batch({"default"}).out);
 };
 
 TEST_P(LostOutput, IsExitOneAndOneLine)
@@ -138,7 +141,7 @@ TEST(StandardOutput, ReachesAPipeWhole)
     const ToolOutcome outcome = run_tool({"default"}, StandardOutput::pipe);
     EXPECT_EQ(outcome.status, exit_ok);
     EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(outcome.out, run_batch_on({"default"}).out);
+    EXPECT_EQ(outcome.out, testing_support::batch({"default"}).out);
 }
 
 // A run that writes its report to a file needs no standard output; the
@@ -146,12 +149,12 @@ TEST(StandardOutput, ReachesAPipeWhole)
 TEST(StandardOutput, ClosedStandardOutputDoesNotMatterToAnOutputFile)
 {
     ScratchDirectory scratch;
-    const std::string design = scratch.write("d.toml", run_batch_on({"default"}).out);
+    const std::string design = scratch.write("d.toml", testing_support::batch({"default"}).out);
     const std::string report = scratch / "report.txt";
     const ToolOutcome outcome = run_tool({"run", design, "--output", report}, StandardOutput::closed);
     EXPECT_EQ(outcome.status, exit_ok);
     EXPECT_EQ(outcome.err, "");
-    const BatchOutcome printed = run_batch_on({"run", design});
+    const testing_support::Outcome printed = testing_support::batch({"run", design});
     std::string saved;
     for (const char c : printed.out)
         saved += c == '\n' ? std::string("\r\n") : std::string(1, c);

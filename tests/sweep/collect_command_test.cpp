@@ -27,7 +27,7 @@ class CollectCommand : public testing_support::DesignFileFixture
     {
         DesignFileFixture::SetUp();
         design_ = default_design_with("num_simulations = '100'", "num_simulations = '20'");
-        job_ = (directory_ / "job dir 'quoted'").string();
+        job_ = (directory() / "job dir 'quoted'").string();
         const Outcome submitted =
             batch({"sweep", design_, "--vary", "accrual_rate=250:350:50", "--vary", "rho=0, 1|0, 2",
                    "--slurm", job_, "--slurm-batch", TRIALSIM_BATCH_EXECUTABLE});
@@ -49,25 +49,25 @@ TEST_F(CollectCommand, JoinsTheTasksIntoTheLocalSweepsFiles)
 {
     const std::string script = read_file(job_ + "/sweep.sbatch");
     EXPECT_NE(script.find("#SBATCH --array=1-6\n"), std::string::npos) << script;
-    EXPECT_NE(script.find("job='" + (directory_ / "job dir '\\''quoted'\\''").string() + "'\n"),
+    EXPECT_NE(script.find("job='" + (directory() / "job dir '\\''quoted'\\''").string() + "'\n"),
               std::string::npos)
         << script;
-    const std::string in = (directory_ / "c.json").string();
-    ASSERT_EQ(batch({"collect", job_, "--json", in, "--csv", (directory_ / "c.csv").string()}).status,
+    const std::string in = (directory() / "c.json").string();
+    ASSERT_EQ(batch({"collect", job_, "--json", in, "--csv", (directory() / "c.csv").string()}).status,
               exit_ok);
     ASSERT_EQ(batch({"sweep", design_, "--vary", "accrual_rate=250:350:50", "--vary", "rho=0, 1|0, 2",
-                     "--json", (directory_ / "l.json").string(), "--csv", (directory_ / "l.csv").string()})
+                     "--json", (directory() / "l.json").string(), "--csv", (directory() / "l.csv").string()})
                   .status,
               exit_ok);
-    EXPECT_EQ(read_file(in), read_file((directory_ / "l.json").string()));
-    EXPECT_EQ(read_file((directory_ / "c.csv").string()), read_file((directory_ / "l.csv").string()));
+    EXPECT_EQ(read_file(in), read_file((directory() / "l.json").string()));
+    EXPECT_EQ(read_file((directory() / "c.csv").string()), read_file((directory() / "l.csv").string()));
 }
 
 TEST_F(CollectCommand, MissingAndDamagedTasksAreNamedAndNothingIsWritten)
 {
     std::filesystem::remove(job_ + "/result-00002.json");
     write_file("job dir 'quoted'/result-00005.json", "{\"format\": \"trialsim-results\", \"version\": 1,");
-    const std::string json = (directory_ / "c.json").string();
+    const std::string json = (directory() / "c.json").string();
     const Outcome outcome = batch({"collect", job_, "--json", json});
     EXPECT_EQ(outcome.status, exit_write_failed);
     EXPECT_EQ(
@@ -132,7 +132,7 @@ TEST_F(CollectCommand, ForgedOrOutOfRangeResultsAreRefused)
          [](const std::string&, const std::string&) { return std::string(200000, '['); },
          "task 6 (result-00006.json): damaged, not a results document of trialsim-batch run --json"},
     };
-    const std::string json = (directory_ / "c.json").string();
+    const std::string json = (directory() / "c.json").string();
     for (const ForgedTask& forged : cases) {
         const std::string path = job_ + "/" + forged.file;
         const std::string original = read_file(path);
@@ -152,7 +152,7 @@ TEST_F(CollectCommand, ForgedOrOutOfRangeResultsAreRefused)
 // the job is never an output.
 TEST_F(CollectCommand, BadDirectoriesAndOutputsAreRefused)
 {
-    const std::string missing = (directory_ / "missing").string();
+    const std::string missing = (directory() / "missing").string();
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"collect", missing}, missing + ": is not a directory"},
         {{"collect", design_}, design_ + ": is not a directory"},
@@ -184,7 +184,7 @@ TEST_F(CollectCommand, AJobDirectoryIsNotReused)
 
 TEST_F(CollectCommand, MaxRunningThrottlesTheArray)
 {
-    const std::string job = (directory_ / "throttled").string();
+    const std::string job = (directory() / "throttled").string();
     ASSERT_EQ(
         batch({"sweep", design_, "--vary", "seed=100:900:100", "--slurm", job, "--slurm-max-running", "4"})
             .status,

@@ -133,7 +133,8 @@ TEST(DesignFileContents, AreWhatTheDesignsFileReadsAs)
                 << grid.what << " " << field.name;
         }
         for (const ChoiceKey& choice : choice_keys())
-            EXPECT_EQ(made.choice_for(choice), read.contents.choice_for(choice)) << grid.what << " " << choice.name;
+            EXPECT_EQ(made.choice_for(choice), read.contents.choice_for(choice))
+                << grid.what << " " << choice.name;
     }
 }
 

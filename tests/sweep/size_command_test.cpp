@@ -35,7 +35,7 @@ class SizeCommand : public testing_support::DesignFileFixture
 TEST_F(SizeCommand, AnswerTextJsonAndARunOfAPointAgree)
 {
     const std::string design = small_design(40);
-    const std::string json_path = (directory_ / "size.json").string();
+    const std::string json_path = (directory() / "size.json").string();
     const Outcome outcome =
         batch({"size", design, "--target-power", "0.8", "--threads", "2", "--json", json_path});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
@@ -68,7 +68,7 @@ TEST_F(SizeCommand, AnswerTextJsonAndARunOfAPointAgree)
                     {"seed = '666'", "seed = '" + std::to_string(point["seed"].get<int>()) + "'"},
                     {"accrual_rate = '300'",
                      "accrual_rate = '" + std::to_string(point["value"].get<double>() / 3) + "'"}});
-    const std::string results_path = (directory_ / "r.json").string();
+    const std::string results_path = (directory() / "r.json").string();
     ASSERT_EQ(batch({"run", sized, "--json", results_path}).status, exit_ok);
     const auto results = nlohmann::json::parse(read_file(results_path));
     EXPECT_EQ(results["sample_size"].get<double>(), point["value"].get<double>());

@@ -67,7 +67,7 @@ class SizeAgainstTheWorld : public testing_support::DesignFileFixture
 
     nlohmann::json size(const std::string& design, double target)
     {
-        const std::string json = (directory_ / "size.json").string();
+        const std::string json = (directory() / "size.json").string();
         const auto outcome = batch(
             {"size", design, "--target-power", std::to_string(target), "--threads", "1", "--json", json});
         EXPECT_EQ(outcome.status, exit_ok) << outcome.err;

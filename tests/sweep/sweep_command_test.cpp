@@ -28,7 +28,7 @@ class SweepCommand : public testing_support::DesignFileFixture
 TEST_F(SweepCommand, PointsAreTheRunsOfTheirDesignFiles)
 {
     const std::string design = write_file("d.toml", batch({"default"}).out);
-    const std::string json = (directory_ / "s.json").string();
+    const std::string json = (directory() / "s.json").string();
     for (const char* threads : {"1", "3"}) {
         const Outcome outcome = batch(
             {"sweep", design, "--vary", "accrual_rate=200:400:50", "--json", json, "--threads", threads});
@@ -40,9 +40,9 @@ TEST_F(SweepCommand, PointsAreTheRunsOfTheirDesignFiles)
         const Json& at_300 = sweep["points"][2];
         EXPECT_EQ(at_300["values"]["accrual_rate"], "300");
 
-        const Outcome run = batch({"run", design, "--json", (directory_ / "r.json").string()});
+        const Outcome run = batch({"run", design, "--json", (directory() / "r.json").string()});
         ASSERT_EQ(run.status, exit_ok) << run.err;
-        EXPECT_EQ(at_300["results"].dump(2) + "\n", read_file((directory_ / "r.json").string())) << threads;
+        EXPECT_EQ(at_300["results"].dump(2) + "\n", read_file((directory() / "r.json").string())) << threads;
         EXPECT_GT(sweep["points"][4]["results"]["statistics"][0]["power"].get<double>(),
                   sweep["points"][0]["results"]["statistics"][0]["power"].get<double>());
     }
@@ -51,13 +51,13 @@ TEST_F(SweepCommand, PointsAreTheRunsOfTheirDesignFiles)
 TEST_F(SweepCommand, EmittedDesignsRunToTheSweepsResults)
 {
     const std::string design = default_design_with("num_simulations = '100'", "num_simulations = '30'");
-    const std::string emitted = (directory_ / "points").string();
+    const std::string emitted = (directory() / "points").string();
     const Outcome emit = batch({"sweep", design, "--vary", "alt_survival=0.9, 0.75, 0|0.9, 0.7, 0", "--vary",
                                 "seed=5|60", "--emit-designs", emitted});
     ASSERT_EQ(emit.status, exit_ok) << emit.err;
     EXPECT_EQ(emit.out.substr(0, emit.out.find('\n')), "point-00001.toml alt_survival=0.9, 0.75, 0, seed=5");
-    const std::string json = (directory_ / "s.json").string();
-    const std::string csv = (directory_ / "s.csv").string();
+    const std::string json = (directory() / "s.json").string();
+    const std::string csv = (directory() / "s.csv").string();
     ASSERT_EQ(batch({"sweep", design, "--vary", "alt_survival=0.9, 0.75, 0|0.9, 0.7, 0", "--vary",
                      "seed=5|60", "--json", json, "--csv", csv, "--threads", "2"})
                   .status,
@@ -66,7 +66,7 @@ TEST_F(SweepCommand, EmittedDesignsRunToTheSweepsResults)
     ASSERT_EQ(sweep["points"].size(), 4u);
     for (int p = 1; p <= 4; ++p) {
         const std::string point = emitted + "/point-0000" + std::to_string(p) + ".toml";
-        const std::string result = (directory_ / "r.json").string();
+        const std::string result = (directory() / "r.json").string();
         ASSERT_EQ(batch({"run", point, "--json", result}).status, exit_ok);
         EXPECT_EQ(sweep["points"][static_cast<std::size_t>(p - 1)]["results"].dump(2) + "\n",
                   read_file(result));
@@ -84,7 +84,7 @@ TEST_F(SweepCommand, EmittedDesignsRunToTheSweepsResults)
 TEST_F(SweepCommand, RefusedPointsAreListedAndNothingRuns)
 {
     const std::string design = write_file("d.toml", batch({"default"}).out);
-    const std::string json = (directory_ / "s.json").string();
+    const std::string json = (directory() / "s.json").string();
     const Outcome outcome = batch({"sweep", design, "--vary", "accrual_rate=2000:3000:500", "--vary",
                                    "num_simulations=10|x", "--json", json});
     EXPECT_EQ(outcome.status, exit_bad_input);
@@ -134,19 +134,19 @@ TEST_F(SweepCommand, PointlessSweepsAreRefused)
             args.push_back(variation);
         }
         args.push_back("--emit-designs");
-        args.push_back((directory_ / "points").string());
+        args.push_back((directory() / "points").string());
         const Outcome outcome = batch(args);
         EXPECT_EQ(outcome.status, exit_bad_input) << line;
         EXPECT_EQ(outcome.err, line);
-        EXPECT_FALSE(std::filesystem::exists(directory_ / "points"));
+        EXPECT_FALSE(std::filesystem::exists(directory() / "points"));
     }
     // Read by some point, the key may be varied; so may seeds a stream apart.
     EXPECT_EQ(batch({"sweep", design, "--vary", "method=2|3", "--vary", "haybittle_b=2|3", "--emit-designs",
-                     (directory_ / "mixed").string()})
+                     (directory() / "mixed").string()})
                   .status,
               exit_ok);
     EXPECT_EQ(
-        batch({"sweep", design, "--vary", "seed=1|9|24", "--emit-designs", (directory_ / "seeds").string()})
+        batch({"sweep", design, "--vary", "seed=1|9|24", "--emit-designs", (directory() / "seeds").string()})
             .status,
         exit_ok);
 }
@@ -156,7 +156,7 @@ TEST_F(SweepCommand, PointlessSweepsAreRefused)
 TEST_F(SweepCommand, ValuesAreLabelledWithWhatRan)
 {
     const std::string design = default_design_with("num_simulations = '100'", "num_simulations = '10'");
-    const std::string json = (directory_ / "s.json").string();
+    const std::string json = (directory() / "s.json").string();
     const Outcome outcome = batch({"sweep", design, "--vary", "type1_error=0|0.025", "--json", json});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     const Json sweep = Json::parse(read_file(json));
@@ -171,21 +171,21 @@ TEST_F(SweepCommand, PointFilesNeverOverwriteAFile)
 {
     const std::string design = write_file("d.toml", batch({"default"}).out);
     for (const char* folder : {"mine", "job", "stale"})
-        std::filesystem::create_directories(directory_ / folder);
+        std::filesystem::create_directories(directory() / folder);
     write_file("mine/point-00002.toml", "the user's own\n");
     write_file("job/README", "the user's own\n");
     write_file("stale/point-00007.toml", "an older sweep's point\n");
     const std::string file = write_file("a-file", "the user's own\n");
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--emit-designs", (directory_ / "mine").string()},
-         "--emit-designs " + (directory_ / "mine").string() +
+        {{"--emit-designs", (directory() / "mine").string()},
+         "--emit-designs " + (directory() / "mine").string() +
              ": holds point-00002.toml already; nothing is written (give a new directory)"},
-        {{"--slurm", (directory_ / "job").string()},
-         "--slurm " + (directory_ / "job").string() +
+        {{"--slurm", (directory() / "job").string()},
+         "--slurm " + (directory() / "job").string() +
              ": holds README already; nothing is written (give a new "
              "directory)"},
-        {{"--slurm", (directory_ / "stale").string()},
-         "--slurm " + (directory_ / "stale").string() +
+        {{"--slurm", (directory() / "stale").string()},
+         "--slurm " + (directory() / "stale").string() +
              ": holds the points or results of a job already; give a "
              "new directory"},
         {{"--emit-designs", file}, "--emit-designs " + file + ": is not a directory"},
@@ -198,16 +198,16 @@ TEST_F(SweepCommand, PointFilesNeverOverwriteAFile)
         EXPECT_EQ(outcome.status, exit_bad_input) << line;
         EXPECT_EQ(outcome.err, "trialsim-batch sweep: " + line + "\n");
     }
-    EXPECT_EQ(read_file((directory_ / "mine/point-00002.toml").string()), "the user's own\n");
-    EXPECT_FALSE(std::filesystem::exists(directory_ / "mine/point-00001.toml"));
-    EXPECT_EQ(read_file((directory_ / "job/README").string()), "the user's own\n");
-    EXPECT_FALSE(std::filesystem::exists(directory_ / "job/sweep.sbatch"));
+    EXPECT_EQ(read_file((directory() / "mine/point-00002.toml").string()), "the user's own\n");
+    EXPECT_FALSE(std::filesystem::exists(directory() / "mine/point-00001.toml"));
+    EXPECT_EQ(read_file((directory() / "job/README").string()), "the user's own\n");
+    EXPECT_FALSE(std::filesystem::exists(directory() / "job/sweep.sbatch"));
     EXPECT_EQ(read_file(file), "the user's own\n");
 }
 
 TEST_F(SweepCommand, BadVariationsAndOptionsAreRefusedBeforeTheDesignIsRead)
 {
-    const std::string missing = (directory_ / "missing.toml").string();
+    const std::string missing = (directory() / "missing.toml").string();
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"sweep", missing, "--vary", "accrual_rate=1:2:0"},
              {"sweep", missing, "--vary", "accrual_rate=1:2:1", "--slurm", "j", "--emit-designs", "e"},
