@@ -11,6 +11,7 @@
 #include "app/output_lines.h"
 #include "app/sample_size.h"
 #include "app_fixture.h"
+#include "batch/batch_fixture.h"
 #include "batch/command.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
@@ -25,21 +26,13 @@ namespace
 namespace fs = std::filesystem;
 using testing_support::ProgramFixture;
 
-struct BatchOutcome {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using BatchOutcome = batch::testing_support::Outcome;
 
 BatchOutcome batch_size(const std::string& design_path, const std::vector<std::string>& options)
 {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::vector<const char*> argv{"trialsim-batch", "size", design_path.c_str()};
-    for (const std::string& option : options)
-        argv.push_back(option.c_str());
-    const int status = batch::run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, false);
-    return {status, out.str(), err.str()};
+    std::vector<std::string> args{"size", design_path};
+    args.insert(args.end(), options.begin(), options.end());
+    return batch::testing_support::batch(args);
 }
 
 std::vector<std::string> split_lines(const std::string& text)
