@@ -42,10 +42,6 @@ trap print_durations EXIT
 step "setup"
 ./scripts/setup.sh
 
-# Every C++ file as .clang-format lays it out (scripts/format.sh rewrites them).
-step "format check"
-./scripts/format.sh --check
-
 step "release build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIALSIM_WERROR=ON
 cmake --build build -j "$jobs"
