@@ -156,7 +156,9 @@ std::optional<SearchRange> search_range(const SizeOptions& options, const SizeKe
         }
     SearchRange range;
     if (varied.accrual) {
-        const auto size_of = [&](double value) { return accrued_subjects(static_cast<float>(value), varied.fixed); };
+        const auto size_of = [&](double value) {
+            return accrued_subjects(static_cast<float>(value), varied.fixed);
+        };
         range = {1, largest_sample_size, static_cast<double>(design_sample_size(design)), true};
         if (options.smallest_value) range.smallest = std::max(1, size_of(*options.smallest_value));
         if (options.largest_value)
@@ -346,7 +348,9 @@ int size(const SizeOptions& options, CommandStreams streams, bool show_progress)
     if (!range) return exit_bad_input;
     std::vector<OutputFile> outputs;
     if (!options.json_path.empty()) outputs.push_back({"--json", options.json_path});
-    if (const std::string refused = check_output_files(outputs, options.design_path); !refused.empty()) {
+    std::string refused = check_output_files(outputs, options.design_path);
+    if (refused.empty()) refused = check_standard_output(outputs, "the summary");
+    if (!refused.empty()) {
         streams.err << command_name << refused << '\n';
         return exit_bad_input;
     }
