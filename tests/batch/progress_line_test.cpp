@@ -106,8 +106,7 @@ TEST_P(ProgressLineEnd, LeavesTheCursorOnAClearLine)
     EXPECT_EQ(screen.column, 0u) << outcome.err;
     EXPECT_EQ(screen.lines.back(), "") << outcome.err;
     if (!GetParam().message.empty()) {
-        std::string message = GetParam().message;
-        if (const auto at = message.find('@'); at != std::string::npos) message.replace(at, 1, design);
+        const std::string& message = GetParam().message;
         EXPECT_TRUE(std::any_of(screen.lines.begin(), screen.lines.end(),
                                 [&](const std::string& line) { return line.starts_with(message); }))
             << "no line starts with \"" << message << "\" in:\n"
