@@ -1,5 +1,5 @@
-// A design file as the batch tool takes it: read, then confirmed through the
-// six input dialogs on the headless layer. A design that the dialogs confirm
+// A design file as the batch tool takes it: read, then confirmed by the code
+// of the six input dialogs' OK. A design that the dialogs confirm
 // must also write out as a design file that reads back to the same texts.
 
 #include <cstddef>
@@ -13,7 +13,6 @@
 #include "design_files/design_file.h"
 #include "design/design_keys.h"
 #include "design/trial_design.h"
-#include "platform/headless/headless_dialog_layer.h"
 
 namespace {
 
@@ -45,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     auto design = std::make_unique<TrialDesign>();
-    HeadlessDialogLayer layer;
-    if (const auto problem = confirm_design_file(reading.contents, *design, layer)) {
+    if (const auto problem = confirm_design_file(reading.contents, *design)) {
         (void)describe("d.toml", *problem);
         return 0;
     }

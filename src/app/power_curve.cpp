@@ -164,6 +164,13 @@ bool run_power_curve(CommandLoopContext& program, const std::string& variation_t
         windows.message_box(refusal_text(grid), power_curve_title, MessageIcon::stop);
         return true;
     }
+    // As the batch tool's sweep: a curve whose points would all be one
+    // simulation (a key the design does not read, seeds that share a stream).
+    for (const std::string& pointless : {grid.unread_key, grid.shared_stream})
+        if (!pointless.empty()) {
+            windows.message_box(pointless, power_curve_title, MessageIcon::stop);
+            return true;
+        }
     control.run_stop_requested = false;
     control.simulation_busy = 1;
     SweepRunOptions options{0, nullptr, progress_reporter(windows),

@@ -53,6 +53,14 @@ std::string check_output_files(const std::vector<OutputFile>& files, const std::
     return {};
 }
 
+std::string check_standard_output(const std::vector<OutputFile>& files, const std::string& printed)
+{
+    for (const OutputFile& file : files)
+        if (is_standard_output(file.path))
+            return refusal(file, "is also standard output, where " + printed + " goes");
+    return {};
+}
+
 std::string write_output_file(const OutputFile& file, std::string_view contents)
 {
     const std::string problem = write_file_atomically(file.path, contents);

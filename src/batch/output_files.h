@@ -23,6 +23,11 @@ struct OutputFile {
 std::string check_output_files(const std::vector<OutputFile>& files, const std::string& design_path,
                                const std::string& input_name = "the design file");
 
+/// The line that refuses the first file that is the tool's own standard
+/// output, by whatever name, while `printed` ("the report") goes there too:
+/// the two would run together in one stream. Empty when no file is.
+std::string check_standard_output(const std::vector<OutputFile>& files, const std::string& printed);
+
 /// Writes `contents` as the whole file; returns the line of a failure, or an
 /// empty string.
 std::string write_output_file(const OutputFile& file, std::string_view contents);

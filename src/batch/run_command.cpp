@@ -104,8 +104,12 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
         return exit_bad_input;
     }
     const std::vector<OutputFile> outputs = output_files(options);
-    if (const std::string problem = check_output_files(outputs, options.design_path); !problem.empty()) {
-        streams.err << "trialsim-batch run: " << problem << '\n';
+    // Without --output the report goes to standard output, which no other file may be then.
+    std::string refused = check_output_files(outputs, options.design_path);
+    if (refused.empty() && options.output_option->count() == 0)
+        refused = check_standard_output(outputs, "the report");
+    if (!refused.empty()) {
+        streams.err << "trialsim-batch run: " << refused << '\n';
         return exit_bad_input;
     }
     TrialDesign design;

@@ -60,7 +60,9 @@ int size(const SizeOptions& options, CommandStreams streams, bool show_progress)
     const SizePlan& plan = std::get<SizePlan>(planned);
     std::vector<OutputFile> outputs;
     if (!options.json_path.empty()) outputs.push_back({"--json", options.json_path});
-    if (const std::string refused = check_output_files(outputs, options.design_path); !refused.empty()) {
+    std::string refused = check_output_files(outputs, options.design_path);
+    if (refused.empty()) refused = check_standard_output(outputs, "the summary");
+    if (!refused.empty()) {
         streams.err << command_name << refused << '\n';
         return exit_bad_input;
     }

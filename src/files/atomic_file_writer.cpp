@@ -232,4 +232,17 @@ bool same_existing_file(const std::string& first, const std::string& second)
     return stat(first.c_str(), &a) == 0 && stat(second.c_str(), &b) == 0 && same_file(a, b);
 }
 
+bool is_standard_output(const std::string& path)
+{
+    struct stat named {
+    };
+    struct stat stream {
+    };
+    struct stat null {
+    };
+    if (stat(path.c_str(), &named) != 0 || fstat(STDOUT_FILENO, &stream) != 0) return false;
+    if (!same_file(named, stream)) return false;
+    return stat("/dev/null", &null) != 0 || !same_file(named, null);
+}
+
 } // namespace trialsim

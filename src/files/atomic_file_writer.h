@@ -33,4 +33,10 @@ std::string write_file_atomically(const std::string& path, std::string_view cont
 /// an output file that is the tool's own input.
 bool same_existing_file(const std::string& first, const std::string& second);
 
+/// Whether `path` names the file that the process's standard output goes to,
+/// under any name (/dev/stdout, /proc/self/fd/1, the file that ">" or ">>"
+/// sends it to, the terminal's own device), compared by device and inode.
+/// The null device is never it: what goes there twice is lost only once.
+bool is_standard_output(const std::string& path);
+
 } // namespace trialsim

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/power_curve.h"
@@ -154,6 +155,37 @@ TEST_F(PowerCurve, RefusedPointsAreShownAndNothingRuns)
               0u)
         << windows.message_boxes().back().text;
     EXPECT_TRUE(windows.progress().empty());
+}
+
+// A curve whose points would all be one simulation is refused as the batch
+// tool's sweep refuses it, with its reason, and nothing runs.
+TEST_F(PowerCurve, PointlessCurvesAreRefusedWithTheSweepsReason)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"haybittle_b=2|3",
+         "haybittle_b is not read by the design of any point: only method 3 (Haybittle type) "
+         "reads it; every point would be the same design"},
+        {"error_spending=0.01, 0.04|0.02, 0.03", "error_spending is not read by the design of any point: "
+                                                 "only method 1 (Slud and Wei) reads it; every "
+                                                 "point would be the same design"},
+        {"seed=100|1|5", "seed=1 (point 2) and seed=5 (point 3) draw the same random numbers: the generator "
+                         "takes a seed in single precision, so seeds less than about 16 apart may share one "
+                         "stream; choose seeds further apart"},
+    };
+    Presentation presentation;
+    confirm_default_design(presentation);
+    CommandLoopContext program = context(presentation);
+    for (const auto& [variation, reason] : cases) {
+        const std::size_t shown = windows.message_boxes().size();
+        control.power_curve_variation = variation;
+        ASSERT_TRUE(handle_command(program, {power_curve_command, {}}));
+        ASSERT_EQ(windows.message_boxes().size(), shown + 1) << variation;
+        EXPECT_EQ(windows.message_boxes().back().text, reason);
+        EXPECT_EQ(windows.message_boxes().back().caption, power_curve_title);
+        EXPECT_EQ(windows.message_boxes().back().icon, MessageIcon::stop);
+        EXPECT_TRUE(windows.progress().empty()) << variation;
+        EXPECT_FALSE(program.power_curve) << variation;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Standard output that cannot take the output: the tool itself, started with
-// its standard output on a full disk (/dev/full) or closed.
+// its standard output on a full disk (/dev/full) or closed, or named as an
+// output file while something else is printed there.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -7,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "batch/batch_fixture.h"
+#include "batch/tool_process.h"
 #include "files/descriptor_stream.h"
 #include "files/scratch_directory.h"
 
@@ -19,76 +22,6 @@ namespace trialsim::batch
 {
 namespace
 {
-
-enum class StandardOutput { pipe, full_disk, closed };
-
-struct ToolOutcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string drain(int descriptor)
-{
-    std::string text;
-    char chunk[4096];
-    for (ssize_t got; (got = read(descriptor, chunk, sizeof chunk)) > 0;)
-        text.append(chunk, static_cast<std::size_t>(got));
-    close(descriptor);
-    return text;
-}
-
-// The command that starts the built tool: in a cross build, under the
-// emulator that runs the tests.
-std::vector<std::string> tool_command()
-{
-    std::vector<std::string> words;
-#ifdef TRIALSIM_BATCH_EMULATOR
-    std::istringstream emulator(TRIALSIM_BATCH_EMULATOR);
-    for (std::string word; emulator >> word;)
-        words.push_back(word);
-#endif
-    words.push_back(TRIALSIM_BATCH_EXECUTABLE);
-    return words;
-}
-
-// Starts the built trialsim-batch with `args`, standard error on a pipe and
-// standard output as asked.
-ToolOutcome run_tool(const std::vector<std::string>& args, StandardOutput standard_output)
-{
-    int out[2];
-    int err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    if (standard_output == StandardOutput::pipe)
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    if (standard_output == StandardOutput::full_disk)
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
-    if (standard_output == StandardOutput::closed) posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
-    for (const int descriptor : {out[0], out[1], err[0], err[1]})
-        posix_spawn_file_actions_addclose(&actions, descriptor);
-
-    std::vector<std::string> words = tool_command();
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    ToolOutcome outcome;
-    outcome.out = drain(out[0]); // a report is far below a pipe's capacity
-    outcome.err = drain(err[0]);
-    int status = 0;
-    if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        outcome.status = WEXITSTATUS(status);
-    return outcome;
-}
 
 struct LostOutputCase {
     const char* name;
@@ -159,6 +92,111 @@ TEST(StandardOutput, ClosedStandardOutputDoesNotMatterToAnOutputFile)
     for (const char c : printed.out)
         saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(file_text(report), saved);
+}
+
+// An output file that is the tool's own standard output, by any name, while
+// the report (or the size summary) is printed there too: the two would run
+// together in one stream, so the name is refused before anything is
+// simulated or written.
+struct SharedStreamCase {
+    const char* name;
+    std::vector<std::string> args; // "@" the design file, "OUT" the file that standard output goes to
+    StandardOutput standard_output;
+    const char* refusal; // empty: accepted
+};
+
+class SharedStream : public ::testing::TestWithParam<SharedStreamCase>
+{
+  protected:
+    std::vector<std::string> arguments() const
+    {
+        std::vector<std::string> args = GetParam().args;
+        for (std::string& arg : args) {
+            if (arg == "@") arg = design;
+            if (arg == "OUT") arg = out;
+            if (arg == "LINK") arg = link;
+        }
+        return args;
+    }
+    ScratchDirectory scratch;
+    std::string design = scratch.write("d.toml", testing_support::batch({"default"}).out);
+    std::string out = scratch / "out.txt";
+    std::string link = scratch / "link.txt";
+};
+
+TEST_P(SharedStream, IsRefusedBeforeAnythingIsWritten)
+{
+    std::filesystem::create_symlink(out, link);
+    const ToolOutcome outcome = run_tool(arguments(), GetParam().standard_output, out);
+    const std::string refusal = GetParam().refusal;
+    if (refusal.empty()) {
+        EXPECT_EQ(outcome.status, exit_ok) << outcome.err;
+        return;
+    }
+    EXPECT_EQ(outcome.status, exit_bad_input);
+    std::string expected = refusal;
+    for (const std::string& name : {std::string("OUT"), std::string("LINK")})
+        if (const auto at = expected.find(name); at != std::string::npos)
+            expected.replace(at, name.size(), name == "OUT" ? out : link);
+    EXPECT_EQ(outcome.err, expected + "\n");
+    EXPECT_EQ(outcome.out, "");
+    if (GetParam().standard_output == StandardOutput::file) {
+        EXPECT_EQ(file_text(out), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SharedStream,
+    ::testing::Values(
+        SharedStreamCase{
+            "JsonDevStdout",
+            {"run", "@", "--json", "/dev/stdout"},
+            StandardOutput::file,
+            "trialsim-batch run: --json /dev/stdout: is also standard output, where the report goes"},
+        SharedStreamCase{
+            "CsvProcSelf",
+            {"run", "@", "--csv", "/proc/self/fd/1"},
+            StandardOutput::file,
+            "trialsim-batch run: --csv /proc/self/fd/1: is also standard output, where the report "
+            "goes"},
+        SharedStreamCase{"JsonTheRedirectedFile",
+                         {"run", "@", "--json", "OUT"},
+                         StandardOutput::file,
+                         "trialsim-batch run: --json OUT: is also standard output, where the report goes"},
+        SharedStreamCase{"CsvThroughALink",
+                         {"run", "@", "--json", "/dev/null", "--csv", "LINK"},
+                         StandardOutput::file,
+                         "trialsim-batch run: --csv LINK: is also standard output, where the report goes"},
+        SharedStreamCase{
+            "JsonDevStdoutOnAPipe",
+            {"run", "@", "--json", "/dev/stdout"},
+            StandardOutput::pipe,
+            "trialsim-batch run: --json /dev/stdout: is also standard output, where the report goes"},
+        SharedStreamCase{
+            "SizeJsonDevStdout",
+            {"size", "@", "--target-power", "0.8", "--json", "/dev/stdout"},
+            StandardOutput::file,
+            "trialsim-batch size: --json /dev/stdout: is also standard output, where the summary "
+            "goes"},
+        // Standard error carries only the run's diagnostics, which are written before the file.
+        SharedStreamCase{"JsonDevStderr", {"run", "@", "--json", "/dev/stderr"}, StandardOutput::file, ""},
+        // Whatever goes to the null device is lost once.
+        SharedStreamCase{
+            "BothDiscarded", {"run", "@", "--json", "/dev/null"}, StandardOutput::null_device, ""}),
+    [](const auto& test) { return test.param.name; });
+
+// With --output the report leaves standard output to the results file whole.
+TEST(SharedStream, StandardOutputTakesOneFileWhenTheReportHasItsOwn)
+{
+    ScratchDirectory scratch;
+    const std::string design = scratch.write("d.toml", testing_support::batch({"default"}).out);
+    const std::string out = scratch / "out.json";
+    const std::string json = scratch / "r.json";
+    const ToolOutcome outcome = run_tool(
+        {"run", design, "--output", scratch / "r.txt", "--json", "/dev/stdout"}, StandardOutput::file, out);
+    EXPECT_EQ(outcome.status, exit_ok) << outcome.err;
+    EXPECT_EQ(testing_support::batch({"run", design, "--output", scratch / "r2.txt", "--json", json}).status, exit_ok);
+    EXPECT_EQ(file_text(out), file_text(json));
 }
 
 // A failure that a command has already reported keeps its status.
