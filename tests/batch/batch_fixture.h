@@ -22,7 +22,9 @@ struct Outcome {
     std::string err;
 };
 
-inline Outcome batch(const std::vector<std::string>& args)
+/// trialsim-batch on string streams; `terminal`: as main() runs it when
+/// standard error is a terminal (with its progress line).
+inline Outcome batch(const std::vector<std::string>& args, bool terminal = false)
 {
     std::ostringstream out;
     std::ostringstream err;
@@ -30,7 +32,7 @@ inline Outcome batch(const std::vector<std::string>& args)
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
     Outcome outcome;
-    outcome.status = run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, false);
+    outcome.status = run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, terminal);
     outcome.out = out.str();
     outcome.err = err.str();
     return outcome;

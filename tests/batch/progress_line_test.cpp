@@ -49,21 +49,6 @@ Screen render(const std::string& text)
     return screen;
 }
 
-// trialsim-batch as main() runs it when standard error is a terminal.
-Outcome batch_on_terminal(const std::vector<std::string>& args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    std::vector<const char*> argv{"trialsim-batch"};
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
-    Outcome outcome;
-    outcome.status = run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, true);
-    outcome.out = out.str();
-    outcome.err = err.str();
-    return outcome;
-}
-
 struct ProgressCase {
     const char* name;
     std::vector<std::string> args; // "@" the design file: the default design (100 replicates) with `changes`
@@ -98,7 +83,7 @@ TEST_P(ProgressLineEnd, LeavesTheCursorOnAClearLine)
     std::vector<std::string> args = GetParam().args;
     for (std::string& arg : args)
         if (arg == "@") arg = design;
-    const Outcome outcome = batch_on_terminal(args);
+    const Outcome outcome = testing_support::batch(args, true);
     EXPECT_EQ(outcome.status, GetParam().status) << outcome.err;
     ASSERT_NE(outcome.err.find('\r'), std::string::npos) << "no progress was shown";
 
