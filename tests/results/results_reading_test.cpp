@@ -8,6 +8,7 @@
 
 #include "results/results_json.h"
 #include "results/results_reading.h"
+#include "results_example.h"
 #include "results/run_results.h"
 
 namespace trialsim
@@ -16,14 +17,6 @@ namespace
 {
 
 using Json = nlohmann::ordered_json;
-
-std::string example_document()
-{
-    std::ifstream in(TRIALSIM_DOCS_DIR "/results-example.json", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string problem_of(const auto& reading)
 {

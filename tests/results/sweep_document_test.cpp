@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "results/results_reading.h"
+#include "results_example.h"
 #include "results/sweep_document.h"
 
 namespace trialsim
@@ -17,14 +18,6 @@ namespace
 {
 
 using Json = nlohmann::ordered_json;
-
-std::string example_document()
-{
-    std::ifstream in(TRIALSIM_DOCS_DIR "/results-example.json", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 RunResults example_results()
 {
