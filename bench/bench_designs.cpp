@@ -35,8 +35,7 @@ TrialDesign large_design(int num_simulations)
 {
     TrialDesign d = default_design(num_simulations);
     d.num_analyses = 12;
-    set_values(d.analysis_times, 1,
-               {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f, 5.5f, 6.0f});
+    set_values(d.analysis_times, 1, {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f, 5.5f, 6.0f});
     d.accrual_period = 3.5f;
     d.accrual_rate = 2000.0f;
     d.num_statistics = 5;

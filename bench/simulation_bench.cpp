@@ -28,9 +28,8 @@ void run_design(benchmark::State& state, TrialDesign (*make)(int), RunOptions op
         run_simulation(design, *report, generator, services);
         benchmark::DoNotOptimize(report->line_count);
     }
-    state.counters["replicates/s"] =
-        benchmark::Counter(static_cast<double>(replicates) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["replicates/s"] = benchmark::Counter(
+        static_cast<double>(replicates) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The fast computation on as many threads as the processor has cores.

@@ -29,7 +29,7 @@ namespace trialsim::bench {
 namespace {
 
 constexpr int large_sample = 7000;
-constexpr float mid_analysis = 3.5f;  // accrual complete, about a third of the subjects with events
+constexpr float mid_analysis = 3.5f; // accrual complete, about a third of the subjects with events
 
 struct LargeTrial {
     TrialDesign design = large_design(1);
@@ -164,10 +164,7 @@ void search_vectorised(benchmark::State& state, KernelSet kernel, BoundarySearch
     search(state, search_fn);
 }
 void search_vectorised_avx2(benchmark::State& state) { search_vectorised(state, KernelSet::avx2, search_avx2); }
-void search_vectorised_avx512(benchmark::State& state)
-{
-    search_vectorised(state, KernelSet::avx512, search_avx512);
-}
+void search_vectorised_avx512(benchmark::State& state) { search_vectorised(state, KernelSet::avx512, search_avx512); }
 
 // The boundaries of looks 1..12 of the logrank under the null hypothesis with
 // twelve yearly looks (the null variances of the 200-subject design): the

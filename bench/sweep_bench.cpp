@@ -16,11 +16,9 @@
 #include "sweep/sweep_run.h"
 #include "sweep/variation.h"
 
-namespace trialsim::bench
-{
+namespace trialsim::bench {
 
-namespace
-{
+namespace {
 
 void default_design_sweep(benchmark::State& state)
 {
@@ -42,10 +40,6 @@ void default_design_sweep(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(default_design_sweep)
-    ->Args({1000, 2})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(default_design_sweep)->Args({1000, 2})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace trialsim::bench

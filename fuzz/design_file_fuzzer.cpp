@@ -26,7 +26,8 @@ void check_written_design_reads_back(const trialsim::TrialDesign& design)
 {
     using namespace trialsim;
     const DesignFileReading reading = parse_design_file(write_design_file(design));
-    if (reading.problem) fail(("the written design does not read back: " + describe("written", *reading.problem)).c_str());
+    if (reading.problem)
+        fail(("the written design does not read back: " + describe("written", *reading.problem)).c_str());
     for (const DesignKey& field : design_keys()) {
         const std::string* text = reading.contents.text_for(field);
         if (!text || *text != field.read(design)) fail("a written entry text reads back differently");

@@ -37,8 +37,7 @@ class Bytes {
 public:
     Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-    template <typename T>
-    T take()
+    template <typename T> T take()
     {
         std::uint8_t raw[sizeof(T)] = {};
         for (std::size_t i = 0; i < sizeof(T) && position_ < size_; ++i) raw[i] = data_[position_++];
@@ -109,7 +108,8 @@ void check_real_field(float value, int width, int decimals)
     if (static_cast<int>(text.size()) != std::max(width, 0)) fail("an Fw.d field is not w columns", text);
     if (text.empty() || all_asterisks(text) || !std::isfinite(value)) return;
     const std::string number = text.substr(text.find_first_not_of(' '));
-    if (number.find('.') == std::string::npos || number.size() - number.find('.') - 1 != static_cast<std::size_t>(decimals))
+    if (number.find('.') == std::string::npos ||
+        number.size() - number.find('.') - 1 != static_cast<std::size_t>(decimals))
         fail("an Fw.d field has not d decimals", text);
     if ((value < 0) != (number.front() == '-')) fail("an Fw.d field has the wrong sign", text);
     const double v = value;
@@ -121,9 +121,7 @@ void check_real_field(float value, int width, int decimals)
 FieldElement element_of(Bytes& input, std::deque<std::string>& texts, int depth)
 {
     switch (input.take<std::uint8_t>() % (depth < 3 ? 5 : 4)) {
-    case 0:
-        texts.push_back(input.text());
-        return lit(texts.back());
+    case 0: texts.push_back(input.text()); return lit(texts.back());
     case 1: return I(input.in_range(-2, 40));
     case 2: {
         const int width = input.in_range(-2, 70);
@@ -132,7 +130,8 @@ FieldElement element_of(Bytes& input, std::deque<std::string>& texts, int depth)
     case 3: return X(input.in_range(0, 40));
     default: {
         FieldElement group = repeat(input.in_range(0, 12), {});
-        for (int i = input.take<std::uint8_t>() % 5; i > 0; --i) group.group.push_back(element_of(input, texts, depth + 1));
+        for (int i = input.take<std::uint8_t>() % 5; i > 0; --i)
+            group.group.push_back(element_of(input, texts, depth + 1));
         return group;
     }
     }

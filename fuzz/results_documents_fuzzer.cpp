@@ -17,8 +17,7 @@
 #include "results/results_reading.h"
 #include "results/sweep_document.h"
 
-namespace
-{
+namespace {
 
 using namespace trialsim;
 

@@ -42,6 +42,10 @@ trap print_durations EXIT
 step "setup"
 ./scripts/setup.sh
 
+# Every C++ file is laid out as .clang-format says (scripts/format.sh lays them out).
+step "format check"
+./scripts/format.sh --check
+
 step "release build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIALSIM_WERROR=ON
 cmake --build build -j "$jobs"

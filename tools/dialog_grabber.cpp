@@ -38,8 +38,8 @@ QImage framed(const QPixmap& contents, const QString& title, const QFont& font)
     painter.setPen(Qt::white);
     const QRect close_box(image.width() - border - bar + 4, border + 3, bar - 8, bar - 8 - border);
     const QRect title_area(border + 6, border, close_box.left() - border - 12, bar - border);
-    painter.drawText(title_area, Qt::AlignVCenter | Qt::AlignLeft, metrics.elidedText(title, Qt::ElideRight,
-                                                                                        title_area.width()));
+    painter.drawText(title_area, Qt::AlignVCenter | Qt::AlignLeft,
+                     metrics.elidedText(title, Qt::ElideRight, title_area.width()));
     painter.drawRect(close_box);
     painter.drawLine(close_box.topLeft() + QPoint(3, 3), close_box.bottomRight() - QPoint(3, 3));
     painter.drawLine(close_box.topRight() + QPoint(-3, 3), close_box.bottomLeft() + QPoint(3, -3));
@@ -71,16 +71,14 @@ void DialogGrabber::poll()
         seen_ = window;
         settled_ticks_ = 0;
     }
-    if (++settled_ticks_ < ticks_before_picture)
-        return;
+    if (++settled_ticks_ < ticks_before_picture) return;
     seen_ = nullptr;
     Expected next;
     if (!expected_.empty()) {
         next = std::move(expected_.front());
         expected_.pop_front();
     }
-    if (!next.name.isEmpty())
-        take(*window, next.name);
+    if (!next.name.isEmpty()) take(*window, next.name);
     // Queued: the action may run a nested modal loop, in which this timer
     // must go on firing.
     QMetaObject::invokeMethod(
@@ -98,7 +96,7 @@ void DialogGrabber::take(QWidget& window, const QString& name)
 {
     const QString file = QDir(directory_).filePath(name + ".png");
     const QImage picture = framed(window.grab(), window.windowTitle(), window.font());
-    if (picture.save(file, "PNG", 0)) {  // 0: the strongest compression
+    if (picture.save(file, "PNG", 0)) { // 0: the strongest compression
         ++written_;
         std::printf("%s  %dx%d\n", qPrintable(file), picture.width(), picture.height());
     } else {

@@ -33,12 +33,11 @@ struct Shot {
     Shot(const char* picture, std::function<void()> opener, const char* second_picture,
          std::function<void(QWidget&)> action)
         : name(picture), open(std::move(opener)), then_name(second_picture), then(std::move(action))
-    {
-    }
+    {}
 
-    const char* name;  // nullptr: no picture of the first window
+    const char* name; // nullptr: no picture of the first window
     std::function<void()> open;
-    const char* then_name = nullptr;  // a second window, opened by `then` on the first
+    const char* then_name = nullptr; // a second window, opened by `then` on the first
     std::function<void(QWidget&)> then;
 };
 
@@ -47,8 +46,7 @@ std::function<void(QWidget&)> click(int control_id)
 {
     return [control_id](QWidget& dialog) {
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
-            if (button->property(qt::control_id_property) == QVariant(control_id))
-                button->click();
+            if (button->property(qt::control_id_property) == QVariant(control_id)) button->click();
     };
 }
 
@@ -96,8 +94,8 @@ std::vector<Shot> shots(TrialDesign& design, qt::QtDialogLayer& layer)
         {"help_censoring_functions", help_page(layer, r::censoring_help)},
         {"help_noncompliance_rates", help_page(layer, r::noncompliance_help)},
         {"introduction", help_page(layer, r::introduction_dialog)},
-        {"message_illegal_entries", message(layer, illegal_entries_text, illegal_entries_caption,
-                                            MessageIcon::stop, MessageButtons::retry_cancel)},
+        {"message_illegal_entries", message(layer, illegal_entries_text, illegal_entries_caption, MessageIcon::stop,
+                                            MessageButtons::retry_cancel)},
         {"message_incomplete_entries", message(layer, incomplete_entries_text, incomplete_entries_caption,
                                                MessageIcon::stop, MessageButtons::retry_cancel)},
         {nullptr, first_interim, "message_interim_first", click(r::method_next)},
@@ -109,7 +107,7 @@ std::vector<Shot> shots(TrialDesign& design, qt::QtDialogLayer& layer)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setCursorFlashTime(0);  // a steady cursor: the same pictures every time
+    QApplication::setCursorFlashTime(0); // a steady cursor: the same pictures every time
     const QString directory = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("dialogs");
     if (!QDir().mkpath(directory)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(directory));
@@ -123,8 +121,7 @@ int main(int argc, char* argv[])
     int pictures = 0;
     for (const Shot& shot : all) {
         grabber.expect(QString::fromLatin1(shot.name), shot.then);
-        if (shot.then_name != nullptr)
-            grabber.expect(QString::fromLatin1(shot.then_name));
+        if (shot.then_name != nullptr) grabber.expect(QString::fromLatin1(shot.then_name));
         pictures += (shot.name != nullptr) + (shot.then_name != nullptr);
         shot.open();
     }

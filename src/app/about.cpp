@@ -12,9 +12,6 @@ std::string about_text()
            "\n\nReleased under the MIT licence: see the file LICENSE that comes with the program.";
 }
 
-void show_about(WindowLayer& windows)
-{
-    windows.message_box(about_text(), about_caption, MessageIcon::information);
-}
+void show_about(WindowLayer& windows) { windows.message_box(about_text(), about_caption, MessageIcon::information); }
 
 } // namespace trialsim

@@ -31,8 +31,7 @@ ChartsOutcome show_charts(WindowLayer& windows, ControlState& control, const Sim
         const std::unique_lock lock(control.report_lock, std::try_to_lock);
         if (!lock.owns_lock() || control.simulation_busy != 0)
             return refuse(windows, charts_run_in_progress_text, ChartsOutcome::run_in_progress);
-        if (!results.simulated)
-            return refuse(windows, nothing_simulated_to_draw_text, ChartsOutcome::no_results);
+        if (!results.simulated) return refuse(windows, nothing_simulated_to_draw_text, ChartsOutcome::no_results);
         summary = summarize_run(results);
     }
     if (display) display(*summary);

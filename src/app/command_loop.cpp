@@ -39,19 +39,17 @@ constexpr std::array<CategoryCommand, 7> category_commands{{
     {edit_noncompliance_rates, &TrialDesign::noncompliance_complete},
 }};
 
-constexpr int default_input_pause_ms = 150;  // keeps "Processing..." readable
+constexpr int default_input_pause_ms = 150; // keeps "Processing..." readable
 
 bool input_complete(const TrialDesign& design)
 {
-    return design.noncompliance_complete != 0 && design.censoring_complete != 0 &&
-           design.survival_complete != 0 && design.boundary_complete != 0 && design.interim_complete != 0 &&
-           design.statistics_complete != 0;
+    return design.noncompliance_complete != 0 && design.censoring_complete != 0 && design.survival_complete != 0 &&
+           design.boundary_complete != 0 && design.interim_complete != 0 && design.statistics_complete != 0;
 }
 
 // Runs a drawing step under the drawing lock: the mouse handler draws bevels
 // on the same canvas from the GUI thread.
-template <typename Step>
-void draw_locked(CommandLoopContext& program, Step step)
+template <typename Step> void draw_locked(CommandLoopContext& program, Step step)
 {
     std::scoped_lock lock(program.control.drawing_lock);
     step(program.presentation);
@@ -98,9 +96,8 @@ void show_confirmation_state(CommandLoopContext& program)
     const bool differ = dialogs_differ(program.confirmed, program.design);
     if (differ == program.confirmed.caption_noted) return;
     program.confirmed.caption_noted = differ;
-    program.windows.set_frame_caption(differ
-                                          ? std::string(frame_caption) + std::string(unconfirmed_caption_note)
-                                          : std::string(frame_caption));
+    program.windows.set_frame_caption(differ ? std::string(frame_caption) + std::string(unconfirmed_caption_note)
+                                             : std::string(frame_caption));
 }
 
 void start_up(CommandLoopContext& program)
@@ -111,8 +108,7 @@ void start_up(CommandLoopContext& program)
     control.simulation_busy = 0;
     draw_locked(program, [](Presentation& p) {
         p.draw_title_screen(title_text, title_top);
-        for (int k = 1; k <= title_button_count; ++k)
-            p.draw_button(k);
+        for (int k = 1; k <= title_button_count; ++k) p.draw_button(k);
     });
     program.presentation.enable_title_input();
 }

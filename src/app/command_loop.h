@@ -10,8 +10,7 @@
 #include "app/confirmed_design.h"
 #include "app/control_state.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct TrialDesign;
 struct SimulationReport;

@@ -2,11 +2,9 @@
 
 #include "design/category_inputs.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 // The completeness flag of each category, in category order.
 constexpr int TrialDesign::*category_complete[design_category_count] = {
@@ -36,17 +34,15 @@ void note_confirmation(ConfirmedDesign& confirmed, const TrialDesign& design)
 TrialDesign design_as_run(const ConfirmedDesign& confirmed, const TrialDesign& design)
 {
     TrialDesign run = design;
-    for_each_complete_category(design,
-                               [&](DesignCategory c) { copy_category_inputs(confirmed.inputs, c, run); });
+    for_each_complete_category(design, [&](DesignCategory c) { copy_category_inputs(confirmed.inputs, c, run); });
     return run;
 }
 
 bool dialogs_differ(const ConfirmedDesign& confirmed, const TrialDesign& design)
 {
     bool differ = false;
-    for_each_complete_category(design, [&](DesignCategory c) {
-        differ = differ || !same_category_inputs(confirmed.inputs, design, c);
-    });
+    for_each_complete_category(
+        design, [&](DesignCategory c) { differ = differ || !same_category_inputs(confirmed.inputs, design, c); });
     return differ;
 }
 

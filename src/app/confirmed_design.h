@@ -8,8 +8,7 @@
 #include "design/design_keys.h"
 #include "design/trial_design.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct ConfirmedDesign {
     TrialDesign inputs;         // per category: the texts and choices of its last confirmation

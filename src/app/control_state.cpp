@@ -2,10 +2,7 @@
 
 namespace trialsim {
 
-void wake_command_loop(ControlState& control)
-{
-    control.wake_signal.release();
-}
+void wake_command_loop(ControlState& control) { control.wake_signal.release(); }
 
 void record_command(ControlState& control, const PendingCommand& command)
 {

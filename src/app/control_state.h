@@ -34,13 +34,13 @@ struct ControlState {
     // Written together by the hit test on the GUI thread and taken by the
     // loop; `command_mutex` keeps the pair consistent between the threads.
     std::mutex command_mutex;
-    int pending_command = 0;  // 1..8 the buttons, 9 and up the menus' commands, 0 = none
+    int pending_command = 0; // 1..8 the buttons, 9 and up the menus' commands, 0 = none
     ButtonRect current_button;
-    std::string power_curve_variation;  // what the power curve varies, KEY=VALUES
+    std::string power_curve_variation; // what the power curve varies, KEY=VALUES
 
     // Written by the program thread only; read without a lock elsewhere.
-    std::atomic<int> simulation_busy{0};    // 1 from the start of a run until its report is shown
-    std::atomic<int> results_available{0};  // 1 once a report has been shown; never cleared
+    std::atomic<int> simulation_busy{0};   // 1 from the start of a run until its report is shown
+    std::atomic<int> results_available{0}; // 1 once a report has been shown; never cleared
     // Set by the GUI thread when the user stops a run; cleared by the program
     // thread as a run starts.
     std::atomic<bool> run_stop_requested{false};
@@ -57,8 +57,8 @@ struct ControlState {
 
     // For the front end that ends the loop, and for tests that wait on it.
     std::atomic<bool> stop_requested{false};
-    std::atomic<int> wakeups{0};        // wake-ups the loop has taken
-    std::atomic<int> commands_done{0};  // commands the loop has finished; a release tells its press by it
+    std::atomic<int> wakeups{0};       // wake-ups the loop has taken
+    std::atomic<int> commands_done{0}; // commands the loop has finished; a release tells its press by it
 };
 
 /// Releases the wake signal; several wake-ups before the loop runs count as one.

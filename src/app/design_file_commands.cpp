@@ -21,8 +21,8 @@ namespace {
 
 // The six category buttons, in order, with their completion flags.
 constexpr int TrialDesign::*category_complete[] = {
-    &TrialDesign::interim_complete,   &TrialDesign::statistics_complete, &TrialDesign::boundary_complete,
-    &TrialDesign::survival_complete,  &TrialDesign::censoring_complete,  &TrialDesign::noncompliance_complete,
+    &TrialDesign::interim_complete,  &TrialDesign::statistics_complete, &TrialDesign::boundary_complete,
+    &TrialDesign::survival_complete, &TrialDesign::censoring_complete,  &TrialDesign::noncompliance_complete,
 };
 
 void show_completion_marks(CommandLoopContext& program)
@@ -48,8 +48,8 @@ std::optional<std::string> chosen_file(WindowLayer& windows, std::string_view ti
 void request_design_command(WindowLayer& windows, ControlState& control, int command)
 {
     if (control.simulation_busy != 0) {
-        windows.message_box(design_run_in_progress_text, command == open_design_command ? open_design_title
-                                                                                         : save_design_title,
+        windows.message_box(design_run_in_progress_text,
+                            command == open_design_command ? open_design_title : save_design_title,
                             MessageIcon::information);
         return;
     }
@@ -84,8 +84,8 @@ DesignFileOutcome save_design_as(CommandLoopContext& program)
     const auto design = std::make_unique<TrialDesign>(design_as_run(program.confirmed, program.design));
     const std::string error = write_file_atomically(*path, write_design_file(*design));
     if (error.empty()) return DesignFileOutcome::saved;
-    program.windows.message_box(std::string(design_write_failed_text) + "\n" + *path + ": " + error,
-                                save_design_title, MessageIcon::stop);
+    program.windows.message_box(std::string(design_write_failed_text) + "\n" + *path + ": " + error, save_design_title,
+                                MessageIcon::stop);
     return DesignFileOutcome::write_failed;
 }
 

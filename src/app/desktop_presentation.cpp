@@ -11,8 +11,7 @@ namespace trialsim {
 
 DesktopPresentation::DesktopPresentation(WindowLayer& windows, ControlState& control)
     : windows_(windows), input_{control, windows}
-{
-}
+{}
 
 void DesktopPresentation::open_windows()
 {
@@ -31,10 +30,7 @@ void DesktopPresentation::draw_title_screen(std::string_view title, int top)
     trialsim::draw_title_screen(windows_, title, top);
 }
 
-void DesktopPresentation::draw_button(int command)
-{
-    trialsim::draw_button(windows_, title_button(command));
-}
+void DesktopPresentation::draw_button(int command) { trialsim::draw_button(windows_, title_button(command)); }
 
 void DesktopPresentation::draw_button_label(const ButtonRect& face, std::string_view text)
 {
@@ -65,10 +61,7 @@ void DesktopPresentation::enable_title_input()
     windows_.focus(title_unit);
 }
 
-bool DesktopPresentation::begin_output()
-{
-    return trialsim::begin_output(windows_);
-}
+bool DesktopPresentation::begin_output() { return trialsim::begin_output(windows_); }
 
 bool DesktopPresentation::show_report(const SimulationReport& report)
 {

@@ -34,7 +34,7 @@ public:
 private:
     WindowLayer& windows_;
     PowerCurveDisplay power_curve_display_;
-    TitleInput input_;  // the mouse handler's state, kept for the program's life
+    TitleInput input_; // the mouse handler's state, kept for the program's life
 };
 
 } // namespace trialsim

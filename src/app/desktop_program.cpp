@@ -24,24 +24,22 @@ std::optional<std::string> exit_question(const ControlState& control)
 
 void start_desktop_program(CommandLoopContext& program, ChartsDisplay charts)
 {
-    install_menus(
-        program.windows,
-        {[&program] { save_report_as_text(program.windows, program.control, program.report); },
-         [&program] { show_introduction(program.dialogs); },
-         [&program] { save_results_as(program.windows, program.control, program.results); },
-         [&program](MenuAction::Kind command) {
-             return window_copy_allowed(program.windows, program.control, command);
-         },
-         [&program, charts = std::move(charts)] {
-             show_charts(program.windows, program.control, program.results, charts);
-         },
-         [&program] { request_design_command(program.windows, program.control, open_design_command); },
-         [&program] { request_design_command(program.windows, program.control, save_design_command); },
-         [&program] { request_power_curve(program.windows, program.control); },
-         [&program] { save_power_curve_as(program.windows, program.control, program.power_curve); },
-         [&program] { show_about(program.windows); },
-         [&program] { show_feature_help(program.windows); },
-         [&program] { request_sample_size(program.windows, program.control); }});
+    install_menus(program.windows,
+                  {[&program] { save_report_as_text(program.windows, program.control, program.report); },
+                   [&program] { show_introduction(program.dialogs); },
+                   [&program] { save_results_as(program.windows, program.control, program.results); },
+                   [&program](MenuAction::Kind command) {
+                       return window_copy_allowed(program.windows, program.control, command);
+                   },
+                   [&program, charts = std::move(charts)] {
+                       show_charts(program.windows, program.control, program.results, charts);
+                   },
+                   [&program] { request_design_command(program.windows, program.control, open_design_command); },
+                   [&program] { request_design_command(program.windows, program.control, save_design_command); },
+                   [&program] { request_power_curve(program.windows, program.control); },
+                   [&program] { save_power_curve_as(program.windows, program.control, program.power_curve); },
+                   [&program] { show_about(program.windows); }, [&program] { show_feature_help(program.windows); },
+                   [&program] { request_sample_size(program.windows, program.control); }});
     program.windows.set_stop_routine([&control = program.control] { request_run_stop(control); });
     program.windows.set_close_question([&control = program.control] { return exit_question(control); });
     program.windows.start_program_thread([&program] { command_loop(program); });

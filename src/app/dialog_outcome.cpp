@@ -1,7 +1,6 @@
 #include "app/dialog_outcome.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 // Handlers are called with the layer's own handle; they reach the layer
 // through the dialog they were given, which holds this watch.

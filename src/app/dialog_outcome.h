@@ -5,12 +5,10 @@
 
 #include "platform/dialog_layer.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-class DialogOutcomeWatch final : public DialogLayer
-{
-  public:
+class DialogOutcomeWatch final : public DialogLayer {
+public:
     explicit DialogOutcomeWatch(DialogLayer& layer) : layer_(layer) {}
 
     /// The exit value of the first dialog run through this watch that ended
@@ -24,10 +22,7 @@ class DialogOutcomeWatch final : public DialogLayer
     {
         layer_.set_control_text(dialog, control_id, text);
     }
-    void select_radio(DialogHandle dialog, int control_id) override
-    {
-        layer_.select_radio(dialog, control_id);
-    }
+    void select_radio(DialogHandle dialog, int control_id) override { layer_.select_radio(dialog, control_id); }
     void attach_handler(DialogHandle dialog, int control_id, DialogHandler handler) override;
     int run_modal(DialogHandle dialog) override;
     void get_control_text(DialogHandle dialog, int control_id, std::span<char> buffer) override
@@ -43,7 +38,7 @@ class DialogOutcomeWatch final : public DialogLayer
     }
     void explain_next_message(std::string_view reason) override { layer_.explain_next_message(reason); }
 
-  private:
+private:
     DialogLayer& layer_;
     int depth_ = 0;
     int outer_exit_ = dialog_not_shown;

@@ -21,17 +21,14 @@ bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
     constexpr int file_menu = 0;
     // The mnemonics and the shortcuts are the ones that desktop programs share.
     windows.append_menu("&File");
-    windows.append_menu_item(file_menu, true, "Save as a text file...",
-                             {Kind::routine, routines.save_as_text, {}, ""});
+    windows.append_menu_item(file_menu, true, "Save as a text file...", {Kind::routine, routines.save_as_text, {}, ""});
     windows.append_menu_item(file_menu, true, "Save as a bitmap file...",
                              {Kind::save_bitmap, {}, copy_check(routines, Kind::save_bitmap), ""});
     windows.append_menu_item(file_menu, true, "Print simulation results...",
                              {Kind::print, {}, copy_check(routines, Kind::print), "Ctrl+P"});
     // After the three items above and before Exit, so that they keep their places.
-    windows.append_menu_item(file_menu, true, "Save Results As...",
-                             {Kind::routine, routines.save_results_as, {}, ""});
-    windows.append_menu_item(file_menu, true, "Open Design...",
-                             {Kind::routine, routines.open_design, {}, "Ctrl+O"});
+    windows.append_menu_item(file_menu, true, "Save Results As...", {Kind::routine, routines.save_results_as, {}, ""});
+    windows.append_menu_item(file_menu, true, "Open Design...", {Kind::routine, routines.open_design, {}, "Ctrl+O"});
     windows.append_menu_item(file_menu, true, "Save Design As...",
                              {Kind::routine, routines.save_design_as, {}, "Ctrl+S"});
     windows.append_menu_item(file_menu, true, "Exit", {Kind::exit, {}, {}, "Ctrl+Q"});
@@ -51,8 +48,7 @@ bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
 
     constexpr int help_menu = 3;
     windows.append_menu("&Help");
-    windows.append_menu_item(help_menu, true, "&Contents...",
-                             {Kind::routine, routines.show_introduction, {}, ""});
+    windows.append_menu_item(help_menu, true, "&Contents...", {Kind::routine, routines.show_introduction, {}, ""});
     // After Contents, which keeps its place.
     windows.append_menu_item(help_menu, true, "&Files, Charts and Runs...",
                              {Kind::routine, routines.show_feature_help, {}, ""});

@@ -2,8 +2,8 @@
 // The frame window's placement and menu bar: "&File" with saving, bitmap,
 // printing, saving the results, opening and saving a design file and exit,
 // "&View" with the charts, "&Run" with the power curve and the sample size, "&Help" with the
-// introduction, the page on files, charts and runs, and the About box. Ctrl+O, Ctrl+S (Save Design As), Ctrl+P and Ctrl+Q choose
-// their File items.
+// introduction, the page on files, charts and runs, and the About box. Ctrl+O, Ctrl+S (Save Design As), Ctrl+P and
+// Ctrl+Q choose their File items.
 
 #include <functional>
 

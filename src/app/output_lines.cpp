@@ -7,8 +7,7 @@
 #include "app/presentation.h"
 #include "report/simulation_report.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 std::string latin1_text(std::string_view text)
 {
@@ -37,8 +36,7 @@ bool show_below_report(CommandLoopContext& program, const std::vector<std::strin
     } else {
         begin_report(*shown);
     }
-    for (const std::string& line : lines)
-        store_line(*shown, next_line(*shown), latin1_text(line));
+    for (const std::string& line : lines) store_line(*shown, next_line(*shown), latin1_text(line));
     if (!program.presentation.begin_output()) return false;
     return program.presentation.show_report(*shown);
 }

@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct CommandLoopContext;
 

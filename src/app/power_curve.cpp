@@ -24,11 +24,9 @@
 #include "sweep/sweep_run.h"
 #include "sweep/variation.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 // A message box shows the first refused points; the rest are counted.
 constexpr std::size_t refusals_shown = 8;
@@ -46,8 +44,7 @@ std::string refusal_text(const SweepGrid& grid)
     return text;
 }
 
-std::string row(const std::string& value, const std::string& statistic, const std::string& power,
-                const std::string& se)
+std::string row(const std::string& value, const std::string& statistic, const std::string& power, const std::string& se)
 {
     char line[400];
     std::snprintf(line, sizeof line, "%-16s %-10s %-10s %s", value.c_str(), statistic.c_str(), power.c_str(),
@@ -105,8 +102,8 @@ bool request_power_curve(WindowLayer& windows, ControlState& control)
 std::vector<std::string> power_curve_lines(const SweepResults& sweep)
 {
     const std::string& key = sweep.varied.front();
-    std::vector<std::string> lines{"Power curve over " + key + ": every point starts from the design's seed.",
-                                   "", row(key, "statistic", "power", "se")};
+    std::vector<std::string> lines{"Power curve over " + key + ": every point starts from the design's seed.", "",
+                                   row(key, "statistic", "power", "se")};
     for (const SweepPointResults& point : sweep.points) {
         const std::vector<StatisticResults>& statistics = point.results.statistics;
         for (std::size_t i = 0; i < statistics.size(); ++i)
@@ -135,8 +132,7 @@ PowerCurveSaveOutcome save_power_curve_as(WindowLayer& windows, ControlState& co
     const std::optional<std::string> path = windows.choose_file(
         {std::string(save_power_curve_title), "json", std::string(json_filter), {std::string(csv_filter)}});
     if (!path || path->empty()) return PowerCurveSaveOutcome::cancelled;
-    const std::string text =
-        results_format_for(*path) == ResultsFormat::csv ? sweep_csv(*sweep) : sweep_json(*sweep);
+    const std::string text = results_format_for(*path) == ResultsFormat::csv ? sweep_csv(*sweep) : sweep_json(*sweep);
     if (const std::string error = write_file_atomically(*path, text); !error.empty()) {
         windows.message_box(std::string(results_write_failed_text) + "\n" + *path + ": " + error,
                             save_power_curve_title, MessageIcon::stop);
@@ -149,17 +145,16 @@ bool run_power_curve(CommandLoopContext& program, const std::string& variation_t
 {
     ControlState& control = program.control;
     WindowLayer& windows = program.windows;
-    if (!(program.design.interim_complete && program.design.statistics_complete &&
-          program.design.boundary_complete && program.design.survival_complete &&
-          program.design.censoring_complete && program.design.noncompliance_complete)) {
+    if (!(program.design.interim_complete && program.design.statistics_complete && program.design.boundary_complete &&
+          program.design.survival_complete && program.design.censoring_complete &&
+          program.design.noncompliance_complete)) {
         windows.message_box(incomplete_input_text, incomplete_input_caption, MessageIcon::information);
         return true;
     }
     const auto parsed = parse_variations({variation_text});
     // The design that SIMULATION runs, not texts that no dialog has confirmed.
     const auto design = std::make_unique<TrialDesign>(design_as_run(program.confirmed, program.design));
-    const SweepGrid grid =
-        build_sweep_grid(design_file_contents(*design), std::get<std::vector<Variation>>(parsed));
+    const SweepGrid grid = build_sweep_grid(design_file_contents(*design), std::get<std::vector<Variation>>(parsed));
     if (!grid.refused.empty()) {
         windows.message_box(refusal_text(grid), power_curve_title, MessageIcon::stop);
         return true;
@@ -183,8 +178,7 @@ bool run_power_curve(CommandLoopContext& program, const std::string& variation_t
     windows.end_progress();
     control.simulation_busy = 0;
     if (outcome.failed_point != 0 && outcome.refusal != "stopped") {
-        windows.message_box("Point " + std::to_string(outcome.failed_point) +
-                                " is not simulated: " + outcome.refusal,
+        windows.message_box("Point " + std::to_string(outcome.failed_point) + " is not simulated: " + outcome.refusal,
                             power_curve_title, MessageIcon::stop);
         return true;
     }

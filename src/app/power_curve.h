@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace trialsim
-{
+namespace trialsim {
 
 class WindowLayer;
 struct ControlState;
@@ -21,8 +20,7 @@ struct SweepResults;
 inline constexpr int power_curve_command = 11;
 
 inline constexpr std::string_view power_curve_title = "Power Curve";
-inline constexpr std::string_view power_curve_prompt =
-    "Key and range, KEY=FROM:TO:STEP (or texts separated by |):";
+inline constexpr std::string_view power_curve_prompt = "Key and range, KEY=FROM:TO:STEP (or texts separated by |):";
 inline constexpr std::string_view power_curve_initial = "accrual_rate=200:400:50";
 inline constexpr std::string_view power_curve_busy_text =
     "A simulation is in progress: a power curve can be run once it has finished.";

@@ -21,8 +21,7 @@ std::optional<SaveOutcome> refusal(const ControlState& control)
 
 SaveOutcome refuse(WindowLayer& windows, SaveOutcome why)
 {
-    const std::string_view text =
-        why == SaveOutcome::run_in_progress ? run_in_progress_text : no_results_text;
+    const std::string_view text = why == SaveOutcome::run_in_progress ? run_in_progress_text : no_results_text;
     windows.message_box(text, writing_error_caption, MessageIcon::stop);
     return why;
 }
@@ -43,15 +42,14 @@ std::optional<std::string> write_unless_running(ControlState& control, const Sim
 SaveOutcome save_report_as_text(WindowLayer& windows, ControlState& control, const SimulationReport& report)
 {
     if (const std::optional<SaveOutcome> why = refusal(control)) return refuse(windows, *why);
-    const std::optional<std::string> path = windows.choose_file({std::string(save_chooser_title), "txt",
-                                                                 "Text files (*.txt)"});
+    const std::optional<std::string> path =
+        windows.choose_file({std::string(save_chooser_title), "txt", "Text files (*.txt)"});
     if (!path || path->empty()) return SaveOutcome::cancelled;
 
     const std::optional<std::string> error = write_unless_running(control, report, *path);
     if (!error) return refuse(windows, SaveOutcome::run_in_progress);
     if (!error->empty()) {
-        windows.message_box(std::string(write_failed_text) + "\n" + *error, writing_error_caption,
-                            MessageIcon::stop);
+        windows.message_box(std::string(write_failed_text) + "\n" + *error, writing_error_caption, MessageIcon::stop);
         return SaveOutcome::write_failed;
     }
     return SaveOutcome::saved;

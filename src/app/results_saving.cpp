@@ -22,8 +22,7 @@ ResultsSaveOutcome refuse(WindowLayer& windows, std::string_view text, ResultsSa
 
 } // namespace
 
-ResultsSaveOutcome save_results_as(WindowLayer& windows, ControlState& control,
-                                   const SimulationResults& results)
+ResultsSaveOutcome save_results_as(WindowLayer& windows, ControlState& control, const SimulationResults& results)
 {
     // Unlike the report's save, nothing is asked before it is clear that there is something to save.
     if (control.simulation_busy != 0)

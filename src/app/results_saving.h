@@ -32,7 +32,6 @@ enum class ResultsSaveOutcome { cancelled, saved, run_in_progress, no_results, w
 /// Runs on the GUI thread. It reads the results under the control state's
 /// report lock, taken without waiting, as saving the report does: a run
 /// holds it from its start until its report is shown.
-ResultsSaveOutcome save_results_as(WindowLayer& windows, ControlState& control,
-                                   const SimulationResults& results);
+ResultsSaveOutcome save_results_as(WindowLayer& windows, ControlState& control, const SimulationResults& results);
 
 } // namespace trialsim

@@ -22,11 +22,9 @@
 #include "sweep/design_contents.h"
 #include "sweep/size_wording.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 using namespace templates;
 
@@ -106,9 +104,8 @@ TypedRequest read_request(DialogLayer& dialogs, DialogHandle dialog, std::string
         typed.request.statistic = static_cast<int>(*whole);
     else
         not_a_number("--statistic", statistic);
-    for (const auto& [option, edit_id, bound] :
-         {std::tuple{"--min", size_min_edit, &SizeRequest::smallest_value},
-          {"--max", size_max_edit, &SizeRequest::largest_value}}) {
+    for (const auto& [option, edit_id, bound] : {std::tuple{"--min", size_min_edit, &SizeRequest::smallest_value},
+                                                 {"--max", size_max_edit, &SizeRequest::largest_value}}) {
         const std::string text = edit_text(dialogs, dialog, edit_id);
         if (text.empty()) continue;
         if (const auto value = number(text))
@@ -153,8 +150,7 @@ std::vector<std::string> text_lines(const std::string& text)
 std::string stopped_line(const SizeOutcome& outcome)
 {
     int simulated = 0;
-    for (const SearchPoint& point : outcome.search.points)
-        simulated += point.power.simulations > 0 ? 1 : 0;
+    for (const SearchPoint& point : outcome.search.points) simulated += point.power.simulations > 0 ? 1 : 0;
     return "Stopped: the sample-size search ended after " + std::to_string(simulated) +
            (simulated == 1 ? " simulated point" : " simulated points") + "; no value is claimed.";
 }

@@ -9,8 +9,7 @@
 
 #include "sweep/size_run.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 class DialogLayer;
 class WindowLayer;

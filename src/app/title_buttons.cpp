@@ -14,10 +14,7 @@ const std::array<TitleButton, title_button_count + 1> title_buttons{{
     {{238, 200, 100, 16}, "DEFAULT INPUT"},
 }};
 
-const TitleButton& title_button(int command)
-{
-    return title_buttons.at(static_cast<std::size_t>(command));
-}
+const TitleButton& title_button(int command) { return title_buttons.at(static_cast<std::size_t>(command)); }
 
 std::optional<int> button_at(int mx, int my)
 {

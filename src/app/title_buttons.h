@@ -15,7 +15,7 @@ inline constexpr int simulation_command = 7;
 inline constexpr int default_input_command = 8;
 
 struct TitleButton {
-    ButtonRect face;  // the face is (x, y)-(x + width, y + height), corners included
+    ButtonRect face; // the face is (x, y)-(x + width, y + height), corners included
     std::string_view label;
 };
 

@@ -43,10 +43,7 @@ inline constexpr char completion_mark = static_cast<char>(169);
 /// The x at which a text of width `text_width` is centred in `width`:
 /// (width - text_width) / 2, truncated towards zero (negative when the text
 /// is wider, and then clipped on the left).
-constexpr int centred_x(int width, int text_width)
-{
-    return (width - text_width) / 2;
-}
+constexpr int centred_x(int width, int text_width) { return (width - text_width) / 2; }
 
 /// The five title lines, `title` first at `top`, each centred in 580 pixels.
 void draw_title_screen(WindowLayer& windows, std::string_view title, int top);

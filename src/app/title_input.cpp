@@ -84,8 +84,7 @@ void on_title_mouse(TitleInput& input, int, MouseEvent event, int, int x, int y)
         hit_test_buttons(input.control, x, y);
         input.windows.focus(output_unit);
         return;
-    case MouseEvent::right_down:
-        return;
+    case MouseEvent::right_down: return;
     }
 }
 

@@ -9,11 +9,9 @@
 #include "batch/program_location.h"
 #include "results/program_version.h"
 
-namespace trialsim::batch
-{
+namespace trialsim::batch {
 
-namespace
-{
+namespace {
 
 std::string subcommand_names(CLI::App& app)
 {
@@ -33,8 +31,7 @@ std::optional<std::string> unknown_command(CLI::App& app, int argc, const char* 
         const std::string_view word = argv[i];
         if (word == "--kernels") ++i; // the only option before the command with a value of its own
         if (word.starts_with('-')) continue;
-        const auto named =
-            app.get_subcommands([word](const CLI::App* command) { return command->get_name() == word; });
+        const auto named = app.get_subcommands([word](const CLI::App* command) { return command->get_name() == word; });
         if (named.empty()) return std::string(word);
         return std::nullopt;
     }
@@ -54,8 +51,7 @@ bool asks_for_help_or_version(int argc, const char* const* argv)
 std::string one_line_failure(const CLI::App* app, const CLI::Error& error)
 {
     std::string line = app->get_name();
-    for (const CLI::App* command : app->get_subcommands())
-        line += " " + command->get_name();
+    for (const CLI::App* command : app->get_subcommands()) line += " " + command->get_name();
     return line + ": " + error.what() + "; see --help\n";
 }
 

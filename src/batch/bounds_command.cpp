@@ -192,7 +192,8 @@ void parse_method(const BoundsOptions& options, BoundsRequest& request)
                         (given(options.haybittle_option) ? 1 : 0);
     if (methods != 1) throw BadInput("give exactly one of --use-function, --errors and --haybittle");
     BoundaryRule& rule = request.rule;
-    const bool siegmund = given(options.use_function_option) && use_function_named(options.use_function) == use_siegmund;
+    const bool siegmund =
+        given(options.use_function_option) && use_function_named(options.use_function) == use_siegmund;
     if (given(options.b_option) && !siegmund) throw BadInput("--b belongs to --use-function siegmund only");
 
     if (given(options.use_function_option)) {
@@ -324,42 +325,56 @@ void add_bounds_command(CLI::App& app, CommandStreams streams, int& status)
     CLI::App* command = app.add_subcommand("bounds", bounds_description);
     command->footer(bounds_footer);
     auto options = std::make_shared<BoundsOptions>();
-    options->alpha_option = command->add_option("--alpha", options->alpha,
-                                                "Type I error, strictly between 0 and 1 (required), e.g. 0.05")
-                               ->type_name("ALPHA");
-    command->add_option("--sides", options->sides,
-                        "1 for a one-sided test (boundaries of the two-sided test at 2 alpha), 2 for a two-sided test; "
-                        "default 2")
+    options->alpha_option =
+        command->add_option("--alpha", options->alpha, "Type I error, strictly between 0 and 1 (required), e.g. 0.05")
+            ->type_name("ALPHA");
+    command
+        ->add_option("--sides", options->sides,
+                     "1 for a one-sided test (boundaries of the two-sided test at 2 alpha), 2 for a two-sided test; "
+                     "default 2")
         ->type_name("1|2");
-    options->info_option = command->add_option(
-        "--info", options->info,
-        "Information (variance of the score statistic) at each analysis, comma-separated, 1 to 12 values, "
-        "non-negative and not decreasing, the last positive (required), e.g. 1,2,3,4,5")
-                                ->type_name("V1,V2,...");
-    options->use_function_option = command->add_option(
-        "--use-function", options->use_function,
-        "Method: Lan-DeMets use function obf (O'Brien-Fleming, 2 - 2 Phi(z(alpha/2) / sqrt(t))), pocock "
-        "(alpha ln(1 + 1.71828 t)), linear (alpha t) or siegmund (needs --b); the last analysis spends all of alpha")
-                                        ->type_name("obf|pocock|linear|siegmund");
-    options->b_option = command->add_option(
-        "--b", options->b, "Constant boundary b of the Siegmund use function (positive; only with siegmund)")
-                             ->type_name("B");
-    options->vmin_option = command->add_option(
-        "--vmin", options->vmin,
-        "Smallest information at which the statistic may stop; below it an interim analysis gets 5.0 and the last "
-        "analysis the fixed-sample boundary. Default (also for a value at or below 1.0E-8): half the first --info "
-        "value")
-                                ->type_name("V");
-    options->errors_option = command->add_option(
-        "--errors", options->errors,
-        "Method: Slud-Wei error spending, the type I error to spend at each analysis, comma-separated, one per "
-        "analysis, adding up to --alpha")
-                                  ->type_name("E1,E2,...");
-    options->haybittle_option = command->add_option(
-        "--haybittle", options->haybittle,
-        "Method: Haybittle type, the constant boundary B (positive) of every analysis but the last; the last "
-        "spends the rest of --alpha")
-                                     ->type_name("B");
+    options->info_option =
+        command
+            ->add_option(
+                "--info", options->info,
+                "Information (variance of the score statistic) at each analysis, comma-separated, 1 to 12 values, "
+                "non-negative and not decreasing, the last positive (required), e.g. 1,2,3,4,5")
+            ->type_name("V1,V2,...");
+    options->use_function_option =
+        command
+            ->add_option(
+                "--use-function", options->use_function,
+                "Method: Lan-DeMets use function obf (O'Brien-Fleming, 2 - 2 Phi(z(alpha/2) / sqrt(t))), pocock "
+                "(alpha ln(1 + 1.71828 t)), linear (alpha t) or siegmund (needs --b); the last analysis spends all of "
+                "alpha")
+            ->type_name("obf|pocock|linear|siegmund");
+    options->b_option =
+        command
+            ->add_option("--b", options->b,
+                         "Constant boundary b of the Siegmund use function (positive; only with siegmund)")
+            ->type_name("B");
+    options->vmin_option = command
+                               ->add_option("--vmin", options->vmin,
+                                            "Smallest information at which the statistic may stop; below it an interim "
+                                            "analysis gets 5.0 and the last "
+                                            "analysis the fixed-sample boundary. Default (also for a value at or below "
+                                            "1.0E-8): half the first --info "
+                                            "value")
+                               ->type_name("V");
+    options->errors_option =
+        command
+            ->add_option(
+                "--errors", options->errors,
+                "Method: Slud-Wei error spending, the type I error to spend at each analysis, comma-separated, one per "
+                "analysis, adding up to --alpha")
+            ->type_name("E1,E2,...");
+    options->haybittle_option =
+        command
+            ->add_option(
+                "--haybittle", options->haybittle,
+                "Method: Haybittle type, the constant boundary B (positive) of every analysis but the last; the last "
+                "spends the rest of --alpha")
+            ->type_name("B");
     command->callback([options, streams, &status] { status = run_bounds(*options, streams); });
 }
 

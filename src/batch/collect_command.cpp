@@ -14,11 +14,9 @@
 #include "results/sweep_document.h"
 #include "sweep/slurm_job.h"
 
-namespace trialsim::batch
-{
+namespace trialsim::batch {
 
-namespace
-{
+namespace {
 
 struct CollectOptions {
     std::string directory;
@@ -62,8 +60,7 @@ int collect(const CollectOptions& options, CommandStreams streams)
         }
     auto collected = collect_job(options.directory);
     if (const auto* problems = std::get_if<std::vector<std::string>>(&collected)) {
-        for (const std::string& problem : *problems)
-            streams.err << command_name << one_line_text(problem) << '\n';
+        for (const std::string& problem : *problems) streams.err << command_name << one_line_text(problem) << '\n';
         streams.err << command_name << "no file is written\n";
         return exit_write_failed;
     }
@@ -86,15 +83,11 @@ void add_collect_command(CLI::App& app, CommandStreams streams, int& status)
     auto options = std::make_shared<CollectOptions>();
     CLI::App* command = app.add_subcommand(
         "collect", "Join the results of a sweep's Slurm tasks into the files that a local sweep writes");
-    command
-        ->add_option("directory", options->directory,
-                     "The job directory of 'trialsim-batch sweep --slurm DIR'")
+    command->add_option("directory", options->directory, "The job directory of 'trialsim-batch sweep --slurm DIR'")
         ->required();
-    options->json_option =
-        command->add_option("--json", options->json_path, "Save the sweep's JSON document");
-    options->csv_option =
-        command->add_option("--csv", options->csv_path,
-                            "Save the sweep's CSV table (printed on standard output when neither is named)");
+    options->json_option = command->add_option("--json", options->json_path, "Save the sweep's JSON document");
+    options->csv_option = command->add_option(
+        "--csv", options->csv_path, "Save the sweep's CSV table (printed on standard output when neither is named)");
     command->callback([options, streams, &status] { status = collect(*options, streams); });
 }
 

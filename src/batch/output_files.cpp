@@ -8,11 +8,9 @@
 #include "files/atomic_file_writer.h"
 #include "files/link_target.h"
 
-namespace trialsim::batch
-{
+namespace trialsim::batch {
 
-namespace
-{
+namespace {
 
 std::string refusal(const OutputFile& file, const std::string& problem)
 {
@@ -45,10 +43,8 @@ std::string check_output_files(const std::vector<OutputFile>& files, const std::
         const OutputFile& file = files[i];
         if (same_file(file.path, design_path)) return refusal(file, "is " + input_name);
         for (std::size_t j = 0; j < i; ++j)
-            if (same_file(file.path, files[j].path))
-                return refusal(file, "is also the file of " + files[j].option);
-        if (const std::string problem = check_output_file(file.path); !problem.empty())
-            return refusal(file, problem);
+            if (same_file(file.path, files[j].path)) return refusal(file, "is also the file of " + files[j].option);
+        if (const std::string problem = check_output_file(file.path); !problem.empty()) return refusal(file, problem);
     }
     return {};
 }
@@ -56,8 +52,7 @@ std::string check_output_files(const std::vector<OutputFile>& files, const std::
 std::string check_standard_output(const std::vector<OutputFile>& files, const std::string& printed)
 {
     for (const OutputFile& file : files)
-        if (is_standard_output(file.path))
-            return refusal(file, "is also standard output, where " + printed + " goes");
+        if (is_standard_output(file.path)) return refusal(file, "is also standard output, where " + printed + " goes");
     return {};
 }
 
@@ -67,8 +62,7 @@ std::string write_output_file(const OutputFile& file, std::string_view contents)
     return problem.empty() ? problem : refusal(file, problem);
 }
 
-namespace
-{
+namespace {
 
 // What a regular file held before it was written, to be put back.
 struct Earlier {
@@ -111,8 +105,7 @@ std::string write_output_files(const std::vector<OutputFile>& files, const std::
     for (std::size_t i = 0; i < files.size() && i < texts.size(); ++i) {
         earlier.push_back(earlier_contents(files[i].path));
         if (std::string problem = write_output_file(files[i], texts[i]); !problem.empty()) {
-            for (std::size_t j = 0; j < i; ++j)
-                put_back(files[j], earlier[j]);
+            for (std::size_t j = 0; j < i; ++j) put_back(files[j], earlier[j]);
             return problem;
         }
     }

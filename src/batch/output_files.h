@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace trialsim::batch
-{
+namespace trialsim::batch {
 
 struct OutputFile {
     std::string option; // as the user gives it, e.g. "--output"

@@ -19,11 +19,9 @@
 
 extern char** environ;
 
-namespace trialsim::batch
-{
+namespace trialsim::batch {
 
-namespace
-{
+namespace {
 
 constexpr const char* plot_program = "trialsim-batch-plot";
 
@@ -69,8 +67,7 @@ int start_drawing(const PlotOptions& options, std::ostream& out, std::ostream& e
     const std::string program = companion_program_path(plot_program);
     std::vector<std::string> words{program, options.input_path, options.output_dir, options.format};
     std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     out.flush();
     err.flush();
@@ -106,13 +103,10 @@ void add_plot_command(CLI::App& app, CommandStreams streams, int& status)
 {
     auto options = std::make_shared<PlotOptions>();
     CLI::App* command = app.add_subcommand(
-        "plot",
-        "Draw the charts of a results file (boundaries, stopping probabilities, stopping times) or the "
-        "power curve of a sweep file; needs no display");
-    command->add_option("results", options->input_path, "A results file of 'run --json', or a sweep file")
-        ->required();
-    command->add_option("--output-dir", options->output_dir, "Directory for the charts; made when missing")
-        ->required();
+        "plot", "Draw the charts of a results file (boundaries, stopping probabilities, stopping times) or the "
+                "power curve of a sweep file; needs no display");
+    command->add_option("results", options->input_path, "A results file of 'run --json', or a sweep file")->required();
+    command->add_option("--output-dir", options->output_dir, "Directory for the charts; made when missing")->required();
     command
         ->add_option("--format", options->format,
                      "png (default), svg or pdf. The files are boundaries, stopping-probabilities and "

@@ -13,7 +13,7 @@ namespace trialsim::batch {
 struct PlotRequest {
     std::string input_path;
     std::string output_dir;
-    std::string format;  // "png", "svg" or "pdf"
+    std::string format; // "png", "svg" or "pdf"
 };
 
 /// Reads the file, checks every output file, then draws each chart on Qt's

@@ -51,10 +51,7 @@ std::filesystem::path path_from_name(const std::string& name)
 
 } // namespace
 
-void remember_program_name(const char* argv0)
-{
-    remembered_name() = argv0 == nullptr ? "" : argv0;
-}
+void remember_program_name(const char* argv0) { remembered_name() = argv0 == nullptr ? "" : argv0; }
 
 std::filesystem::path program_path()
 {
@@ -70,8 +67,8 @@ std::filesystem::path program_path()
 std::string companion_program_path(const std::string& name)
 {
     const std::filesystem::path folder = program_path().parent_path();
-    const std::vector<std::filesystem::path> candidates{
-        folder / name, (folder / TRIALSIM_LIBEXEC_FROM_BIN / name).lexically_normal()};
+    const std::vector<std::filesystem::path> candidates{folder / name,
+                                                        (folder / TRIALSIM_LIBEXEC_FROM_BIN / name).lexically_normal()};
     for (const std::filesystem::path& candidate : candidates)
         if (is_executable_file(candidate)) return candidate.string();
     return folder.empty() ? name : candidates.front().string();

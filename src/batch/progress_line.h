@@ -7,12 +7,10 @@
 #include <ostream>
 #include <string>
 
-namespace trialsim::batch
-{
+namespace trialsim::batch {
 
-class ProgressLine
-{
-  public:
+class ProgressLine {
+public:
     explicit ProgressLine(std::ostream& err) : err_(err) {}
 
     /// Shows `text` in place of the line's text; `last` ends the line.
@@ -29,7 +27,7 @@ class ProgressLine
         open_ = false;
     }
 
-  private:
+private:
     std::ostream& err_;
     bool open_ = false;
 };

@@ -26,19 +26,17 @@
 #include "results/results_saving.h"
 #include "results/run_results.h"
 
-namespace trialsim::batch
-{
+namespace trialsim::batch {
 
-namespace
-{
+namespace {
 
 struct RunOptions {
     std::string design_path;
     std::string output_path;
     std::string json_path;
     std::string csv_path;
-    std::string stream_from;    // a results file whose run's stream start is taken
-    std::string threads = "0";  // checked by hand: CLI11's range message is unreadable
+    std::string stream_from;   // a results file whose run's stream start is taken
+    std::string threads = "0"; // checked by hand: CLI11's range message is unreadable
     CLI::Option* output_option = nullptr;
     CLI::Option* json_option = nullptr;
     CLI::Option* csv_option = nullptr;
@@ -106,8 +104,7 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     const std::vector<OutputFile> outputs = output_files(options);
     // Without --output the report goes to standard output, which no other file may be then.
     std::string refused = check_output_files(outputs, options.design_path);
-    if (refused.empty() && options.output_option->count() == 0)
-        refused = check_standard_output(outputs, "the report");
+    if (refused.empty() && options.output_option->count() == 0) refused = check_standard_output(outputs, "the report");
     if (!refused.empty()) {
         streams.err << "trialsim-batch run: " << refused << '\n';
         return exit_bad_input;
@@ -120,8 +117,7 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     auto report = std::make_unique<SimulationReport>();
     SubtractiveGenerator generator;
     if (!options.stream_from.empty()) {
-        if (const std::string problem = start_stream_from(options.stream_from, design, generator);
-            !problem.empty()) {
+        if (const std::string problem = start_stream_from(options.stream_from, design, generator); !problem.empty()) {
             streams.err << "trialsim-batch run: " << problem << '\n';
             return exit_bad_input;
         }
@@ -148,8 +144,8 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
 void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, int& status)
 {
     auto options = std::make_shared<RunOptions>();
-    CLI::App* command = app.add_subcommand(
-        "run", "Simulate a design file and print its report (the report the desktop program shows)");
+    CLI::App* command =
+        app.add_subcommand("run", "Simulate a design file and print its report (the report the desktop program shows)");
     command
         ->add_option("design", options->design_path,
                      "Design file (TOML), as written by 'trialsim-batch default'; [stop_boundaries] method "
@@ -183,8 +179,7 @@ void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, 
                          " and the number of replicates are used, larger numbers are taken as that. The report "
                          "is the same")
         ->type_name("N");
-    command->callback(
-        [options, streams, show_progress, &status] { status = run(*options, streams, show_progress); });
+    command->callback([options, streams, show_progress, &status] { status = run(*options, streams, show_progress); });
 }
 
 void add_default_command(CLI::App& app, CommandStreams streams, int& status)

@@ -18,11 +18,9 @@
 #include "sweep/size_run.h"
 #include "sweep/size_wording.h"
 
-namespace trialsim::batch
-{
+namespace trialsim::batch {
 
-namespace
-{
+namespace {
 
 struct SizeOptions {
     std::string design_path;
@@ -100,33 +98,25 @@ void add_size_command(CLI::App& app, CommandStreams streams, bool show_progress,
 {
     auto options = std::make_shared<SizeOptions>();
     CLI::App* command = app.add_subcommand(
-        "size",
-        "Find the sample size (or accrual period, or final analysis time) at which the simulated power "
-        "reaches a target, from a probit fit over independent points");
-    command
-        ->add_option("design", options->design_path, "Design file (TOML), as 'trialsim-batch run' takes it")
+        "size", "Find the sample size (or accrual period, or final analysis time) at which the simulated power "
+                "reaches a target, from a probit fit over independent points");
+    command->add_option("design", options->design_path, "Design file (TOML), as 'trialsim-batch run' takes it")
         ->required();
-    command->add_option("--target-power", options->request.target, "The power to reach, e.g. 0.8")
-        ->required();
-    command
-        ->add_option("--statistic", options->request.statistic,
-                     "The statistic whose power counts (default 1)")
+    command->add_option("--target-power", options->request.target, "The power to reach, e.g. 0.8")->required();
+    command->add_option("--statistic", options->request.statistic, "The statistic whose power counts (default 1)")
         ->type_name("I");
     command->add_option("--over", options->request.over,
                         "The key varied: accrual_rate (default) or accrual_period, the other held fixed, or "
                         "analysis_times (its final time)");
-    command->add_option("--min", options->request.smallest_value,
-                        "The smallest value of the varied key to try");
+    command->add_option("--min", options->request.smallest_value, "The smallest value of the varied key to try");
     command->add_option("--max", options->request.largest_value,
                         "The largest value to try (the sample size is at most 7000 in any case)");
-    command->add_option(
-        "--width", options->request.width,
-        "The width of interval for which to say the simulations needed (default 2% of the answer)");
+    command->add_option("--width", options->request.width,
+                        "The width of interval for which to say the simulations needed (default 2% of the answer)");
     command->add_option("--json", options->json_path, "Also write the answer, the fit and the points as JSON")
         ->type_name("FILE");
     command->add_option("--threads", options->threads, threads_help())->type_name("N");
-    command->callback(
-        [options, streams, show_progress, &status] { status = size(*options, streams, show_progress); });
+    command->callback([options, streams, show_progress, &status] { status = size(*options, streams, show_progress); });
 }
 
 } // namespace trialsim::batch

@@ -5,14 +5,12 @@
 
 #include <string>
 
-namespace trialsim
-{
+namespace trialsim {
 struct TrialDesign;
 struct SubtractiveGenerator;
 } // namespace trialsim
 
-namespace trialsim::batch
-{
+namespace trialsim::batch {
 
 /// Reads the results file at `path` and sets up the run as that run began: the
 /// design's seed becomes the file's "seed", and the generator takes the

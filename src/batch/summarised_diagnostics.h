@@ -40,8 +40,8 @@ private:
         long long count = 0;
     };
     std::ostream& out_;
-    std::vector<Held> held_;                                // in order of first appearance
-    std::unordered_map<std::string, std::size_t> index_;  // text -> place in held_
+    std::vector<Held> held_;                             // in order of first appearance
+    std::unordered_map<std::string, std::size_t> index_; // text -> place in held_
 };
 
 } // namespace trialsim::batch

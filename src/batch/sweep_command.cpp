@@ -22,11 +22,9 @@
 #include "sweep/sweep_grid.h"
 #include "sweep/sweep_run.h"
 
-namespace trialsim::batch
-{
+namespace trialsim::batch {
 
-namespace
-{
+namespace {
 
 struct SweepOptions {
     std::string design_path;
@@ -77,8 +75,7 @@ std::vector<OutputFile> output_files(const SweepOptions& options)
 std::string batch_executable(const SweepOptions& options)
 {
     std::error_code error;
-    if (options.slurm_batch_option->count() != 0)
-        return std::filesystem::absolute(options.slurm_batch, error).string();
+    if (options.slurm_batch_option->count() != 0) return std::filesystem::absolute(options.slurm_batch, error).string();
     return program_path().string();
 }
 
@@ -92,8 +89,7 @@ std::string absolute_directory(const std::string& directory)
 
 int write_slurm_job(const SweepOptions& options, const SweepGrid& grid, CommandStreams streams)
 {
-    const SlurmJob job{absolute_directory(options.slurm_directory), batch_executable(options),
-                       options.max_running};
+    const SlurmJob job{absolute_directory(options.slurm_directory), batch_executable(options), options.max_running};
     const std::vector<JobFile> files = slurm_job_files(grid, job);
     std::string problem = job_directory_problem(options.slurm_directory, {}); // the name alone first
     if (problem.empty() && holds_job(job.directory))
@@ -107,8 +103,8 @@ int write_slurm_job(const SweepOptions& options, const SweepGrid& grid, CommandS
         streams.err << command_name << problem << '\n';
         return exit_write_failed;
     }
-    streams.out << "Wrote " << grid.points.size() << " design files and " << job_script_file << " to "
-                << job.directory << ".\n"
+    streams.out << "Wrote " << grid.points.size() << " design files and " << job_script_file << " to " << job.directory
+                << ".\n"
                 << job_readme(job);
     return exit_ok;
 }
@@ -133,8 +129,8 @@ std::function<void(int, int, int, int)> progress_printer(ProgressLine& line)
 {
     return [&line](int point, int points, int done, int total) {
         if (done % 100 != 0 && done != total) return;
-        line.show("point " + std::to_string(point) + " of " + std::to_string(points) + ": " +
-                      std::to_string(done) + " of " + std::to_string(total) + " replicates",
+        line.show("point " + std::to_string(point) + " of " + std::to_string(points) + ": " + std::to_string(done) +
+                      " of " + std::to_string(total) + " replicates",
                   point == points && done == total);
     };
 }
@@ -144,8 +140,7 @@ int simulate(const SweepOptions& options, const SweepGrid& grid, int threads, Co
 {
     SummarisedDiagnostics diagnostics(streams.err);
     ProgressLine progress(streams.err);
-    SweepRunOptions run_options{
-        threads, &diagnostics, show_progress ? progress_printer(progress) : nullptr, {}};
+    SweepRunOptions run_options{threads, &diagnostics, show_progress ? progress_printer(progress) : nullptr, {}};
     SweepOutcome outcome = run_sweep(grid, run_options);
     progress.end();
     diagnostics.flush();
@@ -193,8 +188,7 @@ int sweep(const SweepOptions& options, CommandStreams streams, bool show_progres
     if (!grid.refused.empty()) {
         streams.err << command_name << grid.refused.size() << " of " << grid.points.size()
                     << " points are refused; nothing is simulated:\n";
-        for (const RefusedPoint& point : grid.refused)
-            streams.err << describe_refused_point(grid, point) << '\n';
+        for (const RefusedPoint& point : grid.refused) streams.err << describe_refused_point(grid, point) << '\n';
         return exit_bad_input;
     }
     for (const std::string& pointless : {grid.unread_key, grid.shared_stream})
@@ -213,24 +207,21 @@ void add_sweep_command(CLI::App& app, CommandStreams streams, bool show_progress
 {
     auto options = std::make_shared<SweepOptions>();
     CLI::App* command = app.add_subcommand(
-        "sweep",
-        "Simulate a design at every combination of the values of some of its keys (layout of the files "
-        "in docs/sweeps.md)");
-    command
-        ->add_option("design", options->design_path, "Design file (TOML), as 'trialsim-batch run' takes it")
+        "sweep", "Simulate a design at every combination of the values of some of its keys (layout of the files "
+                 "in docs/sweeps.md)");
+    command->add_option("design", options->design_path, "Design file (TOML), as 'trialsim-batch run' takes it")
         ->required();
     command
-        ->add_option(
-            "--vary", options->variations,
-            "KEY=FROM:TO:STEP for a key that holds one number, or KEY='TEXT|TEXT|...' with the texts of "
-            "the field; KEY is a design-file key, section.key where wanted. Give --vary again for every "
-            "combination with another key; at most 10000 points")
+        ->add_option("--vary", options->variations,
+                     "KEY=FROM:TO:STEP for a key that holds one number, or KEY='TEXT|TEXT|...' with the texts of "
+                     "the field; KEY is a design-file key, section.key where wanted. Give --vary again for every "
+                     "combination with another key; at most 10000 points")
         ->required()
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->type_name("KEY=VALUES");
-    options->json_option = command->add_option(
-        "--json", options->json_path, "Save each point's values and its whole results document as JSON");
+    options->json_option = command->add_option("--json", options->json_path,
+                                               "Save each point's values and its whole results document as JSON");
     options->csv_option = command->add_option("--csv", options->csv_path,
                                               "Save one row per point and statistic as CSV (printed on "
                                               "standard output when neither file is named)");
@@ -247,17 +238,15 @@ void add_sweep_command(CLI::App& app, CommandStreams streams, bool show_progress
                          "Slurm job array with one "
                          "task per point; 'trialsim-batch collect DIR' then joins the results")
             ->type_name("DIR");
-    options->max_running_option = command
-                                      ->add_option("--slurm-max-running", options->max_running,
-                                                   "Let Slurm run at most M of the tasks at once")
-                                      ->type_name("M");
+    options->max_running_option =
+        command->add_option("--slurm-max-running", options->max_running, "Let Slurm run at most M of the tasks at once")
+            ->type_name("M");
     options->slurm_batch_option = command
                                       ->add_option("--slurm-batch", options->slurm_batch,
                                                    "The trialsim-batch that the tasks run, where the "
                                                    "cluster's nodes find it (default: this one)")
                                       ->type_name("PATH");
-    command->callback(
-        [options, streams, show_progress, &status] { status = sweep(*options, streams, show_progress); });
+    command->callback([options, streams, show_progress, &status] { status = sweep(*options, streams, show_progress); });
 }
 
 } // namespace trialsim::batch

@@ -5,8 +5,7 @@
 
 #include "engine/run_options.h"
 
-namespace trialsim::batch
-{
+namespace trialsim::batch {
 
 std::string parse_threads(const std::string& text, int& threads)
 {

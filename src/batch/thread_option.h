@@ -3,8 +3,7 @@
 
 #include <string>
 
-namespace trialsim::batch
-{
+namespace trialsim::batch {
 
 /// A whole number of threads; 0 for one per processor core. Numbers above the
 /// engine's cap are taken as the cap, however many digits they have. Returns

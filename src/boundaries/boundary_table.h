@@ -11,16 +11,16 @@
 namespace trialsim {
 
 struct BoundaryTableRow {
-    float information = 0;       // V(k), the information the analysis used
-    float fraction = 0;          // t(k) = V(k) / variance_max, at most 1
-    bool error_spent = false;    // whether the method sets a cumulative error here
-    float cumulative_error = 0;  // valid when error_spent
+    float information = 0;      // V(k), the information the analysis used
+    float fraction = 0;         // t(k) = V(k) / variance_max, at most 1
+    bool error_spent = false;   // whether the method sets a cumulative error here
+    float cumulative_error = 0; // valid when error_spent
     float boundary = 0;
 };
 
 struct BoundaryTable {
     int count = 0;
-    std::array<BoundaryTableRow, max_analyses + 1> rows{};  // [1..count]
+    std::array<BoundaryTableRow, max_analyses + 1> rows{}; // [1..count]
 };
 
 /// Runs update_boundaries for k = 1..rule.num_analyses on statistic 1 of rule

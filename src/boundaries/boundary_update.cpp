@@ -29,7 +29,7 @@ float too_little_information(int j, int k, const BoundaryRule& rule, DiagnosticS
 float searched(int k, const AnalysisArray& v, const AnalysisArray& cumulative_error, const BoundaryRule& rule,
                AnalysisArray& c, BoundarySearch search)
 {
-    int failed = 0;  // a failed search already leaves c(k) = 5.0
+    int failed = 0; // a failed search already leaves c(k) = 5.0
     search(k, v, cumulative_error, rule.num_sides, failed, c);
     keep_boundary_sound(k, v, cumulative_error, rule.num_sides, failed, c);
     return c[k];
@@ -44,8 +44,8 @@ float use_function_boundary(int j, int k, const AnalysisArray& v, float t, const
         return searched(k, v, cumulative_error, rule, c, search);
     }
     if (t < use_function_fraction_cap) {
-        cumulative_error[k] = use_function_error(rule.use_function, rule.type1_error, t, rule.boundary_b, v[k],
-                                                 rule.variance_min[j]);
+        cumulative_error[k] =
+            use_function_error(rule.use_function, rule.type1_error, t, rule.boundary_b, v[k], rule.variance_min[j]);
         return searched(k, v, cumulative_error, rule, c, search);
     }
     // Nearly all the information is in: keep this look from stopping and pull
@@ -56,9 +56,8 @@ float use_function_boundary(int j, int k, const AnalysisArray& v, float t, const
     return no_stop_boundary;
 }
 
-float method_boundary(int j, int k, const AnalysisArray& v, float t, const BoundaryRule& rule,
-                      AnalysisArray& observed, AnalysisArray& cumulative_error, AnalysisArray& c,
-                      BoundarySearch search)
+float method_boundary(int j, int k, const AnalysisArray& v, float t, const BoundaryRule& rule, AnalysisArray& observed,
+                      AnalysisArray& cumulative_error, AnalysisArray& c, BoundarySearch search)
 {
     switch (rule.method) {
     case method_error_spending: return searched(k, v, cumulative_error, rule, c, search);

@@ -9,14 +9,14 @@
 namespace trialsim {
 
 enum class DiagnosticKind {
-    v0_too_large,    // a statistic's information is below its minimum at the final analysis
-    tmpp_too_small,  // hazard-ratio inversion: the baseline survival at a change point is nearly 0
-    rmlp_too_small,  // hazard-ratio inversion: the product of the pieces passed is nearly 0
+    v0_too_large,   // a statistic's information is below its minimum at the final analysis
+    tmpp_too_small, // hazard-ratio inversion: the baseline survival at a change point is nearly 0
+    rmlp_too_small, // hazard-ratio inversion: the product of the pieces passed is nearly 0
 };
 
 struct Diagnostic {
     DiagnosticKind kind = DiagnosticKind::v0_too_large;
-    int statistic = 0;  // v0_too_large: the statistic, 1..5
+    int statistic = 0; // v0_too_large: the statistic, 1..5
     friend bool operator==(const Diagnostic&, const Diagnostic&) = default;
 };
 

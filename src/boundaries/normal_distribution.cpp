@@ -69,11 +69,12 @@ float normal_tail(float z, bool upper)
         if (z <= tail_branch) {
             tail = 0.5f - z * (tail_p - tail_q * y / (y + tail_a1 + tail_b1 / (y + tail_a2 + tail_b2 / (y + tail_a3))));
         } else {
-            tail = tail_r * std::exp(-y) /
-                   (z + tail_c1 +
-                    tail_d1 / (z + tail_c2 +
-                               tail_d2 / (z + tail_c3 +
-                                          tail_d3 / (z + tail_c4 + tail_d4 / (z + tail_c5 + tail_d5 / (z + tail_c6))))));
+            tail =
+                tail_r * std::exp(-y) /
+                (z + tail_c1 +
+                 tail_d1 / (z + tail_c2 +
+                            tail_d2 / (z + tail_c3 +
+                                       tail_d3 / (z + tail_c4 + tail_d4 / (z + tail_c5 + tail_d5 / (z + tail_c6))))));
         }
     }
     return upper ? tail : 1.0f - tail;
@@ -83,12 +84,14 @@ float normal_quantile(float p, int& ifault)
 {
     ifault = 1;
     const float ps = p > 0.5f ? 1.0f - p : p;
-    if (!(ps >= quantile_limit)) return 0.0f;  // also catches a NaN p
+    if (!(ps >= quantile_limit)) return 0.0f; // also catches a NaN p
     ifault = 0;
     if (ps == 0.5f) return 0.0f;
     const float yi = quantile_root(ps);
-    const float numerator = (((yi * quantile_p4 + quantile_p3) * yi + quantile_p2) * yi + quantile_p1) * yi + quantile_p0;
-    const float denominator = (((yi * quantile_q4 + quantile_q3) * yi + quantile_q2) * yi + quantile_q1) * yi + quantile_q0;
+    const float numerator =
+        (((yi * quantile_p4 + quantile_p3) * yi + quantile_p2) * yi + quantile_p1) * yi + quantile_p0;
+    const float denominator =
+        (((yi * quantile_q4 + quantile_q3) * yi + quantile_q2) * yi + quantile_q1) * yi + quantile_q0;
     const float result = yi + numerator / denominator;
     return p < 0.5f ? -result : result;
 }

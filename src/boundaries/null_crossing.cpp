@@ -24,7 +24,7 @@ double lower_tail(double x) { return 0.5 * std::erfc(-x * inverse_root_two); }
 
 struct Look {
     double fraction = 0.0;
-    double half_width = 0.0;  // the boundary on the Brownian scale, c * sqrt(f)
+    double half_width = 0.0; // the boundary on the Brownian scale, c * sqrt(f)
 };
 
 struct LookList {

@@ -45,8 +45,8 @@ private:
     // The last look before the final one: points x in [0, its boundary] and
     // the rule's weights times its sub-density there (the density is even).
     int num_nodes_ = 0;
-    double final_spread_ = 1.0;     // sd of the final step; 1 with no earlier look
-    double final_cap_ = 1.0e300;    // the smallest earlier boundary merged into the final look
+    double final_spread_ = 1.0;  // sd of the final step; 1 with no earlier look
+    double final_cap_ = 1.0e300; // the smallest earlier boundary merged into the final look
     bool has_earlier_ = false;
     double x_[max_nodes];
     double weighted_[max_nodes];

@@ -19,10 +19,7 @@ constexpr float smallest_trusted_spread = 0.15f;
 constexpr double relative_tolerance = 0.005;
 constexpr double absolute_tolerance = 1.0e-7;
 
-bool step_too_narrow(float delta, float w_prev)
-{
-    return std::sqrt(delta) < smallest_trusted_spread * w_prev;
-}
+bool step_too_narrow(float delta, float w_prev) { return std::sqrt(delta) < smallest_trusted_spread * w_prev; }
 
 // The error that analysis k may have spent, on the two-sided scale that the
 // search uses (a one-sided test at alpha is the symmetric test at 2 alpha).
@@ -32,7 +29,7 @@ bool misses(const NullCrossing& crossing, double error, int failed, float bounda
 {
     const double tolerance = relative_tolerance * error + absolute_tolerance;
     const double spent = crossing.stopping_probability(boundary);
-    if (failed != 0) return spent < error - tolerance;  // the search gave up on a boundary that holds
+    if (failed != 0) return spent < error - tolerance; // the search gave up on a boundary that holds
     return std::fabs(spent - error) > tolerance;
 }
 

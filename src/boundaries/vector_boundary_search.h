@@ -12,8 +12,8 @@ namespace trialsim {
 
 /// search_boundary, bit for bit, with the densities from the kernels of
 /// `set`, which must be usable here (kernel_set_refusal).
-void vector_search_boundary(KernelSet set, int k, const AnalysisArray& info, const AnalysisArray& alpha_cum,
-                            int sides, int& failed, AnalysisArray& c);
+void vector_search_boundary(KernelSet set, int k, const AnalysisArray& info, const AnalysisArray& alpha_cum, int sides,
+                            int& failed, AnalysisArray& c);
 
 /// vector_search_boundary with the process's kernel set (kernel_set()), or
 /// search_boundary for the scalar set.

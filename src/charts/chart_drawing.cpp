@@ -15,19 +15,16 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
-namespace trialsim::charts
-{
+namespace trialsim::charts {
 
-namespace
-{
+namespace {
 
 // Colours of distinct lightness (black first), so that greyscale still tells
 // most of them apart; the markers and fill patterns tell the rest.
 constexpr std::array<QRgb, 6> statistic_colours{0x000000, 0x0072b2, 0xd55e00, 0x009e73, 0xcc79a7, 0xe69f00};
 enum class Marker { circle, square, triangle, diamond, triangle_down, hollow_square, hollow_diamond };
-constexpr std::array<Marker, 6> statistic_markers{Marker::circle,        Marker::square,
-                                                  Marker::triangle,      Marker::diamond,
-                                                  Marker::triangle_down, Marker::hollow_square};
+constexpr std::array<Marker, 6> statistic_markers{Marker::circle,  Marker::square,        Marker::triangle,
+                                                  Marker::diamond, Marker::triangle_down, Marker::hollow_square};
 constexpr std::array<Qt::BrushStyle, 6> statistic_fills{
     Qt::SolidPattern, Qt::BDiagPattern, Qt::Dense4Pattern, Qt::CrossPattern, Qt::FDiagPattern, Qt::HorPattern,
 };
@@ -46,13 +43,10 @@ QColor line_colour(const ChartLine& line)
 Qt::PenStyle pen_style(LineKind kind)
 {
     switch (kind) {
-    case LineKind::lower:
-        return Qt::DashLine;
-    case LineKind::futility:
-        return Qt::DotLine;
+    case LineKind::lower: return Qt::DashLine;
+    case LineKind::futility: return Qt::DotLine;
     case LineKind::upper:
-    case LineKind::power:
-        break;
+    case LineKind::power: break;
     }
     return Qt::SolidLine;
 }
@@ -74,19 +68,11 @@ QPainterPath marker_path(Marker marker)
     const qreal mid = marker_pixels / 2.0;
     QPainterPath path;
     switch (marker) {
-    case Marker::circle:
-        path.addEllipse(QRectF(low, low, high - low, high - low));
-        break;
+    case Marker::circle: path.addEllipse(QRectF(low, low, high - low, high - low)); break;
     case Marker::square:
-    case Marker::hollow_square:
-        path.addRect(QRectF(low + 1, low + 1, high - low - 2, high - low - 2));
-        break;
-    case Marker::triangle:
-        path.addPolygon(QPolygonF({{mid, low}, {high, high}, {low, high}, {mid, low}}));
-        break;
-    case Marker::triangle_down:
-        path.addPolygon(QPolygonF({{low, low}, {high, low}, {mid, high}, {low, low}}));
-        break;
+    case Marker::hollow_square: path.addRect(QRectF(low + 1, low + 1, high - low - 2, high - low - 2)); break;
+    case Marker::triangle: path.addPolygon(QPolygonF({{mid, low}, {high, high}, {low, high}, {mid, low}})); break;
+    case Marker::triangle_down: path.addPolygon(QPolygonF({{low, low}, {high, low}, {mid, high}, {low, low}})); break;
     case Marker::diamond:
     case Marker::hollow_diamond:
         path.addPolygon(QPolygonF({{mid, low}, {high, mid}, {mid, high}, {low, mid}, {mid, low}}));
@@ -109,10 +95,7 @@ QImage marker_image(Marker marker, const QColor& colour)
     return image;
 }
 
-QString text(const std::string& value)
-{
-    return QString::fromStdString(value);
-}
+QString text(const std::string& value) { return QString::fromStdString(value); }
 
 const QString error_bar_suffix = QStringLiteral(" ±2 SE");
 
@@ -142,8 +125,7 @@ void add_line(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis, QAbst
     series->setPen(pen);
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(line.points.size()));
-    for (const ChartPoint& point : line.points)
-        points.append(QPointF(point.x, point.y));
+    for (const ChartPoint& point : line.points) points.append(QPointF(point.x, point.y));
     series->replace(points);
     series->setLightMarker(marker_image(marker_of(line), colour));
     series->setMarkerSize(marker_size);
@@ -171,8 +153,7 @@ void add_error_band(QChart& chart, const ChartLine& line, QAbstractAxis* x_axis,
         QLineSeries* series = error_series(line, 1);
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(edge->size()));
-        for (const ChartPoint& point : *edge)
-            points.append(QPointF(point.x, point.y));
+        for (const ChartPoint& point : *edge) points.append(QPointF(point.x, point.y));
         series->replace(points);
         attach(chart, series, x_axis, y_axis);
     }
@@ -199,8 +180,7 @@ bool dynamic_ticks_fit(const AxisRange& range)
     constexpr double most_ticks = 100;
     const double ticks = (range.high - range.low) / range.step;
     return std::isfinite(range.low) && std::isfinite(range.high) && range.step > 0 && std::isfinite(ticks) &&
-           ticks <= most_ticks && range.low + range.step != range.low &&
-           range.high + range.step != range.high;
+           ticks <= most_ticks && range.low + range.step != range.low && range.high + range.step != range.high;
 }
 
 // Ticks at the multiples of the step, whatever the ends of the range.
@@ -220,8 +200,7 @@ QAbstractAxis* x_axis_for(const ChartPicture& picture)
 {
     if (!picture.bars.empty()) {
         auto* axis = new QBarCategoryAxis;
-        for (const std::string& category : picture.categories)
-            axis->append(text(category));
+        for (const std::string& category : picture.categories) axis->append(text(category));
         return axis;
     }
     if (!picture.categories.empty()) {
@@ -244,8 +223,7 @@ void add_bars(QChart& chart, const ChartPicture& picture, QAbstractAxis* x_axis,
         const QColor colour = QColor::fromRgb(statistic_colours[slot(bars.statistic)]);
         set->setBrush(QBrush(colour, statistic_fills[slot(bars.statistic)]));
         set->setPen(QPen(colour, 1.5));
-        for (const double value : bars.values)
-            set->append(value);
+        for (const double value : bars.values) set->append(value);
         series->append(set);
     }
     attach(chart, series, x_axis, y_axis);
@@ -276,10 +254,8 @@ std::unique_ptr<QChart> draw_chart(const ChartPicture& picture)
     chart->legend()->setVisible(false);
     if (!picture.bars.empty()) add_bars(*chart, picture, x_axis, y_axis);
     // Error bars first, so that the lines and their markers are drawn over them.
-    for (const ChartLine& line : picture.lines)
-        add_error_bars(*chart, line, x_axis, y_axis);
-    for (const ChartLine& line : picture.lines)
-        add_line(*chart, line, x_axis, y_axis);
+    for (const ChartLine& line : picture.lines) add_error_bars(*chart, line, x_axis, y_axis);
+    for (const ChartLine& line : picture.lines) add_line(*chart, line, x_axis, y_axis);
     hide_error_bars_from_legend(*chart);
     chart->legend()->setVisible(true);
     return chart;

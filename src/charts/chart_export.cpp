@@ -31,7 +31,7 @@ void paint_chart(const ChartPicture& picture, QPainter& painter)
 {
     QGraphicsScene scene;
     QChart* chart = draw_chart(picture).release();
-    scene.addItem(chart);  // the scene owns it from here
+    scene.addItem(chart); // the scene owns it from here
     const QRectF area(QPointF(0, 0), QSizeF(chart_file_size));
     chart->setGeometry(area);
     scene.setSceneRect(area);

@@ -6,11 +6,9 @@
 
 #include "results/real_text.h"
 
-namespace trialsim::charts
-{
+namespace trialsim::charts {
 
-namespace
-{
+namespace {
 
 constexpr const char* time_label = "Analysis time (years)";
 
@@ -27,10 +25,7 @@ double nice_step(double rough)
 }
 
 // About eight intervals between ticks.
-double step_for(double low, double high)
-{
-    return nice_step((high - low) / 8);
-}
+double step_for(double low, double high) { return nice_step((high - low) / 8); }
 
 // Values beyond this are kept at it, so that a range's width stays finite.
 constexpr double largest_value = 1e300;
@@ -48,8 +43,7 @@ AxisRange padded_range(double low, double high)
         low -= 0.5;
         high += 0.5;
     }
-    const double narrowest =
-        std::max(std::max(std::fabs(low), std::fabs(high)) * narrowest_share, narrowest_width);
+    const double narrowest = std::max(std::max(std::fabs(low), std::fabs(high)) * narrowest_share, narrowest_width);
     if (high - low < narrowest) {
         const double middle = low / 2 + high / 2;
         low = middle - narrowest / 2;
@@ -92,8 +86,7 @@ std::vector<double> xs_of(const std::vector<ChartLine>& lines)
 {
     std::vector<double> xs;
     for (const ChartLine& line : lines)
-        for (const ChartPoint& point : line.points)
-            xs.push_back(point.x);
+        for (const ChartPoint& point : line.points) xs.push_back(point.x);
     return xs;
 }
 
@@ -101,12 +94,9 @@ std::vector<double> ys_of(const std::vector<ChartLine>& lines)
 {
     std::vector<double> ys;
     for (const ChartLine& line : lines) {
-        for (const ChartPoint& point : line.points)
-            ys.push_back(point.y);
-        for (const ChartPoint& point : line.error_low)
-            ys.push_back(point.y);
-        for (const ChartPoint& point : line.error_high)
-            ys.push_back(point.y);
+        for (const ChartPoint& point : line.points) ys.push_back(point.y);
+        for (const ChartPoint& point : line.error_low) ys.push_back(point.y);
+        for (const ChartPoint& point : line.error_high) ys.push_back(point.y);
     }
     return ys;
 }
@@ -121,10 +111,7 @@ double share(long long count, int simulations)
     return simulations > 0 ? static_cast<double>(count) / simulations : 0;
 }
 
-bool two_sided(const RunResults& results)
-{
-    return results.num_sides == 2;
-}
+bool two_sided(const RunResults& results) { return results.num_sides == 2; }
 
 std::optional<double> as_number(const std::string& text)
 {
@@ -221,8 +208,7 @@ ChartPicture stopping_times_picture(const RunResults& results)
 {
     ChartPicture picture{
         "stopping-times", "Stopping times", time_label, "Share of replicates stopping", {}, {}, {}, {}, {}};
-    for (const float time : results.analysis_times)
-        picture.categories.push_back(shortest_text(time));
+    for (const float time : results.analysis_times) picture.categories.push_back(shortest_text(time));
     double top = 0;
     for (std::size_t s = 0; s < results.statistics.size(); ++s) {
         const StatisticResults& statistic = results.statistics[s];
@@ -231,8 +217,8 @@ ChartPicture stopping_times_picture(const RunResults& results)
             const AnalysisResults& analysis = statistic.analyses[k];
             const bool last = k + 1 == statistic.analyses.size();
             const long long stops = last ? analysis.running
-                                         : static_cast<long long>(analysis.rejected_upper) +
-                                               analysis.rejected_lower + analysis.stopped_futility;
+                                         : static_cast<long long>(analysis.rejected_upper) + analysis.rejected_lower +
+                                               analysis.stopped_futility;
             bars.values.push_back(share(stops, results.num_simulations));
             top = std::max(top, bars.values.back());
         }
@@ -246,8 +232,7 @@ ChartPicture stopping_times_picture(const RunResults& results)
 ChartPicture power_curve_picture(const SweepResults& sweep)
 {
     const std::string varied = sweep.varied.empty() ? "" : sweep.varied.front();
-    ChartPicture picture{
-        "power-curve", "Power curve", varied, "Power (±2 standard errors)", {}, {}, {}, {}, {}};
+    ChartPicture picture{"power-curve", "Power curve", varied, "Power (±2 standard errors)", {}, {}, {}, {}, {}};
     std::vector<double> xs;
     bool numeric = true;
     for (const SweepPointResults& point : sweep.points) {
@@ -260,8 +245,7 @@ ChartPicture power_curve_picture(const SweepResults& sweep)
     if (numeric) {
         picture.categories.clear();
     } else {
-        for (std::size_t i = 0; i < xs.size(); ++i)
-            xs[i] = static_cast<double>(i);
+        for (std::size_t i = 0; i < xs.size(); ++i) xs[i] = static_cast<double>(i);
     }
 
     std::size_t statistics = 0;
@@ -281,16 +265,15 @@ ChartPicture power_curve_picture(const SweepResults& sweep)
             if (!statistic.power) continue;
             const double power = *statistic.power;
             const double error = 2 * statistic.power_se.value_or(0);
-            const double bar_x =
-                xs[i] + dodge * (static_cast<double>(s) - static_cast<double>(statistics - 1) / 2);
+            const double bar_x = xs[i] + dodge * (static_cast<double>(s) - static_cast<double>(statistics - 1) / 2);
             line.points.push_back({xs[i], power});
             line.error_low.push_back({bar_x, std::max(0.0, power - error)});
             line.error_high.push_back({bar_x, std::min(1.0, power + error)});
         }
         picture.lines.push_back(std::move(line));
     }
-    picture.x_range = numeric ? range_of(xs, false)
-                              : AxisRange{-0.5, static_cast<double>(picture.categories.size()) - 0.5, 1};
+    picture.x_range =
+        numeric ? range_of(xs, false) : AxisRange{-0.5, static_cast<double>(picture.categories.size()) - 0.5, 1};
     picture.y_range = probability_range(highest(ys_of(picture.lines)));
     return picture;
 }
@@ -299,8 +282,7 @@ std::vector<ChartPicture> chart_pictures(const ChartInput& input)
 {
     if (const auto* sweep = std::get_if<SweepResults>(&input)) return {power_curve_picture(*sweep)};
     const RunResults& results = std::get<RunResults>(input);
-    return {boundaries_picture(results), stopping_probabilities_picture(results),
-            stopping_times_picture(results)};
+    return {boundaries_picture(results), stopping_probabilities_picture(results), stopping_times_picture(results)};
 }
 
 } // namespace trialsim::charts

@@ -22,8 +22,8 @@ struct ChartPoint {
 };
 
 struct ChartLine {
-    std::string name;  // the legend's text
-    int statistic = -1;  // 0-based statistic, -1 for a line shared by all (the futility boundary)
+    std::string name;   // the legend's text
+    int statistic = -1; // 0-based statistic, -1 for a line shared by all (the futility boundary)
     LineKind kind = LineKind::upper;
     std::vector<ChartPoint> points;
     /// Vertical bars around the points, one per point (±2 standard errors),
@@ -36,7 +36,7 @@ struct ChartLine {
 struct ChartBars {
     std::string name;
     int statistic = 0;
-    std::vector<double> values;  // one per category
+    std::vector<double> values; // one per category
 };
 
 /// An axis from `low` to `high` with a labelled tick at every multiple of `step`.
@@ -47,7 +47,7 @@ struct AxisRange {
 };
 
 struct ChartPicture {
-    std::string file_stem;  // "boundaries": the batch tool's file name without extension
+    std::string file_stem; // "boundaries": the batch tool's file name without extension
     std::string title;
     std::string x_label;
     std::string y_label;

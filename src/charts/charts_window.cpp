@@ -14,10 +14,7 @@ namespace trialsim::charts {
 
 namespace {
 
-QString text(std::string_view value)
-{
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 // One chart and the button that saves it.
 QWidget* chart_tab(const ChartPicture& picture, std::function<void()> save)
@@ -63,10 +60,7 @@ void ChartsWindow::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void ChartsWindow::show_results(const RunResults& results)
-{
-    show_input(ChartInput(results));
-}
+void ChartsWindow::show_results(const RunResults& results) { show_input(ChartInput(results)); }
 
 void ChartsWindow::show_input(const ChartInput& input)
 {
@@ -85,16 +79,16 @@ void ChartsWindow::show_input(const ChartInput& input)
 bool ChartsWindow::save_tab(int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= pictures_.size() || !services_.choose_file) return false;
-    const std::optional<std::string> path = services_.choose_file(
-        {std::string(save_chart_title), "png", std::string(png_filter),
-         {std::string(svg_filter), std::string(pdf_filter)}});
+    const std::optional<std::string> path = services_.choose_file({std::string(save_chart_title),
+                                                                   "png",
+                                                                   std::string(png_filter),
+                                                                   {std::string(svg_filter), std::string(pdf_filter)}});
     if (!path || path->empty()) return false;
     const ChartPicture& picture = pictures_[static_cast<std::size_t>(index)];
     const std::string problem = save_chart(picture, chart_format_for(*path), *path);
     if (problem.empty()) return true;
     if (services_.show_failure)
-        services_.show_failure(std::string(chart_write_failed_text) + "\n" + *path + ": " + problem,
-                               save_chart_title);
+        services_.show_failure(std::string(chart_write_failed_text) + "\n" + *path + ": " + problem, save_chart_title);
     return false;
 }
 

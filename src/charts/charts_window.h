@@ -55,7 +55,7 @@ public:
     const std::vector<ChartPicture>& pictures() const { return pictures_; }
 
 private:
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
 
     ChartsWindowServices services_;

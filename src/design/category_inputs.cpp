@@ -2,8 +2,7 @@
 
 #include "design/trial_design.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 void copy_category_inputs(const TrialDesign& from, DesignCategory category, TrialDesign& to)
 {

@@ -4,8 +4,7 @@
 
 #include "design/design_keys.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct TrialDesign;
 

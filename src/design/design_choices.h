@@ -2,8 +2,7 @@
 // The values of the design's radio choices that the program acts on, named
 // once for the dialogs, design files, the engine and the report.
 
-namespace trialsim
-{
+namespace trialsim {
 
 enum BoundaryMethod : int {
     method_error_spending = 1, // Slud and Wei: the user's cumulative errors
@@ -32,9 +31,6 @@ enum AlternativeWay : int {
 
 /// Methods 1 and 4 take one value per analysis, so they need the number of
 /// analyses confirmed first.
-constexpr bool method_needs_analyses(int method)
-{
-    return method == method_error_spending || method == method_user;
-}
+constexpr bool method_needs_analyses(int method) { return method == method_error_spending || method == method_user; }
 
 } // namespace trialsim

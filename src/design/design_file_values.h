@@ -15,7 +15,7 @@ struct TrialDesign;
 struct DesignFileValue {
     DesignCategory category;
     std::string_view key;
-    std::variant<int, std::string_view> value;  // a choice, or an entry text (pointing into the design)
+    std::variant<int, std::string_view> value; // a choice, or an entry text (pointing into the design)
 };
 
 /// Every choice and entry text of `design`, in the order a design file lists them.

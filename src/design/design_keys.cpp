@@ -16,9 +16,8 @@ using D = TrialDesign;
 using C = DesignCategory;
 
 /// A key whose entry text is the member `Text`.
-template <auto Text>
-constexpr DesignKey key(C category, std::string_view name, KeyRule rule, ChoiceCondition method = {},
-                        ChoiceCondition shown_for = {})
+template <auto Text> constexpr DesignKey key(C category, std::string_view name, KeyRule rule,
+                                             ChoiceCondition method = {}, ChoiceCondition shown_for = {})
 {
     return {category,
             name,
@@ -29,10 +28,7 @@ constexpr DesignKey key(C category, std::string_view name, KeyRule rule, ChoiceC
             shown_for};
 }
 
-constexpr ChoiceCondition boundary_method(int method)
-{
-    return {&D::boundary_method_choice, method};
-}
+constexpr ChoiceCondition boundary_method(int method) { return {&D::boundary_method_choice, method}; }
 
 /// Lists of the test statistics: one value per statistic, stored as entered
 /// (a variance of 0 asks the run to compute it).
@@ -46,11 +42,10 @@ constexpr ListRule statistic_list(std::span<float> (*array)(TrialDesign&),
 const std::array keys{
     key<&D::num_analyses_text>(C::interim_analysis, "num_analyses",
                                CountRule{&D::num_analyses, at_least_one, max_analyses}),
-    key<&D::analysis_times_text>(C::interim_analysis, "analysis_times",
-                                 ListRule{array_of<&D::analysis_times>, &D::num_analyses, last_time_at_least_zero,
-                                          analysis_times_check}),
-    key<&D::accrual_period_text>(C::interim_analysis, "accrual_period",
-                                 RealRule{&D::accrual_period, positive_or_ten}),
+    key<&D::analysis_times_text>(
+        C::interim_analysis, "analysis_times",
+        ListRule{array_of<&D::analysis_times>, &D::num_analyses, last_time_at_least_zero, analysis_times_check}),
+    key<&D::accrual_period_text>(C::interim_analysis, "accrual_period", RealRule{&D::accrual_period, positive_or_ten}),
     key<&D::accrual_rate_text>(C::interim_analysis, "accrual_rate",
                                RealRule{&D::accrual_rate, positive_or_ten, nullptr, sample_size_check}),
     key<&D::type1_error_text>(C::interim_analysis, "type1_error",
@@ -89,18 +84,18 @@ const std::array keys{
     key<&D::baseline_cutpoints_text>(C::survival_functions, "baseline_cutpoints",
                                      ListRule{array_of<&D::baseline_cutpoints>, &D::baseline_intervals,
                                               survival_curve_cutpoints, curve_cutpoints_check}),
-    key<&D::baseline_survival_text>(C::survival_functions, "baseline_survival",
-                                    ListRule{array_of<&D::baseline_survival>, &D::baseline_intervals,
-                                             curve_survival, curve_survival_check}),
+    key<&D::baseline_survival_text>(
+        C::survival_functions, "baseline_survival",
+        ListRule{array_of<&D::baseline_survival>, &D::baseline_intervals, curve_survival, curve_survival_check}),
     key<&D::alt_intervals_text>(C::survival_functions, "alt_intervals",
                                 CountRule{&D::alt_intervals, at_least_one, max_intervals}),
-    key<&D::alt_cutpoints_text>(C::survival_functions, "alt_cutpoints",
-                                ListRule{array_of<&D::alt_cutpoints>, &D::alt_intervals, alt_cutpoints_rule,
-                                         curve_cutpoints_check}),
-    key<&D::alt_survival_text>(C::survival_functions, "alt_survival",
-                               ListRule{array_of<&D::alt_survival>, &D::alt_intervals, curve_survival,
-                                        curve_survival_check},
-                               {}, {&D::alt_method_choice, alternative_by_probabilities}),
+    key<&D::alt_cutpoints_text>(
+        C::survival_functions, "alt_cutpoints",
+        ListRule{array_of<&D::alt_cutpoints>, &D::alt_intervals, alt_cutpoints_rule, curve_cutpoints_check}),
+    key<&D::alt_survival_text>(
+        C::survival_functions, "alt_survival",
+        ListRule{array_of<&D::alt_survival>, &D::alt_intervals, curve_survival, curve_survival_check}, {},
+        {&D::alt_method_choice, alternative_by_probabilities}),
     key<&D::hazard_ratios_text>(C::survival_functions, "hazard_ratios",
                                 ListRule{array_of<&D::hazard_ratios>, &D::alt_intervals, hazard_ratios_rule}, {},
                                 {&D::alt_method_choice, alternative_by_hazard_ratios}),
@@ -120,9 +115,9 @@ const std::array keys{
     key<&D::cens_treat_cutpoints_text>(C::censoring_functions, "cens_treat_cutpoints",
                                        ListRule{array_of<&D::cens_treat_cutpoints>, &D::cens_treat_intervals,
                                                 censoring_curve_cutpoints, curve_cutpoints_check}),
-    key<&D::cens_treat_survival_text>(C::censoring_functions, "cens_treat_survival",
-                                      ListRule{array_of<&D::cens_treat_survival>, &D::cens_treat_intervals,
-                                               curve_survival, curve_survival_check}),
+    key<&D::cens_treat_survival_text>(
+        C::censoring_functions, "cens_treat_survival",
+        ListRule{array_of<&D::cens_treat_survival>, &D::cens_treat_intervals, curve_survival, curve_survival_check}),
 
     // Times and rates are stored as entered, no ordering rule applies; the
     // rates are probabilities.
@@ -131,15 +126,14 @@ const std::array keys{
     key<&D::dropin_times_text>(C::noncompliance_rates, "dropin_times",
                                ListRule{array_of<&D::dropin_times>, &D::dropin_points}),
     key<&D::dropin_rates_text>(C::noncompliance_rates, "dropin_rates",
-                               ListRule{array_of<&D::dropin_rates>, &D::dropin_points, nullptr,
-                                        crossover_rates_check}),
+                               ListRule{array_of<&D::dropin_rates>, &D::dropin_points, nullptr, crossover_rates_check}),
     key<&D::dropout_points_text>(C::noncompliance_rates, "dropout_points",
                                  CountRule{&D::dropout_points, at_least_one, max_intervals}),
     key<&D::dropout_times_text>(C::noncompliance_rates, "dropout_times",
                                 ListRule{array_of<&D::dropout_times>, &D::dropout_points}),
-    key<&D::dropout_rates_text>(C::noncompliance_rates, "dropout_rates",
-                                ListRule{array_of<&D::dropout_rates>, &D::dropout_points, nullptr,
-                                         crossover_rates_check}),
+    key<&D::dropout_rates_text>(
+        C::noncompliance_rates, "dropout_rates",
+        ListRule{array_of<&D::dropout_rates>, &D::dropout_points, nullptr, crossover_rates_check}),
 };
 
 constexpr std::array<ChoiceName, 4> method_names{{
@@ -199,10 +193,7 @@ int TrialDesign::*complete_flag(DesignCategory category)
     return &D::interim_complete;
 }
 
-bool ChoiceCondition::holds(const TrialDesign& design) const
-{
-    return choice == nullptr || design.*choice == value;
-}
+bool ChoiceCondition::holds(const TrialDesign& design) const { return choice == nullptr || design.*choice == value; }
 
 std::span<const DesignKey> design_keys() { return keys; }
 
@@ -216,7 +207,7 @@ const DesignKey* find_design_key(DesignCategory category, std::string_view name)
 const DesignKey& design_key(DesignCategory category, std::string_view name)
 {
     const DesignKey* found = find_design_key(category, name);
-    if (found == nullptr) std::abort();  // a name the program itself spells wrong
+    if (found == nullptr) std::abort(); // a name the program itself spells wrong
     return *found;
 }
 

@@ -45,8 +45,8 @@ enum class KeyKind { count, real, list };
 struct DesignKey {
     DesignCategory category;
     std::string_view name;
-    std::string_view (*read)(const TrialDesign& design);  // the entry text, without trailing blanks
-    void (*write)(TrialDesign& design, std::string_view text);  // cut to the entry text's length
+    std::string_view (*read)(const TrialDesign& design);       // the entry text, without trailing blanks
+    void (*write)(TrialDesign& design, std::string_view text); // cut to the entry text's length
     KeyRule rule;
     /// The boundary method whose dialog reads the key (stop_boundaries only).
     ChoiceCondition method{};
@@ -78,7 +78,7 @@ struct ChoiceKey {
     std::string_view name;
     int largest;
     int TrialDesign::*choice;
-    std::span<const ChoiceName> names;  // value by value, 1 to largest
+    std::span<const ChoiceName> names; // value by value, 1 to largest
     /// The boundary method whose dialog asks for the choice (stop_boundaries only).
     ChoiceCondition method{};
 

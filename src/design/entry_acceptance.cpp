@@ -8,15 +8,10 @@
 #include "design/entry_check.h"
 #include "design/trial_design.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
-std::string_view view(const EntryBuffer& buffer)
-{
-    return {buffer.data(), buffer.size()};
-}
+std::string_view view(const EntryBuffer& buffer) { return {buffer.data(), buffer.size()}; }
 
 /// The text as OK's 60-character working buffer holds it: cut, blank-padded.
 EntryBuffer working_buffer(std::string_view text)
@@ -93,8 +88,7 @@ Acceptance accept(const DesignKey& key, const ListRule& rule, const EntryBuffer&
     // The rule and the check work on a copy, so that a refused list stores nothing.
     const std::span<float> working = std::span(values).first(array.size());
     std::ranges::copy(array, working.begin());
-    if (!read_list_entry(view(parse_text), working.subspan(1, static_cast<std::size_t>(count))))
-        return refuse(key);
+    if (!read_list_entry(view(parse_text), working.subspan(1, static_cast<std::size_t>(count)))) return refuse(key);
     if (rule.normalise != nullptr) rule.normalise(working, count);
     if (const Refusal reason = refusal_of(rule.check, std::span<const float>(working), count); !reason.empty())
         return refuse(key, reason);
@@ -102,8 +96,7 @@ Acceptance accept(const DesignKey& key, const ListRule& rule, const EntryBuffer&
     return std::nullopt;
 }
 
-Acceptance accept_key_named(std::string_view name, DesignCategory category, EntrySource& source,
-                            TrialDesign& design)
+Acceptance accept_key_named(std::string_view name, DesignCategory category, EntrySource& source, TrialDesign& design)
 {
     return accept_key(design_key(category, name), source, design);
 }
@@ -136,8 +129,7 @@ void accumulate_errors(TrialDesign& design)
         sums[1] = design.type1_error;
         return;
     }
-    for (std::size_t i = 1; i <= k; ++i)
-        sums[i] = sums[i] + sums[i - 1];
+    for (std::size_t i = 1; i <= k; ++i) sums[i] = sums[i] + sums[i - 1];
 }
 
 constexpr DesignCategory boundaries = DesignCategory::stop_boundaries;
@@ -157,7 +149,8 @@ Acceptance accept_key(const DesignKey& key, EntrySource& source, TrialDesign& de
 Acceptance accept_category(DesignCategory category, EntrySource& source, TrialDesign& design)
 {
     design.*complete_flag(category) = 0;
-    if (auto refused = accept_keys(category, [](const DesignKey&) { return true; }, source, design))
+    if (auto refused = accept_keys(
+            category, [](const DesignKey&) { return true; }, source, design))
         return refused;
     return complete(category, design);
 }

@@ -12,12 +12,10 @@
 
 #include "design/design_keys.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// Where OK reads a key's text: an edit control, a design file.
-class EntrySource
-{
+class EntrySource {
 public:
     /// The text of `key` as typed; only its first 60 characters count.
     virtual std::string_view text(const DesignKey& key) = 0;

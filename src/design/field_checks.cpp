@@ -6,15 +6,10 @@
 #include "design/field_rules.h"
 #include "numerics/subtractive_generator.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
-std::size_t at(int index)
-{
-    return static_cast<std::size_t>(index);
-}
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
 bool all_within(std::span<const float> values, int first, int last, float low, float high)
 {
@@ -30,24 +25,17 @@ Refusal weight_power_check(std::span<const float> powers, int m, Refusal reason)
 
 } // namespace
 
-Refusal type1_error_check(float error)
-{
-    return error < 1.0f ? Refusal{} : "type I error must be below 1";
-}
+Refusal type1_error_check(float error) { return error < 1.0f ? Refusal{} : "type I error must be below 1"; }
 
 Refusal sample_size_check(float rate, const TrialDesign& design)
 {
     // The sample size is the whole part of period times rate: below 1, a
     // trial of no subject would be simulated and report a power of 0.
-    return rate * design.accrual_period >= 1.0f
-               ? Refusal{}
-               : "the sample size (accrual period times accrual rate) is below 1";
+    return rate * design.accrual_period >= 1.0f ? Refusal{}
+                                                : "the sample size (accrual period times accrual rate) is below 1";
 }
 
-Refusal num_sides_check(int sides)
-{
-    return sides == 1 || sides == 2 ? Refusal{} : "number of sides must be 1 or 2";
-}
+Refusal num_sides_check(int sides) { return sides == 1 || sides == 2 ? Refusal{} : "number of sides must be 1 or 2"; }
 
 Refusal seed_check(int seed)
 {

@@ -10,8 +10,7 @@
 
 #include "design/key_rules.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// The latest analysis time, in years. The asymptotic variance integrates in
 /// steps of 0.01 year in single precision, where a step no longer advances

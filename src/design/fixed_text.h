@@ -10,8 +10,7 @@
 
 namespace trialsim {
 
-template <std::size_t Length>
-class FixedText {
+template <std::size_t Length> class FixedText {
 public:
     static constexpr std::size_t length = Length;
 

@@ -10,8 +10,7 @@
 
 #include "design/trial_design.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// The check a key's value passes after its rule: the reason for refusing it
 /// ("survival must not increase"), or an empty view to accept it.
@@ -51,9 +50,6 @@ struct ListRule {
 using KeyRule = std::variant<CountRule, RealRule, ListRule>;
 
 /// The whole array `Array` of TrialDesign, element 0 included.
-template <auto Array> std::span<float> array_of(TrialDesign& design)
-{
-    return design.*Array;
-}
+template <auto Array> std::span<float> array_of(TrialDesign& design) { return design.*Array; }
 
 } // namespace trialsim

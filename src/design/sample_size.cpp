@@ -1,7 +1,6 @@
 #include "design/sample_size.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 int accrued_subjects(float rate, float period)
 {

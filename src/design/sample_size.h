@@ -4,8 +4,7 @@
 
 #include "design/trial_design.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// The subjects that accrue at `rate` over `period`: the whole part of their
 /// product in single precision, or largest_sample_size + 1 for any product

@@ -22,14 +22,14 @@ namespace trialsim {
 
 inline constexpr int max_analyses = 12;
 inline constexpr int max_statistics = 5;
-inline constexpr int max_intervals = 20;   // curve intervals and crossover points
+inline constexpr int max_intervals = 20; // curve intervals and crossover points
 /// The largest number of subjects a simulated trial may have.
 inline constexpr int largest_sample_size = 7000;
 inline constexpr int sample_capacity = 7100;
 
-using AnalysisArray = std::array<float, max_analyses + 1>;     // [1..12], [0] anchor
-using StatisticArray = std::array<float, max_statistics + 1>;  // [1..5]
-using IntervalArray = std::array<float, max_intervals + 1>;    // [1..20], [0] anchor
+using AnalysisArray = std::array<float, max_analyses + 1>;    // [1..12], [0] anchor
+using StatisticArray = std::array<float, max_statistics + 1>; // [1..5]
+using IntervalArray = std::array<float, max_intervals + 1>;   // [1..20], [0] anchor
 
 struct TrialDesign {
     // Interim analysis information.
@@ -50,23 +50,23 @@ struct TrialDesign {
     StatisticArray variance_max{};
 
     // Stopping boundaries.
-    int boundary_method = 0;  // 1 Slud-Wei, 2 use function, 3 Haybittle, 4 user
-    int use_function = 0;     // 1 O'Brien-Fleming, 2 Pocock, 3 linear, 4 Siegmund
+    int boundary_method = 0; // 1 Slud-Wei, 2 use function, 3 Haybittle, 4 user
+    int use_function = 0;    // 1 O'Brien-Fleming, 2 Pocock, 3 linear, 4 Siegmund
     float boundary_b = 0;
-    AnalysisArray cumulative_error{};  // [0] = 0
+    AnalysisArray cumulative_error{}; // [0] = 0
     AnalysisArray upper_boundary{};
     AnalysisArray futility_boundary{};
-    float futility_flag = 0;  // 1.0 no futility stop, 2.0 futility stop; compare with 1.5
+    float futility_flag = 0; // 1.0 no futility stop, 2.0 futility stop; compare with 1.5
 
     // Survival functions.
     int baseline_intervals = 0;
-    IntervalArray baseline_cutpoints{};  // [0] = 0
-    IntervalArray baseline_survival{};   // [0] = 1
+    IntervalArray baseline_cutpoints{}; // [0] = 0
+    IntervalArray baseline_survival{};  // [0] = 1
     int alt_intervals = 0;
-    IntervalArray alt_cutpoints{};       // [1..], no element 0
-    float alt_method = 0;  // 1.0 survival probabilities, 2.0 hazard ratios; compare with 1.5
-    IntervalArray alt_survival{};        // [0] = 1
-    IntervalArray hazard_ratios{};       // [1..]
+    IntervalArray alt_cutpoints{}; // [1..], no element 0
+    float alt_method = 0;          // 1.0 survival probabilities, 2.0 hazard ratios; compare with 1.5
+    IntervalArray alt_survival{};  // [0] = 1
+    IntervalArray hazard_ratios{}; // [1..]
 
     // Censoring functions, one curve per group.
     int cens_control_intervals = 0;
@@ -87,7 +87,7 @@ struct TrialDesign {
     // Radio choices, kept between openings of their dialogs.
     int boundary_method_choice = 1;
     int use_function_choice = 1;
-    int futility_choice = 1;  // 1 No, 2 Yes
+    int futility_choice = 1; // 1 No, 2 Yes
     int alt_method_choice = 1;
 
     // Completeness flags, one per input category.
@@ -144,8 +144,8 @@ struct TrialDesign {
 
     bool all_complete() const
     {
-        return interim_complete == 1 && statistics_complete == 1 && boundary_complete == 1 &&
-               survival_complete == 1 && censoring_complete == 1 && noncompliance_complete == 1;
+        return interim_complete == 1 && statistics_complete == 1 && boundary_complete == 1 && survival_complete == 1 &&
+               censoring_complete == 1 && noncompliance_complete == 1;
     }
 };
 

@@ -6,11 +6,9 @@
 
 #include "design/trial_design.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 std::string shortest(float value)
 {

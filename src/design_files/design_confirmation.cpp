@@ -12,13 +12,9 @@ namespace {
 
 /// The texts of one category's OK: the file's, else what the dialog's edit
 /// showed when it opened, from the design as it was before this OK.
-class FileEntries final : public EntrySource
-{
+class FileEntries final : public EntrySource {
 public:
-    FileEntries(const DesignFileContents& contents, const TrialDesign& design)
-        : contents_(contents), opened_(design)
-    {
-    }
+    FileEntries(const DesignFileContents& contents, const TrialDesign& design) : contents_(contents), opened_(design) {}
 
     std::string_view text(const DesignKey& key) override
     {
@@ -45,7 +41,8 @@ Acceptance accept_boundaries(const DesignFileContents& contents, EntrySource& so
     if (auto refused = accept_boundary_method(method, design)) return refused;
     switch (method) {
     case method_error_spending: return accept_error_spending(source, design);
-    case method_use_function: return accept_use_function(chosen(contents, category, "use_function", design), source, design);
+    case method_use_function:
+        return accept_use_function(chosen(contents, category, "use_function", design), source, design);
     case method_haybittle: return accept_haybittle_b(source, design);
     default: return accept_user_boundaries(chosen(contents, category, "futility", design), source, design);
     }

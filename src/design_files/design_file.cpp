@@ -145,9 +145,9 @@ DesignFileReading parse_design_file(const std::string& text)
         return read_tables(root);
     } catch (const toml::parse_error& error) {
         DesignFileReading reading;
-        reading.problem = DesignFileProblem{"", "", std::string(error.description()),
-                                            static_cast<int>(error.source().begin.line),
-                                            static_cast<int>(error.source().begin.column)};
+        reading.problem =
+            DesignFileProblem{"", "", std::string(error.description()), static_cast<int>(error.source().begin.line),
+                              static_cast<int>(error.source().begin.column)};
         return reading;
     }
 }

@@ -4,11 +4,9 @@
 #include "design_files/design_confirmation.h"
 #include "design/sample_size.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 // The dialog preselects Slud and Wei, so a file without a method would be
 // refused for a missing Slud and Wei field that its writer never meant to

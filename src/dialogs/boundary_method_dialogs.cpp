@@ -22,8 +22,9 @@ constexpr InputDialog boundary_dialog(int template_id, RadioGroup radios, int ok
     return {template_id, DesignCategory::stop_boundaries, radios, ok_id, help_id, r::boundary_help, on_ok};
 }
 
-constexpr InputDialog error_spending_dialog = boundary_dialog(
-    r::error_spending_dialog, {}, r::error_spending_ok, r::error_spending_help_button, confirm_with<accept_error_spending>);
+constexpr InputDialog error_spending_dialog =
+    boundary_dialog(r::error_spending_dialog, {}, r::error_spending_ok, r::error_spending_help_button,
+                    confirm_with<accept_error_spending>);
 
 constexpr std::array<RadioBinding, 4> use_functions{{
     {r::use_function_obrien_fleming, use_obrien_fleming},
@@ -36,8 +37,8 @@ constexpr InputDialog use_function_dialog =
     boundary_dialog(r::use_function_dialog, {&D::use_function_choice, use_functions}, r::use_function_ok,
                     r::use_function_help_button, confirm_choice_with<accept_use_function>);
 
-constexpr InputDialog haybittle_dialog =
-    boundary_dialog(r::haybittle_dialog, {}, r::haybittle_ok, r::haybittle_help_button, confirm_with<accept_haybittle_b>);
+constexpr InputDialog haybittle_dialog = boundary_dialog(r::haybittle_dialog, {}, r::haybittle_ok,
+                                                         r::haybittle_help_button, confirm_with<accept_haybittle_b>);
 
 constexpr std::array<RadioBinding, 2> futility_answers{{
     {r::user_futility_no, futility_no},
@@ -45,8 +46,8 @@ constexpr std::array<RadioBinding, 2> futility_answers{{
 }};
 
 constexpr InputDialog user_boundary_dialog =
-    boundary_dialog(r::user_boundary_dialog, {&D::futility_choice, futility_answers}, r::user_ok,
-                    r::user_help_button, confirm_choice_with<accept_user_boundaries>);
+    boundary_dialog(r::user_boundary_dialog, {&D::futility_choice, futility_answers}, r::user_ok, r::user_help_button,
+                    confirm_choice_with<accept_user_boundaries>);
 
 } // namespace
 
@@ -60,10 +61,7 @@ void edit_use_function(TrialDesign& design, DialogLayer& layer)
     run_input_dialog(use_function_dialog, design, layer);
 }
 
-void edit_haybittle_b(TrialDesign& design, DialogLayer& layer)
-{
-    run_input_dialog(haybittle_dialog, design, layer);
-}
+void edit_haybittle_b(TrialDesign& design, DialogLayer& layer) { run_input_dialog(haybittle_dialog, design, layer); }
 
 void edit_user_boundaries(TrialDesign& design, DialogLayer& layer)
 {

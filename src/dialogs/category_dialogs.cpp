@@ -23,21 +23,17 @@ constexpr InputDialog category_dialog(int template_id, DesignCategory category, 
 constexpr InputDialog interim_dialog = category_dialog(r::interim_dialog, DesignCategory::interim_analysis,
                                                        r::interim_ok, r::interim_help_button, r::interim_help);
 constexpr InputDialog statistics_dialog =
-    category_dialog(r::statistics_dialog, DesignCategory::test_statistics, r::statistics_ok,
-                    r::statistics_help_button, r::statistics_help);
-constexpr InputDialog censoring_dialog =
-    category_dialog(r::censoring_dialog, DesignCategory::censoring_functions, r::censoring_ok,
-                    r::censoring_help_button, r::censoring_help);
+    category_dialog(r::statistics_dialog, DesignCategory::test_statistics, r::statistics_ok, r::statistics_help_button,
+                    r::statistics_help);
+constexpr InputDialog censoring_dialog = category_dialog(r::censoring_dialog, DesignCategory::censoring_functions,
+                                                         r::censoring_ok, r::censoring_help_button, r::censoring_help);
 constexpr InputDialog noncompliance_dialog =
     category_dialog(r::noncompliance_dialog, DesignCategory::noncompliance_rates, r::noncompliance_ok,
                     r::noncompliance_help_button, r::noncompliance_help);
 
 } // namespace
 
-void edit_interim_analysis(TrialDesign& design, DialogLayer& layer)
-{
-    run_input_dialog(interim_dialog, design, layer);
-}
+void edit_interim_analysis(TrialDesign& design, DialogLayer& layer) { run_input_dialog(interim_dialog, design, layer); }
 
 void edit_test_statistics(TrialDesign& design, DialogLayer& layer)
 {

@@ -26,8 +26,7 @@ const DialogTemplate* find_dialog_template(int template_id)
 
 const DialogTemplate& dialog_template(int template_id)
 {
-    if (const DialogTemplate* found = find_dialog_template(template_id))
-        return *found;
+    if (const DialogTemplate* found = find_dialog_template(template_id)) return *found;
     std::fprintf(stderr, "trialsim: the program has no dialog template %d\n", template_id);
     std::abort();
 }

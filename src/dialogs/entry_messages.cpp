@@ -7,16 +7,14 @@ void show_rejection(DialogLayer& layer, DialogHandle dialog, std::string_view te
 {
     const MessageAnswer answer =
         layer.show_message_box(dialog, text, caption, MessageIcon::stop, MessageButtons::retry_cancel);
-    if (answer == MessageAnswer::cancel)
-        layer.exit_dialog(dialog, standard_cancel_id);
+    if (answer == MessageAnswer::cancel) layer.exit_dialog(dialog, standard_cancel_id);
 }
 
 } // namespace
 
 void show_illegal_entries(DialogLayer& layer, DialogHandle dialog, std::string_view reason)
 {
-    if (!reason.empty())
-        layer.explain_next_message(reason);
+    if (!reason.empty()) layer.explain_next_message(reason);
     show_rejection(layer, dialog, illegal_entries_text, illegal_entries_caption);
 }
 

@@ -174,23 +174,18 @@ constexpr std::array introduction_controls{
 };
 
 constexpr std::array help_templates{
-    DialogTemplate{r::introduction_dialog,
-                   "Introduction to the Program             Instruction for Using the Program",
+    DialogTemplate{r::introduction_dialog, "Introduction to the Program             Instruction for Using the Program",
                    introduction_controls},
     DialogTemplate{r::interim_help, "Basic information for Simulations", interim_help_controls},
     DialogTemplate{r::statistics_help, "Help to Choice of Test Statistics", statistics_help_controls},
     DialogTemplate{r::boundary_help, "Help for Group Sequential Boundary", boundary_help_controls},
-    DialogTemplate{r::survival_help, "Specify the Baseline and Alternative Survival Functions",
-                   survival_help_controls},
+    DialogTemplate{r::survival_help, "Specify the Baseline and Alternative Survival Functions", survival_help_controls},
     DialogTemplate{r::censoring_help, "Specification of Censoring Distributions", censoring_help_controls},
     DialogTemplate{r::noncompliance_help, "Help for Noncompliance Rates", noncompliance_help_controls},
 };
 
 } // namespace
 
-std::span<const DialogTemplate> help_dialog_templates()
-{
-    return help_templates;
-}
+std::span<const DialogTemplate> help_dialog_templates() { return help_templates; }
 
 } // namespace trialsim

@@ -23,12 +23,10 @@ void fill_edits(OpenDialog& dialog)
 void open_radio_group(OpenDialog& dialog)
 {
     const RadioGroup& group = dialog.description.radios;
-    if (group.stored_choice == nullptr)
-        return;
+    if (group.stored_choice == nullptr) return;
     dialog.pending_choice = dialog.design.*group.stored_choice;
     for (const RadioBinding& button : group.buttons)
-        if (button.value == dialog.pending_choice)
-            dialog.layer.select_radio(dialog.handle, button.control_id);
+        if (button.value == dialog.pending_choice) dialog.layer.select_radio(dialog.handle, button.control_id);
 }
 
 void attach_handlers(OpenDialog& dialog)

@@ -27,7 +27,7 @@ struct RadioBinding {
 
 /// The radio group of a dialog (a dialog has at most one).
 struct RadioGroup {
-    int TrialDesign::*stored_choice = nullptr;  // nullptr: the dialog has no radio buttons
+    int TrialDesign::*stored_choice = nullptr; // nullptr: the dialog has no radio buttons
     std::span<const RadioBinding> buttons;
 };
 
@@ -55,8 +55,7 @@ struct OpenDialog {
 };
 
 /// The texts an OK reads: the open dialog's edit controls.
-class ControlEntries final : public EntrySource
-{
+class ControlEntries final : public EntrySource {
 public:
     explicit ControlEntries(OpenDialog& dialog) : dialog_(dialog) {}
     std::string_view text(const DesignKey& key) override;

@@ -202,8 +202,7 @@ constexpr std::array noncompliance_controls{
 
 constexpr std::array input_templates{
     DialogTemplate{r::interim_dialog, "Interim analysis data", interim_controls},
-    DialogTemplate{r::statistics_dialog, "Specification of Group Sequantial  Test Statistics",
-                   statistics_controls},
+    DialogTemplate{r::statistics_dialog, "Specification of Group Sequantial  Test Statistics", statistics_controls},
     DialogTemplate{r::method_dialog, "Statistical Methods", method_controls},
     DialogTemplate{r::error_spending_dialog, "Input the piecewise type I error for Slud and Wei method ",
                    error_spending_controls},
@@ -212,17 +211,13 @@ constexpr std::array input_templates{
                    use_function_controls},
     DialogTemplate{r::haybittle_dialog, "Input b For Haybittle Generating Boundaries", haybittle_controls},
     DialogTemplate{r::user_boundary_dialog, "User Specify Boundaries", user_boundary_controls},
-    DialogTemplate{r::survival_dialog, "Specification of Baseline and Alternative Distribution",
-                   survival_controls},
+    DialogTemplate{r::survival_dialog, "Specification of Baseline and Alternative Distribution", survival_controls},
     DialogTemplate{r::censoring_dialog, "Specification of Censoring Distributions", censoring_controls},
     DialogTemplate{r::noncompliance_dialog, "Specification of Noncompliance Rates", noncompliance_controls},
 };
 
 } // namespace
 
-std::span<const DialogTemplate> input_dialog_templates()
-{
-    return input_templates;
-}
+std::span<const DialogTemplate> input_dialog_templates() { return input_templates; }
 
 } // namespace trialsim

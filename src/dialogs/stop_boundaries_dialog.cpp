@@ -41,11 +41,9 @@ void on_next(OpenDialog& dialog)
         dialog.layer.exit_dialog(dialog.handle, standard_cancel_id);
         return;
     }
-    if (method < 1 || method > static_cast<int>(method_dialogs.size()))
-        return;
+    if (method < 1 || method > static_cast<int>(method_dialogs.size())) return;
     method_dialogs[static_cast<std::size_t>(method - 1)](dialog.design, dialog.layer);
-    if (dialog.design.boundary_complete == 1)
-        dialog.layer.exit_dialog(dialog.handle, r::method_next);
+    if (dialog.design.boundary_complete == 1) dialog.layer.exit_dialog(dialog.handle, r::method_next);
 }
 
 constexpr InputDialog dialog{
@@ -60,9 +58,6 @@ constexpr InputDialog dialog{
 
 } // namespace
 
-void edit_stop_boundaries(TrialDesign& design, DialogLayer& layer)
-{
-    run_input_dialog(dialog, design, layer);
-}
+void edit_stop_boundaries(TrialDesign& design, DialogLayer& layer) { run_input_dialog(dialog, design, layer); }
 
 } // namespace trialsim

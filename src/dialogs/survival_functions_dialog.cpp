@@ -29,9 +29,6 @@ constexpr InputDialog dialog{
 
 } // namespace
 
-void edit_survival_functions(TrialDesign& design, DialogLayer& layer)
-{
-    run_input_dialog(dialog, design, layer);
-}
+void edit_survival_functions(TrialDesign& design, DialogLayer& layer) { run_input_dialog(dialog, design, layer); }
 
 } // namespace trialsim

@@ -16,8 +16,7 @@ constexpr ControlTemplate control(ControlKind kind, int id, std::string_view tex
     return made;
 }
 
-constexpr ControlTemplate label(std::string_view text, std::string_view group = {},
-                                int id = unaddressed_control)
+constexpr ControlTemplate label(std::string_view text, std::string_view group = {}, int id = unaddressed_control)
 {
     return control(ControlKind::static_text, id, text, group);
 }

@@ -13,7 +13,7 @@ void build_analysis_set(const TrialSample& sample, int n, float t, AnalysisSet& 
             on_study = sample.censoring_times[i];
         }
         if (on_study <= 0.0f) {
-            continue;  // not yet entered, or censored at entry
+            continue; // not yet entered, or censored at entry
         }
         const int k = ++set.count;
         set.observed_groups[k] = sample.groups[i];

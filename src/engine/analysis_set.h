@@ -10,13 +10,13 @@
 
 namespace trialsim {
 
-using SubjectFlagArray = std::array<int, sample_capacity + 1>;  // [1..7100]
+using SubjectFlagArray = std::array<int, sample_capacity + 1>; // [1..7100]
 
 struct AnalysisSet {
-    SubjectArray observed_times{};   // entry to event or censoring, years
-    SubjectArray observed_groups{};  // 0.0 control, 1.0 treatment
-    SubjectFlagArray event_flags{};  // 1 event observed, 0 censored
-    int count = 0;                   // entries 1..count are valid
+    SubjectArray observed_times{};  // entry to event or censoring, years
+    SubjectArray observed_groups{}; // 0.0 control, 1.0 treatment
+    SubjectFlagArray event_flags{}; // 1 event observed, 0 censored
+    int count = 0;                  // entries 1..count are valid
 };
 
 /// Fills `set` from subjects 1..n of `sample` at calendar time t. A subject

@@ -45,8 +45,8 @@ void walk_analyses(const ReplicateRule& rule, const LogrankResult& statistics, B
         if (boundaries.method != method_user) {
             for (int i = 1; i <= boundaries.num_statistics; ++i)
                 work.tables.observed_variances[i][k] = statistics.statistic_variances[i];
-            update_boundaries(k, boundaries, work.tables, work.cumulative_error, work.upper_boundary,
-                              work.diagnostics, work.search);
+            update_boundaries(k, boundaries, work.tables, work.cumulative_error, work.upper_boundary, work.diagnostics,
+                              work.search);
         }
         apply_stopping_rules(rule, statistics, work.tables, k, t, outcome);
     }

@@ -6,7 +6,7 @@ namespace trialsim {
 
 namespace {
 
-constexpr float integration_step = 0.01f;  // years
+constexpr float integration_step = 0.01f; // years
 constexpr float half_step = 0.005f;
 constexpr float censoring_floor = 1.0e-5f;
 
@@ -21,8 +21,7 @@ float followed_entry_length(float m, float T, float R)
 // Average density of the baseline event time on interval i.
 float average_density(const SurvivalCurve& baseline, int i)
 {
-    return (baseline.survival[i - 1] - baseline.survival[i])
-           / (baseline.cutpoints[i] - baseline.cutpoints[i - 1]);
+    return (baseline.survival[i - 1] - baseline.survival[i]) / (baseline.cutpoints[i] - baseline.cutpoints[i - 1]);
 }
 
 float variance_at(float rate, float R, float rho, float tau, float T, const VarianceCurves& curves)
@@ -36,7 +35,7 @@ float variance_at(float rate, float R, float rho, float tau, float T, const Vari
     while (x[i] < T) {
         V = V + variance_piece_integral(x[i - 1], x[i], T, R, rho, tau, curves) * d;
         if (i == baseline.count) {
-            beyond_last_cutpoint = true;  // no density is known past x(n)
+            beyond_last_cutpoint = true; // no density is known past x(n)
             break;
         }
         ++i;
@@ -63,8 +62,7 @@ float variance_integrand(float t, float rho, float tau, const VarianceCurves& cu
     return std::pow(1.0f - S, 2.0f * tau) * std::pow(S, 2.0f * rho) * G2 * G1 / g;
 }
 
-float variance_piece_integral(float lo, float hi, float T, float R, float rho, float tau,
-                              const VarianceCurves& curves)
+float variance_piece_integral(float lo, float hi, float T, float R, float rho, float tau, const VarianceCurves& curves)
 {
     float sum = 0.0f;
     // Both accumulate step by step in single precision; the remainder below

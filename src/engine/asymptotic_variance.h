@@ -25,8 +25,7 @@ float variance_integrand(float t, float rho, float tau, const VarianceCurves& cu
 /// t <= T - R and T - t beyond: a midpoint rule with fixed steps of 0.01
 /// whose step ends and midpoints accumulate in single precision, then one
 /// midpoint step over the remainder with its true width.
-float variance_piece_integral(float lo, float hi, float T, float R, float rho, float tau,
-                              const VarianceCurves& curves);
+float variance_piece_integral(float lo, float hi, float T, float R, float rho, float tau, const VarianceCurves& curves);
 
 /// For k = 1..K, V[k] = 0.5 rate sum over baseline intervals i of
 /// d(i) x variance_piece_integral(x(i-1), min(x(i), T), T, R, rho, tau), with

@@ -40,9 +40,8 @@ void fill_variance_defaults(float& variance_min, float& variance_max, float firs
     if (variance_max <= 1.0e-8f) variance_max = last_variance;
 }
 
-bool settle_haybittle_b(float& b, int num_analyses, const AnalysisArray& information, float type1_error,
-                        int num_sides, AnalysisArray& cumulative_error, AnalysisArray& upper_boundary,
-                        MessageSink& messages)
+bool settle_haybittle_b(float& b, int num_analyses, const AnalysisArray& information, float type1_error, int num_sides,
+                        AnalysisArray& cumulative_error, AnalysisArray& upper_boundary, MessageSink& messages)
 {
     cumulative_error[num_analyses] = type1_error;
     for (;;) {

@@ -39,9 +39,8 @@ void fill_variance_defaults(float& variance_min, float& variance_max, float firs
 /// b is raised by 0.1 (a b_too_small message each time), up to 10. Leaves
 /// upper_boundary[1..K] as the last search left it. False when even b = 10
 /// fails, which a haybittle_b_limit message says.
-bool settle_haybittle_b(float& b, int num_analyses, const AnalysisArray& information, float type1_error,
-                        int num_sides, AnalysisArray& cumulative_error, AnalysisArray& upper_boundary,
-                        MessageSink& messages);
+bool settle_haybittle_b(float& b, int num_analyses, const AnalysisArray& information, float type1_error, int num_sides,
+                        AnalysisArray& cumulative_error, AnalysisArray& upper_boundary, MessageSink& messages);
 
 /// The b of the Siegmund use function in a run: below 0.001 it becomes 3
 /// (siegmund_b_reset); then, while the approximate error of the repeated test

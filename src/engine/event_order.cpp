@@ -20,7 +20,7 @@ std::size_t at(int index) { return static_cast<std::size_t>(index); }
 // included) get equal keys.
 std::uint32_t time_key(float time)
 {
-    const auto bits = std::bit_cast<std::uint32_t>(time + 0.0f);  // -0 + 0 = +0
+    const auto bits = std::bit_cast<std::uint32_t>(time + 0.0f); // -0 + 0 = +0
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
@@ -193,7 +193,7 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s)
         s.final_times[at(i)] = event_first ? event : censoring;
         s.final_codes[at(i)] = static_cast<std::uint8_t>(treatment | (event_first ? event_code_flag : 0));
         s.group_codes[at(i)] = treatment;
-        if (!(censoring > 0.0f)) continue;  // never in a set
+        if (!(censoring > 0.0f)) continue; // never in a set
         s.entries_from_zero = s.entries_from_zero && entry >= 0.0f;
         s.keys[at(k++)] = static_cast<std::uint64_t>(i);
     }
@@ -233,13 +233,14 @@ bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& 
     order.count = count;
     if (!merge(s, count, order)) return true;
 
-    bool placed = false;  // set_order done for this analysis
+    bool placed = false; // set_order done for this analysis
     const float* times = s.merged_times.data();
     for (int i = 1; i < count; ++i) {
         if (times[i] != times[i - 1]) continue;
         const int first = i - 1;
         bool mixed = false;
-        for (; i < count && times[i] == times[first]; ++i) mixed = mixed || order.codes[at(i)] != order.codes[at(first)];
+        for (; i < count && times[i] == times[first]; ++i)
+            mixed = mixed || order.codes[at(i)] != order.codes[at(first)];
         if (!mixed) continue;
         if (!placed) set_order(sample, n, t, s);
         placed = true;

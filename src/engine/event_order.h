@@ -27,19 +27,18 @@
 
 namespace trialsim {
 
-inline constexpr std::uint8_t event_code_flag = 1;       // the event was observed
-inline constexpr std::uint8_t event_code_treatment = 2;  // the entry is in the treatment group
+inline constexpr std::uint8_t event_code_flag = 1;      // the event was observed
+inline constexpr std::uint8_t event_code_treatment = 2; // the entry is in the treatment group
 
 struct EventOrder {
-    int count = 0;  // entries in the set
-    std::array<std::uint8_t, sample_capacity> codes{};  // [0..count-1] in sorted order
+    int count = 0;                                     // entries in the set
+    std::array<std::uint8_t, sample_capacity> codes{}; // [0..count-1] in sorted order
 };
 
 /// Working storage of order_events, allocated once per worker (about half a
 /// megabyte). Subjects are numbered 1..n as in the sample.
 struct EventOrderScratch {
-    template <typename T>
-    using PerSubject = std::array<T, sample_capacity + 1>;
+    template <typename T> using PerSubject = std::array<T, sample_capacity + 1>;
 
     // The candidates (subjects with a positive censoring time, the only ones
     // ever in a set) in one order, with what an analysis reads of them.
@@ -47,42 +46,42 @@ struct EventOrderScratch {
         PerSubject<float> entry{};
         PerSubject<float> event{};
         PerSubject<float> censoring{};
-        PerSubject<float> final_time{};    // event time if at most the censoring time, else censoring time
-        PerSubject<std::uint8_t> code{};   // as final (by final time) or as at risk (by entry)
+        PerSubject<float> final_time{};  // event time if at most the censoring time, else censoring time
+        PerSubject<std::uint8_t> code{}; // as final (by final time) or as at risk (by entry)
         PerSubject<std::uint16_t> subject{};
     };
 
     // Of the trial, from prepare_event_order.
-    bool usual = false;  // no time that is not a number, every group 0 or 1
-    bool entries_from_zero = false;  // no candidate entered before time 0
-    KernelSet kernels = KernelSet::scalar;  // of the pick
+    bool usual = false;                    // no time that is not a number, every group 0 or 1
+    bool entries_from_zero = false;        // no candidate entered before time 0
+    KernelSet kernels = KernelSet::scalar; // of the pick
     int candidates = 0;
-    PerSubject<float> final_times{};  // per subject
+    PerSubject<float> final_times{}; // per subject
     PerSubject<std::uint8_t> final_codes{};
     PerSubject<std::uint8_t> group_codes{};
-    Columns by_final_time;  // [0..candidates-1]
-    Columns by_entry;       // [0..candidates-1], latest entry first
+    Columns by_final_time; // [0..candidates-1]
+    Columns by_entry;      // [0..candidates-1], latest entry first
 
     // Of one analysis.
-    PerSubject<float> final_list{};        // final subjects in order, then +infinity
+    PerSubject<float> final_list{}; // final subjects in order, then +infinity
     PerSubject<std::uint8_t> final_list_codes{};
     PerSubject<std::uint16_t> final_list_subjects{};
-    PerSubject<float> risk_list{};         // subjects at risk in order, then +infinity
+    PerSubject<float> risk_list{}; // subjects at risk in order, then +infinity
     PerSubject<std::uint8_t> risk_list_codes{};
     PerSubject<std::uint16_t> risk_list_subjects{};
     PerSubject<float> merged_times{};
     PerSubject<std::uint16_t> merged_subjects{};
 
     // For ties of mixed group or flag.
-    PerSubject<float> set_times{};     // observed times in the order of build_analysis_set
-    PerSubject<int> set_places{};      // per subject: its place in that order
+    PerSubject<float> set_times{}; // observed times in the order of build_analysis_set
+    PerSubject<int> set_places{};  // per subject: its place in that order
     PerSubject<int> tied{};
     TieOrderScratch ties;
 
     // For the sorts of the trial.
     PerSubject<std::uint64_t> keys{};
     PerSubject<std::uint64_t> spare{};
-    std::array<std::array<std::uint32_t, 2048>, 4> histogram{};  // per radix digit
+    std::array<std::array<std::uint32_t, 2048>, 4> histogram{}; // per radix digit
 };
 
 /// Sorts the subjects 1..n of `sample` for order_events. Once per trial.

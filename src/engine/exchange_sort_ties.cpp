@@ -39,8 +39,8 @@ void lay_out(std::uint8_t* below, int count, int gap, const std::uint16_t* chain
 // previous[r], r = p % previous_gap. Every place before `low` (the smallest
 // such bound) is below and none from `high` (the largest) on, so only the
 // places in between are looked at one by one.
-void count_below_from_bounds(int count, int previous_gap, const std::uint16_t* previous, int low, int high,
-                             int gap, std::uint16_t* chain)
+void count_below_from_bounds(int count, int previous_gap, const std::uint16_t* previous, int low, int high, int gap,
+                             std::uint16_t* chain)
 {
     low = std::min(low, count);
     high = std::min(high, count);
@@ -78,15 +78,14 @@ void move_tied(int gap, const std::uint16_t* chain, TieOrderScratch& s, int m)
 
 } // namespace
 
-void exchange_sort_tie_order(const float* times, int count, float tie, int* entries, int m,
-                             TieOrderScratch& scratch)
+void exchange_sort_tie_order(const float* times, int count, float tie, int* entries, int m, TieOrderScratch& scratch)
 {
     std::uint8_t* below = scratch.below.data();
     for (int p = 0; p < count; ++p) below[p] = times[p] < tie ? 1 : 0;
     for (int a = 0; a < m; ++a) scratch.tied[at(a)] = {entries[a], entries[a]};
     std::uint16_t* chain = scratch.chain_below.data();
     std::uint16_t* previous = scratch.chain_below_previous.data();
-    int previous_gap = 0;  // none yet: `below` holds the places before the sort
+    int previous_gap = 0; // none yet: `below` holds the places before the sort
     int gap = count;
     while (gap > 1) {
         gap /= 2;

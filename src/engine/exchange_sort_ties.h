@@ -29,13 +29,13 @@ namespace trialsim {
 /// Working storage of exchange_sort_tie_order, for sets of up to 7100 entries.
 struct TieOrderScratch {
     struct Tied {
-        int place;  // current place in the set
-        int entry;  // place before the sort
+        int place; // current place in the set
+        int entry; // place before the sort
     };
-    std::array<std::uint8_t, sample_capacity> below{};         // per place: time below the tie
-    std::array<std::uint16_t, sample_capacity> chain_below{};  // per chain: entries below the tie
-    std::array<std::uint16_t, sample_capacity> chain_below_previous{};  // the same at the previous gap
-    std::array<std::uint16_t, sample_capacity> chain_tied{};   // per chain: tied entries placed
+    std::array<std::uint8_t, sample_capacity> below{};                 // per place: time below the tie
+    std::array<std::uint16_t, sample_capacity> chain_below{};          // per chain: entries below the tie
+    std::array<std::uint16_t, sample_capacity> chain_below_previous{}; // the same at the previous gap
+    std::array<std::uint16_t, sample_capacity> chain_tied{};           // per chain: tied entries placed
     std::array<Tied, sample_capacity> tied{};
 };
 
@@ -44,7 +44,6 @@ struct TieOrderScratch {
 /// the places (0-based, ascending) of the m entries whose time equals `tie`.
 /// Reorders `entries` into the order in which sort_analysis_set leaves these
 /// entries (they end up consecutive, after the entries below `tie`).
-void exchange_sort_tie_order(const float* times, int count, float tie, int* entries, int m,
-                             TieOrderScratch& scratch);
+void exchange_sort_tie_order(const float* times, int count, float tie, int* entries, int m, TieOrderScratch& scratch);
 
 } // namespace trialsim

@@ -9,8 +9,7 @@ namespace {
 
 // The statistics at time t; the number of subjects in the set, 0 when
 // there are none (and no statistics).
-int statistics_at(const FastReplicateRule& fast, const TrialSample& sample, float t,
-                  FastReplicateWorkspace& workspace)
+int statistics_at(const FastReplicateRule& fast, const TrialSample& sample, float t, FastReplicateWorkspace& workspace)
 {
     const ReplicateRule& rule = *fast.rule;
     if (order_events(sample, rule.sample_size, t, workspace.scratch, workspace.order)) {
@@ -34,18 +33,17 @@ FastReplicateRule make_fast_replicate_rule(const ReplicateRule& rule)
     return fast;
 }
 
-void evaluate_replicate_fast(const FastReplicateRule& fast, const TrialSample& sample, FastReplicateWorkspace& workspace,
-                             AnalysisArray& cumulative_error, AnalysisArray& upper_boundary,
-                             DiagnosticSink& diagnostics, ReplicateOutcome& outcome)
+void evaluate_replicate_fast(const FastReplicateRule& fast, const TrialSample& sample,
+                             FastReplicateWorkspace& workspace, AnalysisArray& cumulative_error,
+                             AnalysisArray& upper_boundary, DiagnosticSink& diagnostics, ReplicateOutcome& outcome)
 {
     const ReplicateRule& rule = *fast.rule;
     prepare_event_order(sample, rule.sample_size, workspace.scratch);
     workspace.visited.fill(false);
     workspace.read_earlier_replicate = false;
     walk_analyses(
-        rule, workspace.statistics,
-        {workspace.tables, cumulative_error, upper_boundary, diagnostics, fast.search}, outcome,
-        [&](float t) { return statistics_at(fast, sample, t, workspace); },
+        rule, workspace.statistics, {workspace.tables, cumulative_error, upper_boundary, diagnostics, fast.search},
+        outcome, [&](float t) { return statistics_at(fast, sample, t, workspace); },
         [&](int k) {
             workspace.visited[static_cast<std::size_t>(k)] = true;
             // A boundary update after an analysis without subjects reads the

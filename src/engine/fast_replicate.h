@@ -35,9 +35,9 @@ FastReplicateRule make_fast_replicate_rule(const ReplicateRule& rule);
 struct FastReplicateWorkspace {
     EventOrderScratch scratch;
     EventOrder order;
-    AnalysisSet set;  // for the rare set whose order only the exchange sort gives
+    AnalysisSet set; // for the rare set whose order only the exchange sort gives
     LogrankResult statistics;
-    BoundaryTables tables;  // boundary_history filled once before the replicates under method 4
+    BoundaryTables tables; // boundary_history filled once before the replicates under method 4
     // Of the last replicate evaluated: the analyses whose columns of `tables`
     // it wrote, and whether a boundary update read columns of an earlier
     // analysis that had no subject (columns left by an earlier replicate).
@@ -46,8 +46,8 @@ struct FastReplicateWorkspace {
 };
 
 /// evaluate_replicate for the trial in `sample`.
-void evaluate_replicate_fast(const FastReplicateRule& fast, const TrialSample& sample, FastReplicateWorkspace& workspace,
-                             AnalysisArray& cumulative_error, AnalysisArray& upper_boundary,
-                             DiagnosticSink& diagnostics, ReplicateOutcome& outcome);
+void evaluate_replicate_fast(const FastReplicateRule& fast, const TrialSample& sample,
+                             FastReplicateWorkspace& workspace, AnalysisArray& cumulative_error,
+                             AnalysisArray& upper_boundary, DiagnosticSink& diagnostics, ReplicateOutcome& outcome);
 
 } // namespace trialsim

@@ -11,7 +11,6 @@ namespace trialsim {
 
 namespace {
 
-
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
 // uniform_random's step with the state in local variables. Valid while the
@@ -78,13 +77,11 @@ float time_for_survival(const CurveInverse& inverse, float u)
 }
 
 FastTrialModel::FastTrialModel(const TrialModel& trial_model)
-    : model(trial_model),
-      baseline(make_curve_inverse(trial_model.baseline)),
+    : model(trial_model), baseline(make_curve_inverse(trial_model.baseline)),
       alternative(make_curve_inverse(trial_model.alternative)),
       control_censoring(make_curve_inverse(trial_model.control_censoring)),
       treatment_censoring(make_curve_inverse(trial_model.treatment_censoring))
-{
-}
+{}
 
 void generate_trial_fast(int n, TrialSample& sample, int& seed, SubtractiveGenerator& generator,
                          const FastTrialModel& fast, DiagnosticSink& diagnostics)

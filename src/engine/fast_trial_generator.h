@@ -19,9 +19,9 @@ struct TrialSample;
 /// A survival curve ready for inversion.
 struct CurveInverse {
     SurvivalCurve curve;
-    IntervalArray hazards{};                         // [1..n] with the curve's inverse_log_guard
-    std::array<bool, max_intervals + 1> chosen{};    // [1..n] the interval may hold an inverted time
-    float tail_hazard = 0;                           // of interval n, guard 1.0E-10
+    IntervalArray hazards{};                      // [1..n] with the curve's inverse_log_guard
+    std::array<bool, max_intervals + 1> chosen{}; // [1..n] the interval may hold an inverted time
+    float tail_hazard = 0;                        // of interval n, guard 1.0E-10
 };
 
 CurveInverse make_curve_inverse(const SurvivalCurve& curve);

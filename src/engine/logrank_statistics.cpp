@@ -7,21 +7,20 @@ namespace trialsim {
 namespace {
 
 // Adds one event's weighted score and variance terms to every statistic.
-void add_event(float S, float score, float variance, int L, const StatisticArray& rho,
-               const StatisticArray& tau, StatisticArray& numerators, StatisticArray& variances)
+void add_event(float S, float score, float variance, int L, const StatisticArray& rho, const StatisticArray& tau,
+               StatisticArray& numerators, StatisticArray& variances)
 {
     const float complement = 1.0f - S;
     for (int j = 1; j <= L; ++j) {
         numerators[j] = numerators[j] + std::pow(S, rho[j]) * std::pow(complement, tau[j]) * score;
-        variances[j] = variances[j]
-                       + std::pow(S, 2.0f * rho[j]) * std::pow(complement, 2.0f * tau[j]) * variance;
+        variances[j] = variances[j] + std::pow(S, 2.0f * rho[j]) * std::pow(complement, 2.0f * tau[j]) * variance;
     }
 }
 
 } // namespace
 
-void weighted_logrank_statistics(const AnalysisSet& set, int L, const StatisticArray& rho,
-                                 const StatisticArray& tau, LogrankResult& result)
+void weighted_logrank_statistics(const AnalysisSet& set, int L, const StatisticArray& rho, const StatisticArray& tau,
+                                 LogrankResult& result)
 {
     float at_risk = static_cast<float>(set.count);
     float treated_at_risk = 0.0f;

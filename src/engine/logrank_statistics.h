@@ -9,9 +9,9 @@
 namespace trialsim {
 
 struct LogrankResult {
-    StatisticArray z_values{};             // [1..L] standardised statistics
-    StatisticArray statistic_variances{};  // [1..L] variance sums of the numerators
-    int event_count = 0;                   // events in the set
+    StatisticArray z_values{};            // [1..L] standardised statistics
+    StatisticArray statistic_variances{}; // [1..L] variance sums of the numerators
+    int event_count = 0;                  // events in the set
 };
 
 /// For statistics j = 1..L, over the events of the sorted `set` in order
@@ -23,7 +23,7 @@ struct LogrankResult {
 /// events than expected. All in single precision. Without events Z and V are
 /// 0; a V of 0 with events (every event met a risk set of one group only)
 /// gives Z = 0, a statistic that cannot cross any boundary.
-void weighted_logrank_statistics(const AnalysisSet& set, int L, const StatisticArray& rho,
-                                 const StatisticArray& tau, LogrankResult& result);
+void weighted_logrank_statistics(const AnalysisSet& set, int L, const StatisticArray& rho, const StatisticArray& tau,
+                                 LogrankResult& result);
 
 } // namespace trialsim

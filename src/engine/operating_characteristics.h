@@ -17,14 +17,14 @@ struct ReplicateOutcome;
 
 /// One statistic at one analysis.
 struct AnalysisTally {
-    int running = 0;           // replicates that reached the analysis with the statistic not stopped before it
-    int evaluated = 0;         // of those, the ones whose analysis set had subjects (B and Z computed)
-    int rejected_upper = 0;    // Z >= B
-    int rejected_lower = 0;    // two sides and Z <= -B
-    int stopped_futility = 0;  // before the final analysis: not rejected, the futility rule met
+    int running = 0;          // replicates that reached the analysis with the statistic not stopped before it
+    int evaluated = 0;        // of those, the ones whose analysis set had subjects (B and Z computed)
+    int rejected_upper = 0;   // Z >= B
+    int rejected_lower = 0;   // two sides and Z <= -B
+    int stopped_futility = 0; // before the final analysis: not rejected, the futility rule met
     // Over the evaluated replicates, added in replicate order.
     double boundary_sum = 0;
-    double information_sum = 0;  // the statistic's variance sum
+    double information_sum = 0; // the statistic's variance sum
     std::int64_t events_sum = 0;
     std::int64_t subjects_sum = 0;
 
@@ -32,7 +32,7 @@ struct AnalysisTally {
 };
 
 struct StatisticTally {
-    std::array<AnalysisTally, max_analyses + 1> analyses{};  // [1..K]
+    std::array<AnalysisTally, max_analyses + 1> analyses{}; // [1..K]
     // At the analysis where the statistic stopped (a rejection, futility or
     // the final analysis); nothing for a replicate whose final set was empty.
     std::int64_t subjects_at_stop = 0;
@@ -43,7 +43,7 @@ struct StatisticTally {
 };
 
 struct OperatingCharacteristics {
-    std::array<StatisticTally, max_statistics + 1> statistics{};  // [1..L]
+    std::array<StatisticTally, max_statistics + 1> statistics{}; // [1..L]
 
     bool operator==(const OperatingCharacteristics&) const = default;
 };

@@ -20,7 +20,7 @@ int power_index(PowerPlan& plan, PowerPlan::Base base, float exponent)
     PowerPlan::Power& p = plan.powers[at(plan.count)];
     p.base = base;
     p.exponent = exponent;
-    p.kind = exponent == 0.0f ? PowerPlan::Kind::zero
+    p.kind = exponent == 0.0f   ? PowerPlan::Kind::zero
              : exponent == 1.0f ? PowerPlan::Kind::one
                                 : PowerPlan::Kind::general;
     return plan.count++;
@@ -46,9 +46,13 @@ void powers_of(const PowerPlan& plan, const EventBlock& b, float (*values)[block
 {
     static constexpr float ones[block] = {
 #define TRIALSIM_ONE8 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f
-#define TRIALSIM_ONE64 TRIALSIM_ONE8, TRIALSIM_ONE8, TRIALSIM_ONE8, TRIALSIM_ONE8, TRIALSIM_ONE8, TRIALSIM_ONE8, \
-                       TRIALSIM_ONE8, TRIALSIM_ONE8
-        TRIALSIM_ONE64, TRIALSIM_ONE64, TRIALSIM_ONE64, TRIALSIM_ONE64,
+#define TRIALSIM_ONE64                                                                                                 \
+    TRIALSIM_ONE8, TRIALSIM_ONE8, TRIALSIM_ONE8, TRIALSIM_ONE8, TRIALSIM_ONE8, TRIALSIM_ONE8, TRIALSIM_ONE8,           \
+        TRIALSIM_ONE8
+        TRIALSIM_ONE64,
+        TRIALSIM_ONE64,
+        TRIALSIM_ONE64,
+        TRIALSIM_ONE64,
 #undef TRIALSIM_ONE64
 #undef TRIALSIM_ONE8
     };
@@ -56,11 +60,9 @@ void powers_of(const PowerPlan& plan, const EventBlock& b, float (*values)[block
         const PowerPlan::Power& power = plan.powers[at(p)];
         const float* base = power.base == PowerPlan::Base::survival ? b.survival : b.complement;
         switch (power.kind) {
-        case PowerPlan::Kind::zero: of[p] = ones; break;  // x^0 = 1
-        case PowerPlan::Kind::one: of[p] = base; break;   // x^1 = x
-        default:
-            vector_pow(plan.kernel, base, power.exponent, values[p], b.size);
-            of[p] = values[p];
+        case PowerPlan::Kind::zero: of[p] = ones; break; // x^0 = 1
+        case PowerPlan::Kind::one: of[p] = base; break;  // x^1 = x
+        default: vector_pow(plan.kernel, base, power.exponent, values[p], b.size); of[p] = values[p];
         }
     }
 }

@@ -18,7 +18,7 @@ namespace trialsim {
 
 /// The distinct powers the statistics of a run need at each event.
 struct PowerPlan {
-    enum class Base : std::uint8_t { survival, complement };  // S or 1 - S
+    enum class Base : std::uint8_t { survival, complement }; // S or 1 - S
     enum class Kind : std::uint8_t { zero, one, general };
     struct Power {
         Base base = Base::survival;

@@ -37,25 +37,21 @@ enum class SlotState { free, ready, taken, done };
 struct Slot {
     TrialSample sample;
     DiagnosticBuffer diagnostics;
-    std::size_t generation_diagnostics = 0;  // diagnostics of the trial generation, before those of the evaluation
+    std::size_t generation_diagnostics = 0; // diagnostics of the trial generation, before those of the evaluation
     ReplicateOutcome outcome;
     AnalysisArray cumulative_error{};
     AnalysisArray upper_boundary{};
-    BoundaryTables tables;  // the columns of the visited analyses, as the replicate left them
+    BoundaryTables tables; // the columns of the visited analyses, as the replicate left them
     std::array<bool, max_analyses + 1> visited{};
-    bool needs_order = false;  // read columns of an earlier replicate: evaluate again in order
+    bool needs_order = false; // read columns of an earlier replicate: evaluate again in order
     SlotState state = SlotState::free;
 };
 
 class ParallelLoop {
 public:
     ParallelLoop(const ReplicateLoop& loop, int num_simulations, int threads)
-        : loop_(loop),
-          fast_(make_fast_replicate_rule(*loop.rule)),
-          fast_model_(*loop.model),
-          num_simulations_(num_simulations),
-          threads_(threads),
-          carried_(*loop.tables),
+        : loop_(loop), fast_(make_fast_replicate_rule(*loop.rule)), fast_model_(*loop.model),
+          num_simulations_(num_simulations), threads_(threads), carried_(*loop.tables),
           start_cumulative_error_(loop.design->cumulative_error)
     {
         const int slots = threads == 1 ? 1 : 4 * threads;
@@ -93,7 +89,10 @@ public:
     }
 
 private:
-    Slot& slot_of(int replicate) { return *slots_[static_cast<std::size_t>((replicate - 1) % static_cast<int>(slots_.size()))]; }
+    Slot& slot_of(int replicate)
+    {
+        return *slots_[static_cast<std::size_t>((replicate - 1) % static_cast<int>(slots_.size()))];
+    }
 
     // The calling thread: draws the trials in order, combines the outcomes in
     // order, and evaluates replicates when it has nothing else to do. A stop
@@ -226,15 +225,15 @@ private:
     const FastTrialModel fast_model_;
     const int num_simulations_;
     const int threads_;
-    BoundaryTables carried_;  // the tables as the replicates combined so far leave them
+    BoundaryTables carried_; // the tables as the replicates combined so far leave them
     const AnalysisArray start_cumulative_error_;
     std::vector<std::unique_ptr<Slot>> slots_;
-    std::vector<std::unique_ptr<FastReplicateWorkspace>> workspaces_;  // [0] is the calling thread's
+    std::vector<std::unique_ptr<FastReplicateWorkspace>> workspaces_; // [0] is the calling thread's
 
     std::mutex mutex_;
     std::condition_variable work_ready_;
     std::condition_variable replicate_done_;
-    std::vector<Slot*> pending_;  // generated, not yet taken, oldest first
+    std::vector<Slot*> pending_; // generated, not yet taken, oldest first
     bool stop_ = false;
 };
 
@@ -249,8 +248,7 @@ int replicate_thread_count(int requested, int num_simulations)
     return std::max(threads, 1);
 }
 
-int run_parallel_replicates(const ReplicateLoop& loop, int num_simulations, int threads,
-                            const OutcomeReceiver& receive)
+int run_parallel_replicates(const ReplicateLoop& loop, int num_simulations, int threads, const OutcomeReceiver& receive)
 {
     if (num_simulations <= 0) return 0;
     threads = replicate_thread_count(threads, num_simulations);

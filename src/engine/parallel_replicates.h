@@ -30,11 +30,11 @@ struct TrialModel;
 
 /// What the replicate loop reads and the working storage it leaves changed.
 struct ReplicateLoop {
-    TrialDesign* design = nullptr;  // seed, cumulative_error and upper_boundary change as in the one-thread loop
+    TrialDesign* design = nullptr; // seed, cumulative_error and upper_boundary change as in the one-thread loop
     SubtractiveGenerator* generator = nullptr;
     const TrialModel* model = nullptr;
     const ReplicateRule* rule = nullptr;
-    const BoundaryTables* tables = nullptr;  // the tables before the first replicate
+    const BoundaryTables* tables = nullptr; // the tables before the first replicate
     DiagnosticSink* diagnostics = nullptr;
     /// Asked before each trial after the first is drawn; once it answers true
     /// no more trials are drawn, and those already drawn are finished. Empty:

@@ -68,8 +68,8 @@ void evaluate_replicate(const ReplicateRule& rule, ReplicateWorkspace& workspace
                         AnalysisArray& upper_boundary, DiagnosticSink& diagnostics, ReplicateOutcome& outcome)
 {
     walk_analyses(
-        rule, workspace.statistics,
-        {workspace.tables, cumulative_error, upper_boundary, diagnostics, search_boundary}, outcome,
+        rule, workspace.statistics, {workspace.tables, cumulative_error, upper_boundary, diagnostics, search_boundary},
+        outcome,
         [&](float t) {
             return analysis_set_statistics(rule, workspace.sample, t, workspace.set, workspace.statistics);
         },

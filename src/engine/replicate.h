@@ -22,43 +22,43 @@ struct ReplicateWorkspace {
     TrialSample sample;
     AnalysisSet set;
     LogrankResult statistics;
-    BoundaryTables tables;  // boundary_history filled once before the replicates under method 4
+    BoundaryTables tables; // boundary_history filled once before the replicates under method 4
 };
 
 /// The parts of the design the evaluation reads, fixed for a run.
 struct ReplicateRule {
-    const TrialDesign* design = nullptr;  // rho, tau, analysis_times, futility_flag, futility_boundary
-    BoundaryRule boundaries;              // working copies of the method and K included
+    const TrialDesign* design = nullptr; // rho, tau, analysis_times, futility_flag, futility_boundary
+    BoundaryRule boundaries;             // working copies of the method and K included
     int sample_size = 0;
 };
 
 /// Why a statistic stopped.
 enum class StopReason : std::uint8_t {
-    running,         // it has not stopped (an empty set at the final analysis)
-    rejected_upper,  // Z >= B
-    rejected_lower,  // two sides and Z <= -B
-    futility,        // before the final analysis: not rejected, Z at or below the futility boundary
-    final_analysis,  // the final analysis without a rejection
+    running,        // it has not stopped (an empty set at the final analysis)
+    rejected_upper, // Z >= B
+    rejected_lower, // two sides and Z <= -B
+    futility,       // before the final analysis: not rejected, Z at or below the futility boundary
+    final_analysis, // the final analysis without a rejection
 };
 
-using AnalysisCounts = std::array<int, max_analyses + 1>;                  // [1..12]
-using StatisticAnalysisTable = std::array<AnalysisArray, max_statistics + 1>;  // [1..5][1..12]
+using AnalysisCounts = std::array<int, max_analyses + 1>;                     // [1..12]
+using StatisticAnalysisTable = std::array<AnalysisArray, max_statistics + 1>; // [1..5][1..12]
 
 struct ReplicateOutcome {
     std::array<bool, max_statistics + 1> rejected{};
-    std::array<bool, max_statistics + 1> stopped{};  // a stopping time was recorded
-    StatisticArray stop_time{};                       // the analysis time it stopped at
-    int empty_count = 0;                              // analyses without any subject
-    AnalysisArray empty_times{};                      // [1..empty_count]
+    std::array<bool, max_statistics + 1> stopped{}; // a stopping time was recorded
+    StatisticArray stop_time{};                     // the analysis time it stopped at
+    int empty_count = 0;                            // analyses without any subject
+    AnalysisArray empty_times{};                    // [1..empty_count]
 
     // What happened at each analysis, for the operating characteristics.
-    int last_analysis = 0;         // analyses 1..last_analysis were reached
-    AnalysisCounts subjects{};     // [k] the analysis set's subjects; 0 when it was empty
-    AnalysisCounts events{};       // [k] its events
-    std::array<int, max_statistics + 1> stop_analysis{};  // [i] the analysis it stopped at, 0 if none
+    int last_analysis = 0;                               // analyses 1..last_analysis were reached
+    AnalysisCounts subjects{};                           // [k] the analysis set's subjects; 0 when it was empty
+    AnalysisCounts events{};                             // [k] its events
+    std::array<int, max_statistics + 1> stop_analysis{}; // [i] the analysis it stopped at, 0 if none
     std::array<StopReason, max_statistics + 1> stop_reason{};
-    StatisticAnalysisTable boundary{};     // [i][k] B, where statistic i was tested at analysis k
-    StatisticAnalysisTable information{};  // [i][k] its variance sum there
+    StatisticAnalysisTable boundary{};    // [i][k] B, where statistic i was tested at analysis k
+    StatisticAnalysisTable information{}; // [i][k] its variance sum there
 };
 
 /// True when statistics 1..num_statistics have all stopped.

@@ -7,12 +7,12 @@
 namespace trialsim {
 
 enum class RunMessageKind {
-    b_too_small,                // Haybittle-type: the last analysis cannot spend alpha; b is raised by 0.1
-    haybittle_b_limit,          // Haybittle-type: b is not raised beyond `value`
-    siegmund_b_reset,           // Siegmund: a b below 0.001 is set to 3
-    siegmund_range_not_finite,  // Siegmund: no b meets the type I error; b stays `value`
-    siegmund_b_increase,        // Siegmund: the repeated test's error exceeds alpha; b is raised by 0.1
-    no_entry,                   // no subject had entered by analysis time `value` of replicate `replicate`
+    b_too_small,               // Haybittle-type: the last analysis cannot spend alpha; b is raised by 0.1
+    haybittle_b_limit,         // Haybittle-type: b is not raised beyond `value`
+    siegmund_b_reset,          // Siegmund: a b below 0.001 is set to 3
+    siegmund_range_not_finite, // Siegmund: no b meets the type I error; b stays `value`
+    siegmund_b_increase,       // Siegmund: the repeated test's error exceeds alpha; b is raised by 0.1
+    no_entry,                  // no subject had entered by analysis time `value` of replicate `replicate`
 };
 
 struct RunMessage {

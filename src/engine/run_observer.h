@@ -17,8 +17,8 @@ struct PreparedStatistic {
     int num_analyses = 0;
     /// Haybittle-type method: the final boundary c the search left at the last analysis.
     std::optional<float> haybittle_boundary;
-    AnalysisArray null_variances{};  // V(1..K)
-    float variance_min = 0;          // with the run's defaults filled in
+    AnalysisArray null_variances{}; // V(1..K)
+    float variance_min = 0;         // with the run's defaults filled in
     float variance_max = 0;
 };
 

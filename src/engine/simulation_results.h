@@ -18,11 +18,11 @@ using RejectionCounts = std::array<int, max_statistics + 1>;
 
 /// Why a run did not simulate a design.
 enum class RefusalKind {
-    too_many_subjects,  // the accrual gives more than 7000 subjects
+    too_many_subjects, // the accrual gives more than 7000 subjects
     // A subject who crosses over at `crossover_time` would need an event time
     // of the other group after it, which almost no draw gives:
-    unending_drop_in,   // a control subject dropping in (treatment times)
-    unending_drop_out,  // a treated subject dropping out (control times)
+    unending_drop_in,  // a control subject dropping in (treatment times)
+    unending_drop_out, // a treated subject dropping out (control times)
 };
 
 struct RunRefusal {

@@ -91,8 +91,8 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
         ReplicateOutcome outcome;
         for (int r = 1; r <= num_simulations; ++r) {
             generate_trial(sample_size, workspace->sample, design.seed, generator, model, services.diagnostics);
-            evaluate_replicate(rule, *workspace, design.cumulative_error, design.upper_boundary,
-                               services.diagnostics, outcome);
+            evaluate_replicate(rule, *workspace, design.cumulative_error, design.upper_boundary, services.diagnostics,
+                               outcome);
             receive(outcome, r);
             if (r < num_simulations && stop_asked(services)) {
                 done = r;
@@ -100,19 +100,14 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
             }
         }
     } else {
-        const ReplicateLoop loop{&design,
-                                 &generator,
-                                 &model,
-                                 &rule,
-                                 &workspace->tables,
-                                 &services.diagnostics,
-                                 services.stop_requested};
+        const ReplicateLoop loop{
+            &design, &generator, &model, &rule, &workspace->tables, &services.diagnostics, services.stop_requested};
         done = run_parallel_replicates(loop, num_simulations, services.options.threads, receive);
     }
 
     if (services.beep) services.beep(beep_frequency_hz, beep_duration_ms);
     results.replicates_done = done;
-    results.design.num_simulations = done;  // the results are those of the replicates done
+    results.design.num_simulations = done; // the results are those of the replicates done
     return results;
 }
 

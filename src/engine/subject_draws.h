@@ -13,8 +13,7 @@ namespace trialsim {
 class DiagnosticSink;
 
 /// The curves to invert, of type Curve with time_for_survival(curve, u).
-template <typename Curve>
-struct InvertedCurves {
+template <typename Curve> struct InvertedCurves {
     const Curve& baseline;
     const Curve& alternative;
     const Curve& control_censoring;
@@ -22,8 +21,7 @@ struct InvertedCurves {
 };
 
 /// The steps of generate_trial for one subject; `draw()` gives the next U.
-template <typename Curve, typename Draw>
-struct SubjectDraws {
+template <typename Curve, typename Draw> struct SubjectDraws {
     const TrialModel& model;
     InvertedCurves<Curve> curves;
     DiagnosticSink& diagnostics;

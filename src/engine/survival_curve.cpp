@@ -11,10 +11,7 @@ namespace {
 constexpr float log_guard = survival_log_guard;
 constexpr float smallest_drop = smallest_survival_drop;
 
-std::size_t at(int index)
-{
-    return static_cast<std::size_t>(index);
-}
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
 } // namespace
 
@@ -42,8 +39,7 @@ float time_for_survival(const SurvivalCurve& curve, float u)
     return time_after_cutpoint(curve, n, u, interval_hazard(curve, n, log_guard));
 }
 
-float hazard_ratio_time_for_survival(const HazardRatioAlternative& alternative, float u,
-                                     DiagnosticSink& diagnostics)
+float hazard_ratio_time_for_survival(const HazardRatioAlternative& alternative, float u, DiagnosticSink& diagnostics)
 {
     const SurvivalCurve& baseline = *alternative.baseline;
     const auto& change_points = alternative.cutpoints;
@@ -81,7 +77,7 @@ SurvivalCurve baseline_curve(const TrialDesign& design)
 SurvivalCurve alternative_curve(const TrialDesign& design)
 {
     SurvivalCurve curve{design.alt_intervals, design.alt_cutpoints, design.alt_survival, log_guard};
-    curve.cutpoints[0] = 0.0f;  // the design keeps no element 0: the first interval starts at 0
+    curve.cutpoints[0] = 0.0f; // the design keeps no element 0: the first interval starts at 0
     return curve;
 }
 

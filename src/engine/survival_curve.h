@@ -71,12 +71,11 @@ struct HazardRatioAlternative {
 /// The time at which the hazard-ratio alternative has survival u. Notes
 /// tmpp_too_small / rmlp_too_small to `diagnostics` (unit 4) when a piece
 /// passed leaves almost no survival, and carries on.
-float hazard_ratio_time_for_survival(const HazardRatioAlternative& alternative, float u,
-                                     DiagnosticSink& diagnostics);
+float hazard_ratio_time_for_survival(const HazardRatioAlternative& alternative, float u, DiagnosticSink& diagnostics);
 
 /// The four curves of a design, as the simulation run reads them.
-SurvivalCurve baseline_curve(const TrialDesign& design);  // unguarded inversion
-SurvivalCurve alternative_curve(const TrialDesign& design);  // x(0) = 0, then alt_cutpoints
+SurvivalCurve baseline_curve(const TrialDesign& design);    // unguarded inversion
+SurvivalCurve alternative_curve(const TrialDesign& design); // x(0) = 0, then alt_cutpoints
 SurvivalCurve control_censoring_curve(const TrialDesign& design);
 SurvivalCurve treatment_censoring_curve(const TrialDesign& design);
 HazardRatioAlternative hazard_ratio_alternative(const TrialDesign& design, const SurvivalCurve& baseline);

@@ -7,17 +7,13 @@
 namespace trialsim {
 
 TrialModel::TrialModel(const TrialDesign& design)
-    : accrual_period(design.accrual_period),
-      baseline(baseline_curve(design)),
-      alternative(alternative_curve(design)),
+    : accrual_period(design.accrual_period), baseline(baseline_curve(design)), alternative(alternative_curve(design)),
       hazard_ratio_alternative(trialsim::hazard_ratio_alternative(design, baseline)),
-      treatment_by_hazard_ratios(design.alt_method > 1.5f),
-      control_censoring(control_censoring_curve(design)),
-      treatment_censoring(treatment_censoring_curve(design)),
-      dropin{design.dropin_points, design.dropin_times, design.dropin_rates},
+      treatment_by_hazard_ratios(design.alt_method > 1.5f), control_censoring(control_censoring_curve(design)),
+      treatment_censoring(treatment_censoring_curve(design)), dropin{design.dropin_points, design.dropin_times,
+                                                                     design.dropin_rates},
       dropout{design.dropout_points, design.dropout_times, design.dropout_rates}
-{
-}
+{}
 
 namespace {
 
@@ -30,8 +26,8 @@ struct Draws {
 
 } // namespace
 
-void generate_trial(int n, TrialSample& sample, int& seed, SubtractiveGenerator& generator,
-                    const TrialModel& model, DiagnosticSink& diagnostics)
+void generate_trial(int n, TrialSample& sample, int& seed, SubtractiveGenerator& generator, const TrialModel& model,
+                    DiagnosticSink& diagnostics)
 {
     Draws draw{generator, seed};
     const SubjectDraws<SurvivalCurve, Draws> subjects{

@@ -16,8 +16,8 @@ struct TrialSample;
 /// crossing at each.
 struct CrossoverPoints {
     int count = 0;
-    IntervalArray times{};  // [1..count]
-    IntervalArray rates{};  // [1..count]
+    IntervalArray times{}; // [1..count]
+    IntervalArray rates{}; // [1..count]
 };
 
 /// What every replicate of a run is drawn from, built once per run from the
@@ -28,14 +28,14 @@ struct TrialModel {
     TrialModel& operator=(const TrialModel&) = delete;
 
     float accrual_period = 0;
-    SurvivalCurve baseline;             // control group's own event distribution
-    SurvivalCurve alternative;          // treatment's, when given by survival probabilities
-    HazardRatioAlternative hazard_ratio_alternative;  // treatment's, when given by hazard ratios
-    bool treatment_by_hazard_ratios = false;          // alt_method above 1.5
+    SurvivalCurve baseline;                          // control group's own event distribution
+    SurvivalCurve alternative;                       // treatment's, when given by survival probabilities
+    HazardRatioAlternative hazard_ratio_alternative; // treatment's, when given by hazard ratios
+    bool treatment_by_hazard_ratios = false;         // alt_method above 1.5
     SurvivalCurve control_censoring;
     SurvivalCurve treatment_censoring;
-    CrossoverPoints dropin;   // control to treatment
-    CrossoverPoints dropout;  // treatment to control
+    CrossoverPoints dropin;  // control to treatment
+    CrossoverPoints dropout; // treatment to control
 };
 
 /// Fills subjects 1..n of `sample`: 1..n/2 (truncated) control, the rest
@@ -46,7 +46,7 @@ struct TrialModel {
 /// until it lies beyond the point (one crossover at most); w = U and the
 /// censoring time from the group's censoring curve. Every U is a call of
 /// uniform_random(generator, seed).
-void generate_trial(int n, TrialSample& sample, int& seed, SubtractiveGenerator& generator,
-                    const TrialModel& model, DiagnosticSink& diagnostics);
+void generate_trial(int n, TrialSample& sample, int& seed, SubtractiveGenerator& generator, const TrialModel& model,
+                    DiagnosticSink& diagnostics);
 
 } // namespace trialsim

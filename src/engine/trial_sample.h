@@ -7,13 +7,13 @@
 
 namespace trialsim {
 
-using SubjectArray = std::array<float, sample_capacity + 1>;  // [1..7100]
+using SubjectArray = std::array<float, sample_capacity + 1>; // [1..7100]
 
 struct TrialSample {
-    SubjectArray entry_times{};      // calendar time of entry, years
-    SubjectArray event_times{};      // entry to event, years (may be infinite)
-    SubjectArray censoring_times{};  // entry to censoring, years
-    SubjectArray groups{};           // 0.0 control, 1.0 treatment (as randomised)
+    SubjectArray entry_times{};     // calendar time of entry, years
+    SubjectArray event_times{};     // entry to event, years (may be infinite)
+    SubjectArray censoring_times{}; // entry to censoring, years
+    SubjectArray groups{};          // 0.0 control, 1.0 treatment (as randomised)
 };
 
 } // namespace trialsim

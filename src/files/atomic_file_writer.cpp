@@ -14,18 +14,13 @@
 #include "files/descriptor_stream.h"
 #include "files/link_target.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 constexpr const char* directory_refusal = "is a directory";
 
-std::string reason(int error)
-{
-    return std::strerror(error);
-}
+std::string reason(int error) { return std::strerror(error); }
 
 enum class Writing { create, replace, in_place };
 
@@ -33,15 +28,11 @@ enum class Writing { create, replace, in_place };
 struct Destination {
     std::string path;
     Writing writing = Writing::create;
-    struct stat status {
-    };
+    struct stat status {};
     int stream = -1; // the process's own standard output or error, written through its descriptor
 };
 
-bool same_file(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The process's standard output or error when `status` is the file it goes
 // to (/dev/stdout, /proc/self/fd/2, or the file the shell redirected it to);
@@ -51,8 +42,7 @@ bool same_file(const struct stat& a, const struct stat& b)
 int standard_stream_of(const struct stat& status)
 {
     for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
-        struct stat stream {
-        };
+        struct stat stream {};
         if (fstat(descriptor, &stream) == 0 && same_file(stream, status)) return descriptor;
     }
     return -1;
@@ -68,8 +58,7 @@ std::string find_existing(const std::string& path, Destination& destination)
     if (!S_ISREG(destination.status.st_mode)) return {};
     const LinkTarget target = follow_links(path);
     if (target.error != 0) return reason(target.error);
-    struct stat status {
-    };
+    struct stat status {};
     if (stat(target.path.c_str(), &status) == 0 && same_file(status, destination.status)) {
         destination.path = target.path;
         destination.writing = Writing::replace;
@@ -104,8 +93,7 @@ std::string find_destination(const std::string& path, Destination& destination)
 std::uint64_t next_salt()
 {
     static std::atomic<std::uint64_t> calls{0};
-    const auto clock =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return (static_cast<std::uint64_t>(getpid()) << 40) ^ clock ^ (++calls * 0x9E3779B97F4A7C15ull);
 }
 
@@ -160,8 +148,7 @@ void sync_directory(const std::string& directory)
 // The temporary file needs a directory that the user may write.
 std::string check_directory(const std::string& directory)
 {
-    struct stat status {
-    };
+    struct stat status {};
     if (stat(directory.c_str(), &status) != 0) return reason(errno);
     if (!S_ISDIR(status.st_mode)) return reason(ENOTDIR);
     if (access(directory.c_str(), W_OK | X_OK) != 0) return reason(errno);
@@ -225,21 +212,16 @@ std::string write_file_atomically(const std::string& path, std::string_view cont
 
 bool same_existing_file(const std::string& first, const std::string& second)
 {
-    struct stat a {
-    };
-    struct stat b {
-    };
+    struct stat a {};
+    struct stat b {};
     return stat(first.c_str(), &a) == 0 && stat(second.c_str(), &b) == 0 && same_file(a, b);
 }
 
 bool is_standard_output(const std::string& path)
 {
-    struct stat named {
-    };
-    struct stat stream {
-    };
-    struct stat null {
-    };
+    struct stat named {};
+    struct stat stream {};
+    struct stat null {};
     if (stat(path.c_str(), &named) != 0 || fstat(STDOUT_FILENO, &stream) != 0) return false;
     if (!same_file(named, stream)) return false;
     return stat("/dev/null", &null) != 0 || !same_file(named, null);

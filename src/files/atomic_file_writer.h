@@ -16,8 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// What would stop `write_file_atomically(path, ...)` that can be seen before
 /// the contents exist: a directory, a missing or unwritable directory, a

@@ -37,8 +37,7 @@ FileReading read_at_most(int descriptor, std::size_t limit)
 
 FileReading read_open_file(int descriptor, std::size_t limit)
 {
-    struct stat status {
-    };
+    struct stat status {};
     if (fstat(descriptor, &status) != 0) return failed(FileReadFailure::cannot_read, errno);
     if (S_ISDIR(status.st_mode)) return failed(FileReadFailure::directory);
     if (S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) > limit)

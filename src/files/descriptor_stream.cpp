@@ -58,10 +58,7 @@ int DescriptorBuffer::close()
     return error_;
 }
 
-DescriptorStream::DescriptorStream(int descriptor) : std::ostream(nullptr), buffer_(descriptor)
-{
-    rdbuf(&buffer_);
-}
+DescriptorStream::DescriptorStream(int descriptor) : std::ostream(nullptr), buffer_(descriptor) { rdbuf(&buffer_); }
 
 DescriptorStream::~DescriptorStream()
 {

@@ -16,9 +16,8 @@ namespace trialsim {
 /// Returns 0, or the errno of the write that failed.
 int write_all(int descriptor, std::string_view bytes);
 
-class DescriptorBuffer final : public std::streambuf
-{
-  public:
+class DescriptorBuffer final : public std::streambuf {
+public:
     explicit DescriptorBuffer(int descriptor);
 
     /// Writes what is buffered, then closes the descriptor. A close that
@@ -26,11 +25,11 @@ class DescriptorBuffer final : public std::streambuf
     /// written. Returns 0 or the errno of the first failure since the start.
     int close();
 
-  protected:
+protected:
     int_type overflow(int_type c) override;
     int sync() override;
 
-  private:
+private:
     int descriptor_;
     int error_ = 0;
     bool wrote_ = false;
@@ -38,9 +37,8 @@ class DescriptorBuffer final : public std::streambuf
 };
 
 /// An output stream onto `descriptor`, which it closes in close().
-class DescriptorStream final : public std::ostream
-{
-  public:
+class DescriptorStream final : public std::ostream {
+public:
     explicit DescriptorStream(int descriptor);
     ~DescriptorStream() override;
 
@@ -48,7 +46,7 @@ class DescriptorStream final : public std::ostream
     /// descriptor and it closed cleanly, otherwise the first failure's reason.
     std::string close();
 
-  private:
+private:
     DescriptorBuffer buffer_;
     bool closed_ = false;
 };

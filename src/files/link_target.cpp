@@ -48,8 +48,7 @@ LinkTarget follow_links(const std::string& path)
 {
     LinkTarget result{path, 0};
     for (int links = 0; links <= most_links; ++links) {
-        struct stat status {
-        };
+        struct stat status {};
         if (lstat(result.path.c_str(), &status) != 0) {
             if (errno != ENOENT) result.error = errno;
             return result;

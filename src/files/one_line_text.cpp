@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-namespace trialsim
-{
+namespace trialsim {
 
 std::string one_line_text(std::string_view text)
 {

@@ -7,8 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// `text` with each control character (below 0x20, and 0x7f) written as
 /// \n, \r, \t or \xNN; everything else as it is.

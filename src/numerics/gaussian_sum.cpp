@@ -23,15 +23,24 @@ __attribute__((always_inline)) inline void exp_of_negative(const Doubles& u, Dou
     const Doubles limit = Doubles{} + 40.0;
     const Doubles x = -(u < limit ? u : limit);
     constexpr double log2e = 1.4426950408889634;
-    constexpr double ln2_high = 0.6931471805598903;  // ln 2 with its last 16 bits cleared
+    constexpr double ln2_high = 0.6931471805598903; // ln 2 with its last 16 bits cleared
     constexpr double ln2_low = 5.497923018708371e-14;
-    constexpr double shifter = 6755399441055744.0;  // 1.5 * 2^52: rounds to an integer in the low bits
+    constexpr double shifter = 6755399441055744.0; // 1.5 * 2^52: rounds to an integer in the low bits
     const Doubles shifted = x * log2e + shifter;
     const Doubles n = shifted - shifter;
     const Doubles r = (x - n * ln2_high) - n * ln2_low;
-    constexpr double coefficients[] = {1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0,
-                                       1.0 / 40320.0,     1.0 / 5040.0,     1.0 / 720.0,     1.0 / 120.0,
-                                       1.0 / 24.0,        1.0 / 6.0,        0.5,             1.0,
+    constexpr double coefficients[] = {1.0 / 479001600.0,
+                                       1.0 / 39916800.0,
+                                       1.0 / 3628800.0,
+                                       1.0 / 362880.0,
+                                       1.0 / 40320.0,
+                                       1.0 / 5040.0,
+                                       1.0 / 720.0,
+                                       1.0 / 120.0,
+                                       1.0 / 24.0,
+                                       1.0 / 6.0,
+                                       0.5,
+                                       1.0,
                                        1.0};
     Doubles p = r * coefficients[0] + coefficients[1];
     for (int i = 2; i < 13; ++i) p = p * r + coefficients[i];
@@ -86,7 +95,7 @@ using Doubles4 = double __attribute__((vector_size(32)));
 using Integers4 = std::int64_t __attribute__((vector_size(32)));
 
 __attribute__((target("avx2"))) double gaussian_sum_avx2(const double* x, const double* weighted, int count, double y,
-                                                        double half_precision)
+                                                         double half_precision)
 {
     Doubles4 sums = {0.0, 0.0, 0.0, 0.0};
     int l = 0;

@@ -17,9 +17,9 @@
 namespace trialsim {
 
 enum class KernelSet {
-    scalar,  // the maths library, one argument at a time
-    avx2,    // four lanes of double precision
-    avx512,  // eight lanes of double precision, sixteen of single
+    scalar, // the maths library, one argument at a time
+    avx2,   // four lanes of double precision
+    avx512, // eight lanes of double precision, sixteen of single
 };
 
 inline constexpr KernelSet every_kernel_set[] = {KernelSet::scalar, KernelSet::avx2, KernelSet::avx512};

@@ -14,7 +14,7 @@
 namespace trialsim {
 
 struct SetStanding {
-    float on_study;  // d
+    float on_study; // d
     bool in_set;
     bool final;
 };
@@ -33,7 +33,7 @@ struct SetColumns {
     const float* entry;
     const float* event;
     const float* censoring;
-    const float* final_time;  // the observed time once final
+    const float* final_time; // the observed time once final
     const std::uint8_t* code;
     const std::uint16_t* subject;
 };

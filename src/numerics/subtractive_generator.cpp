@@ -3,11 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 constexpr int table_size = 55;
 constexpr int lag = 31; // next_prime starts 31 entries ahead of next
@@ -21,10 +19,7 @@ constexpr float seed_constant = 161803392.0f;
 // (Some seeds of magnitude above 161803392 leave entries outside [0, 1.0E9)
 // in the table; their stream then grows beyond these bounds and is merely
 // computed the same way. The dialogs refuse those seeds: generator_takes_seed.)
-double wrapped(double difference)
-{
-    return difference < 0.0 ? difference + modulus : difference;
-}
+double wrapped(double difference) { return difference < 0.0 ? difference + modulus : difference; }
 
 void seed_table(SubtractiveGenerator& g, int seed)
 {
@@ -72,8 +67,7 @@ float seed_start(int seed)
 {
     // Widened before negating so that the most negative int has a magnitude.
     const std::int64_t magnitude = seed < 0 ? -static_cast<std::int64_t>(seed) : seed;
-    const float start =
-        static_cast<float>(static_cast<double>(seed_constant) - static_cast<double>(magnitude));
+    const float start = static_cast<float>(static_cast<double>(seed_constant) - static_cast<double>(magnitude));
     return std::fmod(start, static_cast<float>(modulus)); // keeps the sign of start
 }
 

@@ -5,8 +5,7 @@
 
 #include <array>
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct SubtractiveGenerator {
     bool initialised = false;

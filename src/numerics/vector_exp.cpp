@@ -37,13 +37,12 @@ float conditional_density(const ConditionalDensityTerms& t, float y)
 {
     float sum = 0.0f;
     for (int l = 0; l < ConditionalDensityTerms::nodes; ++l)
-        sum = sum + t.weighted[l] * (normal_density((t.positive[l] - y) / t.sd) +
-                                     normal_density((t.negative[l] - y) / t.sd));
+        sum = sum +
+              t.weighted[l] * (normal_density((t.positive[l] - y) / t.sd) + normal_density((t.negative[l] - y) / t.sd));
     return t.scale * sum;
 }
 
-void vector_conditional_density(KernelSet set, const ConditionalDensityTerms& terms, const float* y, float* out,
-                                int n)
+void vector_conditional_density(KernelSet set, const ConditionalDensityTerms& terms, const float* y, float* out, int n)
 {
 #if TRIALSIM_X86_KERNELS
     if (set == KernelSet::avx512) return x86::conditional_densities_avx512(terms, y, out, n);

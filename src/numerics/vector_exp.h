@@ -22,11 +22,11 @@ void vector_exp(KernelSet set, const float* x, float* out, int n);
 ///   (w(l) F(l)) * (phi((x(l) - y) / sd) + phi((-x(l) - y) / sd)),  x(l) = w_prev u(l).
 struct ConditionalDensityTerms {
     static constexpr int nodes = 12;
-    float positive[nodes];  // x(l)
-    float negative[nodes];  // -x(l)
-    float weighted[nodes];  // w(l) F(l)
+    float positive[nodes]; // x(l)
+    float negative[nodes]; // -x(l)
+    float weighted[nodes]; // w(l) F(l)
     float sd;
-    float scale;  // w_prev / sd
+    float scale; // w_prev / sd
 };
 
 /// The terms of the density after a look at w_prev with sub-density
@@ -39,7 +39,6 @@ float conditional_density(const ConditionalDensityTerms& terms, float y);
 
 /// out[i] = dens(y[i]) for i in [0, n), bit for bit as conditional_density
 /// wherever `set` gives std::exp's bits.
-void vector_conditional_density(KernelSet set, const ConditionalDensityTerms& terms, const float* y, float* out,
-                                int n);
+void vector_conditional_density(KernelSet set, const ConditionalDensityTerms& terms, const float* y, float* out, int n);
 
 } // namespace trialsim

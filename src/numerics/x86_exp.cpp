@@ -78,7 +78,8 @@ TRIALSIM_AVX2 void conditional_density8_avx2(const ConditionalDensityTerms& t, c
     int unusual = 0;
     for (int l = 0; l < ConditionalDensityTerms::nodes; ++l) {
         const __m256 plus = density8_avx2(_mm256_div_ps(_mm256_sub_ps(_mm256_set1_ps(t.positive[l]), yv), sd), unusual);
-        const __m256 minus = density8_avx2(_mm256_div_ps(_mm256_sub_ps(_mm256_set1_ps(t.negative[l]), yv), sd), unusual);
+        const __m256 minus =
+            density8_avx2(_mm256_div_ps(_mm256_sub_ps(_mm256_set1_ps(t.negative[l]), yv), sd), unusual);
         sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_set1_ps(t.weighted[l]), _mm256_add_ps(plus, minus)));
     }
     _mm256_storeu_ps(out, _mm256_mul_ps(_mm256_set1_ps(t.scale), sum));
@@ -176,7 +177,6 @@ TRIALSIM_AVX512 void densities_avx512(const ConditionalDensityTerms& terms, cons
         conditional_density16(terms, padded_y, padded_out);
     for (int j = 0; i + j < n; ++j) out[i + j] = padded_out[j];
 }
-
 
 #pragma GCC diagnostic pop
 

@@ -53,10 +53,10 @@ TRIALSIM_AVX2 TRIALSIM_INLINE __m128 exp2_tail(__m256i ki, __m256d r, const Exp2
 /// lookups on bits 0-3, bit 4 choosing.
 TRIALSIM_AVX512 TRIALSIM_INLINE __m256 exp2_tail(__m512i ki, __m512d r, const Exp2Cubic& c)
 {
-    const __m512i low = _mm512_permutex2var_epi64(_mm512_load_si512(libm_exp2_table), ki,
-                                                  _mm512_load_si512(libm_exp2_table + 8));
-    const __m512i high = _mm512_permutex2var_epi64(_mm512_load_si512(libm_exp2_table + 16), ki,
-                                                   _mm512_load_si512(libm_exp2_table + 24));
+    const __m512i low =
+        _mm512_permutex2var_epi64(_mm512_load_si512(libm_exp2_table), ki, _mm512_load_si512(libm_exp2_table + 8));
+    const __m512i high =
+        _mm512_permutex2var_epi64(_mm512_load_si512(libm_exp2_table + 16), ki, _mm512_load_si512(libm_exp2_table + 24));
     __m512i t = _mm512_mask_blend_epi64(_mm512_test_epi64_mask(ki, _mm512_set1_epi64(16)), low, high);
     t = _mm512_add_epi64(t, _mm512_slli_epi64(ki, 47));
     const __m512d s = _mm512_castsi512_pd(t);

@@ -9,8 +9,8 @@ namespace trialsim::x86 {
 
 namespace {
 
-__attribute__((target("avx512f,avx512vl,avx512bw,avx512vbmi2"))) int
-pick_lanes(const SetColumns& c, int candidates, float t, bool final, PickedList out)
+__attribute__((target("avx512f,avx512vl,avx512bw,avx512vbmi2"))) int pick_lanes(const SetColumns& c, int candidates,
+                                                                                float t, bool final, PickedList out)
 {
     const __m512 tv = _mm512_set1_ps(t);
     int k = 0;
@@ -21,11 +21,12 @@ pick_lanes(const SetColumns& c, int candidates, float t, bool final, PickedList 
         const __mmask16 past_censoring = _mm512_cmp_ps_mask(d, censoring, _CMP_GT_OQ);
         const __m512 a = _mm512_mask_blend_ps(past_censoring, d, censoring);
         const __mmask16 in_set = _mm512_cmp_ps_mask(a, _mm512_setzero_ps(), _CMP_GT_OQ);
-        const __mmask16 is_final = static_cast<__mmask16>(
-            past_censoring | _mm512_cmp_ps_mask(d, _mm512_loadu_ps(c.event + i), _CMP_GE_OQ));
+        const __mmask16 is_final =
+            static_cast<__mmask16>(past_censoring | _mm512_cmp_ps_mask(d, _mm512_loadu_ps(c.event + i), _CMP_GE_OQ));
         const __mmask16 keep = static_cast<__mmask16>(in_set & (final ? is_final : static_cast<__mmask16>(~is_final)));
         _mm512_mask_compressstoreu_ps(out.times + k, keep, final ? _mm512_loadu_ps(c.final_time + i) : d);
-        _mm_mask_compressstoreu_epi8(out.codes + k, keep, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.code + i)));
+        _mm_mask_compressstoreu_epi8(out.codes + k, keep,
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.code + i)));
         _mm256_mask_compressstoreu_epi16(out.subjects + k, keep,
                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.subject + i)));
         k += __builtin_popcount(keep);

@@ -61,9 +61,9 @@ constexpr std::uint64_t large_product = 0x80bf;
 // would take off its ordinary path.
 TRIALSIM_AVX2 __m128 pow4(__m128i ix, __m256d y, int& unusual)
 {
-    const __m128i off_path = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(ix, _mm_set1_epi32(0x00800000)),
-                                                           _mm_set1_epi32(static_cast<int>(0x80000000u))),
-                                             _mm_set1_epi32(static_cast<int>(0x7effffffu ^ 0x80000000u)));
+    const __m128i off_path = _mm_cmpgt_epi32(
+        _mm_xor_si128(_mm_sub_epi32(ix, _mm_set1_epi32(0x00800000)), _mm_set1_epi32(static_cast<int>(0x80000000u))),
+        _mm_set1_epi32(static_cast<int>(0x7effffffu ^ 0x80000000u)));
     const __m128i tmp = _mm_sub_epi32(ix, _mm_set1_epi32(static_cast<int>(interval_offset)));
     const __m128i index = _mm_and_si128(_mm_srli_epi32(tmp, 19), _mm_set1_epi32(15));
     const __m128i top = _mm_and_si128(tmp, _mm_set1_epi32(static_cast<int>(0xff800000u)));
@@ -83,7 +83,8 @@ TRIALSIM_AVX2 __m128 pow4(__m128i ix, __m256d y, int& unusual)
     const __m256d log2x = _mm256_fmadd_pd(poly_y, r4, q);
     const __m256d ylogx = _mm256_mul_pd(y, log2x);
 
-    const __m256i high = _mm256_and_si256(_mm256_srli_epi64(_mm256_castpd_si256(ylogx), 47), _mm256_set1_epi64x(0xffff));
+    const __m256i high =
+        _mm256_and_si256(_mm256_srli_epi64(_mm256_castpd_si256(ylogx), 47), _mm256_set1_epi64x(0xffff));
     const __m256i large = _mm256_cmpgt_epi64(high, _mm256_set1_epi64x(static_cast<long long>(large_product - 1)));
     unusual = _mm_movemask_ps(_mm_castsi128_ps(off_path)) | _mm256_movemask_pd(_mm256_castsi256_pd(large));
 

@@ -5,10 +5,7 @@
 namespace trialsim {
 namespace {
 
-bool is_digit(char c)
-{
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
+bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 // Reads the digits at `position` into `value`; false when there are none.
 bool read_number(std::string_view text, std::size_t& position, int& value)

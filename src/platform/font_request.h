@@ -12,9 +12,9 @@
 namespace trialsim {
 
 struct FontRequest {
-    std::string face;      // "" when the request names none
-    int height = 0;        // 0 when the request gives none
-    int width = 0;         // 0 when the request gives none
+    std::string face; // "" when the request names none
+    int height = 0;   // 0 when the request gives none
+    int width = 0;    // 0 when the request gives none
     bool bold = false;
     bool italic = false;
     bool underline = false;

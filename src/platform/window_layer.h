@@ -36,10 +36,7 @@ enum class MouseEvent { left_down, left_up, right_down, right_double_click };
 
 /// A set of mouse events, one bit per event.
 using MouseEventSet = unsigned;
-constexpr MouseEventSet mouse_event_bit(MouseEvent event)
-{
-    return 1u << static_cast<unsigned>(event);
-}
+constexpr MouseEventSet mouse_event_bit(MouseEvent event) { return 1u << static_cast<unsigned>(event); }
 
 /// Called on the GUI thread with the unit, the event, the key state (buttons
 /// and modifier keys held; 0 for none) and the position in canvas pixels.
@@ -54,8 +51,8 @@ inline constexpr int key_other = 0;
 
 struct KeyMessage {
     KeyAction action = KeyAction::down;
-    int key = key_other;       // '0'..'9', key_enter or key_other; the character for `character`
-    bool auto_repeat = false;  // a key-down repeated by holding the key
+    int key = key_other;      // '0'..'9', key_enter or key_other; the character for `character`
+    bool auto_repeat = false; // a key-down repeated by holding the key
 };
 
 /// What a window's key filter does with a message: hand it on unchanged, drop
@@ -120,17 +117,17 @@ struct MenuAction {
 /// `existing`, of a file to open.
 struct FileChoice {
     std::string title;
-    std::string default_extension;  // without the dot; "" for none
-    std::string filter;             // e.g. "Text files (*.txt)"; "" for all files
-    std::vector<std::string> other_filters{};  // offered after `filter`
-    bool existing = false;  // a file that exists, to be read
+    std::string default_extension;            // without the dot; "" for none
+    std::string filter;                       // e.g. "Text files (*.txt)"; "" for all files
+    std::vector<std::string> other_filters{}; // offered after `filter`
+    bool existing = false;                    // a file that exists, to be read
 };
 
 /// A request for one line of text, e.g. the range of a power curve.
 struct TextRequest {
     std::string title;
     std::string prompt;
-    std::string initial;  // the text the field starts with
+    std::string initial; // the text the field starts with
 };
 
 /// The per-user settings store. Paths name groups below the windowing layer's

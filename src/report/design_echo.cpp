@@ -21,8 +21,7 @@ void write_point_pair(SimulationReport& report, float x, float s)
 }
 
 // Nodes 0..intervals of a curve whose node 0 is its anchor (0, 1).
-void write_curve(SimulationReport& report, int intervals, const IntervalArray& cutpoints,
-                 const IntervalArray& survival)
+void write_curve(SimulationReport& report, int intervals, const IntervalArray& cutpoints, const IntervalArray& survival)
 {
     for (int j = 0; j <= capped(intervals, max_intervals); ++j) {
         write_point_pair(report, cutpoints[static_cast<std::size_t>(j)], survival[static_cast<std::size_t>(j)]);
@@ -54,8 +53,7 @@ void write_interim_and_statistics(SimulationReport& report, const TrialDesign& d
                       rho.view());
     FieldValues tau;
     tau.add_range(d.tau, 1, statistics);
-    append_field_line(report, {lit("The tau(s) of the statistic(s) = "), X(1), repeat(5, {F(8, 2), X(1)})},
-                      tau.view());
+    append_field_line(report, {lit("The tau(s) of the statistic(s) = "), X(1), repeat(5, {F(8, 2), X(1)})}, tau.view());
 
     append_field_line(report, {lit("Accrual period and accrual rate = "), X(1), repeat(2, {F(7, 2), X(1)})},
                       {d.accrual_period, d.accrual_rate});

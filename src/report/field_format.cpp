@@ -33,8 +33,8 @@ bool increment_digits(std::string& digits)
 }
 
 struct RoundedDecimal {
-    std::string whole;     // no leading zeros; "0" below 1
-    std::string fraction;  // exactly `decimals` digits
+    std::string whole;    // no leading zeros; "0" below 1
+    std::string fraction; // exactly `decimals` digits
 };
 
 // |value| rounded to `decimals` places, halfway cases away from zero. Every
@@ -42,7 +42,7 @@ struct RoundedDecimal {
 // places give its exact expansion and the rounding looks at the true digits.
 RoundedDecimal round_magnitude(float value, int decimals)
 {
-    char buffer[256];  // up to 39 integer digits, the point, 149 decimals
+    char buffer[256]; // up to 39 integer digits, the point, 149 decimals
     std::snprintf(buffer, sizeof buffer, "%.149f", std::fabs(static_cast<double>(value)));
     const std::string text = buffer;
     const std::size_t point = text.find('.');

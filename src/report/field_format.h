@@ -30,10 +30,10 @@ using FieldValue = std::variant<int, float>;
 struct FieldElement {
     enum class Kind { literal, integer, real, blanks, group };
     Kind kind = Kind::literal;
-    std::string_view text;             // literal
-    int width = 0;                     // Iw, Fw.d: field width; nX: n; r(...): r
-    int decimals = 0;                  // Fw.d: d
-    std::vector<FieldElement> group;   // r(...): the repeated elements
+    std::string_view text;           // literal
+    int width = 0;                   // Iw, Fw.d: field width; nX: n; r(...): r
+    int decimals = 0;                // Fw.d: d
+    std::vector<FieldElement> group; // r(...): the repeated elements
 };
 
 using FieldLayout = std::vector<FieldElement>;
@@ -81,10 +81,10 @@ public:
 
     /// Adds values[first] to values[last] (none when last < first), keeping
     /// inside the array.
-    template <std::size_t N>
-    void add_range(const std::array<float, N>& values, int first, int last)
+    template <std::size_t N> void add_range(const std::array<float, N>& values, int first, int last)
     {
-        for (int j = first < 0 ? 0 : first; j <= last && j < static_cast<int>(N); ++j) add(values[static_cast<std::size_t>(j)]);
+        for (int j = first < 0 ? 0 : first; j <= last && j < static_cast<int>(N); ++j)
+            add(values[static_cast<std::size_t>(j)]);
     }
 
     std::span<const FieldValue> view() const { return {items_.data(), static_cast<std::size_t>(count_)}; }

@@ -34,7 +34,7 @@ std::string exponent_form(double value)
 {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.*e", significant_digits - 1, std::fabs(value));
-    const std::string text = buffer;  // d.dddddde±XX
+    const std::string text = buffer; // d.dddddde±XX
     const std::string digits = text.substr(0, 1) + text.substr(2, significant_digits - 1);
     const int exponent = std::atoi(text.c_str() + text.find('e') + 1) + 1;
     char exponent_text[16];
@@ -73,9 +73,12 @@ std::string free_line(std::initializer_list<FreeItem> items)
 {
     std::string line = " ";
     for (const FreeItem& item : items) {
-        if (const auto* text = std::get_if<std::string_view>(&item)) line += *text;
-        else if (const auto* number = std::get_if<int>(&item)) line += free_integer(*number);
-        else line += free_real(std::get<float>(item));
+        if (const auto* text = std::get_if<std::string_view>(&item))
+            line += *text;
+        else if (const auto* number = std::get_if<int>(&item))
+            line += free_integer(*number);
+        else
+            line += free_real(std::get<float>(item));
     }
     return line;
 }

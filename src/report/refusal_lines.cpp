@@ -28,7 +28,7 @@ std::string refusal_text(const RunRefusal& refusal)
         for (const char c : line + ' ')
             if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
     }
-    if (!words.empty()) words.pop_back();  // the blank after the last line
+    if (!words.empty()) words.pop_back(); // the blank after the last line
     return words;
 }
 

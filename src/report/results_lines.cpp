@@ -34,8 +34,7 @@ void write_result_heading(SimulationReport& report, int statistic)
     case 2: append_field_line(report, {lit("---------Result of the 2nd statistic:-----------")}); break;
     case 3: append_field_line(report, {lit("---------Result of the 3rd statistic:-----------")}); break;
     default:
-        append_field_line(report, {lit("---------Result of the "), I(2), lit("th statistic:-----------")},
-                          {statistic});
+        append_field_line(report, {lit("---------Result of the "), I(2), lit("th statistic:-----------")}, {statistic});
         break;
     }
 }
@@ -72,8 +71,8 @@ void write_spent_errors(SimulationReport& report, const TrialDesign& d, int anal
         const auto at = static_cast<std::size_t>(k);
         values.add(d.cumulative_error[at] - d.cumulative_error[at - 1]);
     }
-    append_field_line(report, {lit("The type-I error: e(1),..., e("), I(2), lit(") are:"), X(1),
-                               repeat(12, {F(6, 4), X(1)})},
+    append_field_line(report,
+                      {lit("The type-I error: e(1),..., e("), I(2), lit(") are:"), X(1), repeat(12, {F(6, 4), X(1)})},
                       values.view());
 }
 
@@ -131,8 +130,8 @@ void write_results(SimulationReport& report, const TrialDesign& d, const Rejecti
 
 void write_stopped_line(SimulationReport& report, int done, int requested)
 {
-    const std::string line = "The run was stopped after " + std::to_string(done) + " of " +
-                             std::to_string(requested) + " simulations.";
+    const std::string line =
+        "The run was stopped after " + std::to_string(done) + " of " + std::to_string(requested) + " simulations.";
     store_line(report, next_line(report), line);
 }
 
@@ -155,12 +154,12 @@ std::vector<std::string> message_lines(const RunMessage& message)
     switch (message.kind) {
     case RunMessageKind::b_too_small: return {b_too_small_line()};
     case RunMessageKind::haybittle_b_limit:
-        return {free_line(
-            {"b is not raised beyond", message.value, ": the last analysis cannot spend the type I error."})};
+        return {
+            free_line({"b is not raised beyond", message.value, ": the last analysis cannot spend the type I error."})};
     case RunMessageKind::siegmund_b_reset: return {siegmund_b_reset_line()};
     case RunMessageKind::siegmund_range_not_finite:
-        return {free_line(
-            {"The variance range is not finite, so no b meets the type I error; b stays", message.value})};
+        return {
+            free_line({"The variance range is not finite, so no b meets the type I error; b stays", message.value})};
     case RunMessageKind::siegmund_b_increase: {
         auto lines = siegmund_b_increase_lines();
         return {lines[0], lines[1]};

@@ -26,8 +26,7 @@ void write_null_variance_lines(SimulationReport& report, int statistic, int num_
 
 /// The smallest needed and largest allowed variance of one statistic, two lines;
 /// nothing when there is a single analysis (`num_analyses` 1).
-void write_variance_range_lines(SimulationReport& report, int num_analyses, float variance_min,
-                                float variance_max);
+void write_variance_range_lines(SimulationReport& report, int num_analyses, float variance_min, float variance_max);
 
 /// "The total number of subjects simulated =" with N in I5.
 void write_subject_count(SimulationReport& report, int subjects);

@@ -24,9 +24,9 @@ using ReportLine = FixedText<report_line_length>;
 
 /// About 138 kB: create it once (static or on the heap), not on a small stack.
 struct SimulationReport {
-    std::array<ReportLine, report_capacity + 1> lines;  // [1..460]; [0] unused
-    int line_count = 0;      // index of the last line written
-    int dropped_lines = 0;   // lines asked for after the store was full
+    std::array<ReportLine, report_capacity + 1> lines; // [1..460]; [0] unused
+    int line_count = 0;                                // index of the last line written
+    int dropped_lines = 0;                             // lines asked for after the store was full
 };
 
 /// Blanks every line and sets `line_count` and `dropped_lines` to 0.

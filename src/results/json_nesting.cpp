@@ -1,7 +1,6 @@
 #include "results/json_nesting.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 bool json_nests_deeper_than(std::string_view text, std::size_t deepest)
 {

@@ -7,8 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// Deeper than any document of the system nests (a sweep's analysis sits at 7).
 inline constexpr std::size_t deepest_json_nesting = 32;

@@ -7,8 +7,7 @@ namespace trialsim {
 
 namespace {
 
-template <typename Real>
-std::string shortest(Real value)
+template <typename Real> std::string shortest(Real value)
 {
     std::array<char, 64> buffer{};
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);

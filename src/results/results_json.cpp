@@ -95,8 +95,7 @@ Json stream_object(const SubtractiveGenerator& generator)
 std::string results_json(const RunResults& results)
 {
     Json statistics = Json::array();
-    for (const StatisticResults& statistic : results.statistics)
-        statistics.push_back(statistic_object(statistic));
+    for (const StatisticResults& statistic : results.statistics) statistics.push_back(statistic_object(statistic));
     Json document{
         {"format", results_format_tag},
         {"version", results_format_version},

@@ -6,11 +6,9 @@
 
 #include "results/real_text.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 constexpr double unbounded = std::numeric_limits<double>::infinity();
 
@@ -33,10 +31,7 @@ void check(const std::optional<double>& value, double low, double high, const st
     if (value) check(*value, low, high, path);
 }
 
-std::string at(const std::string& path, std::size_t index)
-{
-    return path + "[" + std::to_string(index) + "]";
-}
+std::string at(const std::string& path, std::size_t index) { return path + "[" + std::to_string(index) + "]"; }
 
 void check_analysis(const AnalysisResults& analysis, double simulations, const std::string& path)
 {

@@ -9,8 +9,7 @@
 
 #include "results/run_results.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// "field 'statistics[0].power' is 5, outside 0 to 1" for the first value
 /// outside its range (paths as a results document names them); empty when

@@ -9,11 +9,9 @@
 #include "results/json_nesting.h"
 #include "results/results_ranges.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 // Ordered, so that the design's sections and keys keep the file's order.
 using Json = nlohmann::ordered_json;
@@ -107,8 +105,7 @@ float float_field(const Json& object, std::string_view key, const std::string& p
 std::vector<float> float_array(const Json& array, const std::string& path)
 {
     std::vector<float> values;
-    for (std::size_t i = 0; i < array.size(); ++i)
-        values.push_back(float_value(array[i], element_path(path, i)));
+    for (std::size_t i = 0; i < array.size(); ++i) values.push_back(float_value(array[i], element_path(path, i)));
     return values;
 }
 
@@ -190,13 +187,11 @@ SubtractiveGenerator stream_start(const Json& stream, const std::string& path)
         if (index < 0 || index >= static_cast<int>(generator.table.size()))
             wrong_type(path, "a generator (an index outside 0..55)");
     const Json& table = array_field(stream, "table", path);
-    if (table.size() != generator.table.size() - 1)
-        wrong_type(child_path(path, "table"), "an array of 55 entries");
+    if (table.size() != generator.table.size() - 1) wrong_type(child_path(path, "table"), "an array of 55 entries");
     constexpr int modulus = 1000000000;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const int entry = int_value(table[i], element_path(child_path(path, "table"), i));
-        if (entry < 0 || entry >= modulus)
-            wrong_type(element_path(child_path(path, "table"), i), "below 1.0E9");
+        if (entry < 0 || entry >= modulus) wrong_type(element_path(child_path(path, "table"), i), "below 1.0E9");
         generator.table[i + 1] = static_cast<float>(entry);
     }
     return generator;
@@ -271,8 +266,7 @@ SweepResults sweep_results(const Json& document)
 Reading<Json> parsed_json(std::string_view text)
 {
     if (json_nests_deeper_than(text))
-        return "nested deeper than " + std::to_string(deepest_json_nesting) +
-               " levels, not a document of trialsim";
+        return "nested deeper than " + std::to_string(deepest_json_nesting) + " levels, not a document of trialsim";
     Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded()) return std::string("not a JSON document");
     return document;
@@ -321,14 +315,13 @@ bool recognisable(const Json& document)
     const auto sample_size = document.find("sample_size");
     const auto statistics = document.find("statistics");
     if (format == document.end() || *format != results_format_tag || version == document.end() ||
-        *version != results_format_version || sample_size == document.end() ||
-        !sample_size->is_number_integer() || statistics == document.end() || !statistics->is_array() ||
-        statistics->empty())
+        *version != results_format_version || sample_size == document.end() || !sample_size->is_number_integer() ||
+        statistics == document.end() || !statistics->is_array() || statistics->empty())
         return false;
     for (const Json& statistic : *statistics) {
         if (!statistic.is_object()) return false;
-        for (const char* key : {"rho", "tau", "power", "power_se", "average_stopping_time",
-                                "expected_subjects_at_stop", "expected_events_at_stop"})
+        for (const char* key : {"rho", "tau", "power", "power_se", "average_stopping_time", "expected_subjects_at_stop",
+                                "expected_events_at_stop"})
             if (!figure(statistic, key)) return false;
     }
     return true;
@@ -372,8 +365,8 @@ Reading<ChartInput> parse_chart_input(std::string_view text)
             return sweep_results(document);
         }
         if (format != document.end() && format->is_string() && *format != results_format_tag)
-            throw Refusal{"format is '" + format->get<std::string>() + "', not '" +
-                          std::string(results_format_tag) + "' or '" + std::string(sweep_format_tag) + "'"};
+            throw Refusal{"format is '" + format->get<std::string>() + "', not '" + std::string(results_format_tag) +
+                          "' or '" + std::string(sweep_format_tag) + "'"};
         check_format(document, results_format_tag, results_format_version);
         return run_results(document, "");
     });

@@ -12,8 +12,7 @@
 #include "results/run_results.h"
 #include "results/sweep_results.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// A result or the reason it could not be had.
 template <typename T> using Reading = std::variant<T, std::string>;

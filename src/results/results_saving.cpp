@@ -14,9 +14,8 @@ ResultsFormat results_format_for(std::string_view path)
     constexpr std::string_view csv = ".csv";
     if (path.size() < csv.size()) return ResultsFormat::json;
     const std::string_view ending = path.substr(path.size() - csv.size());
-    const bool is_csv = std::equal(ending.begin(), ending.end(), csv.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    const bool is_csv = std::equal(ending.begin(), ending.end(), csv.begin(),
+                                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     return is_csv ? ResultsFormat::csv : ResultsFormat::json;
 }
 

@@ -8,11 +8,9 @@
 #include "engine/simulation_results.h"
 #include "results/program_version.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 std::optional<double> ratio(double numerator, std::int64_t denominator)
 {
@@ -34,8 +32,7 @@ std::vector<DesignFileSetting> design_settings(const TrialDesign& design)
     return settings;
 }
 
-AnalysisResults analysis_results(const AnalysisTally& tally, float time, int rejections_so_far,
-                                 int num_simulations)
+AnalysisResults analysis_results(const AnalysisTally& tally, float time, int rejections_so_far, int num_simulations)
 {
     AnalysisResults analysis;
     analysis.time = time;
@@ -64,12 +61,11 @@ StatisticResults statistic_results(const SimulationResults& results, int i)
     for (int k = 1; k <= design.num_analyses; ++k) {
         const AnalysisTally& analysis = tally.analyses[static_cast<std::size_t>(k)];
         rejections += analysis.rejected_upper + analysis.rejected_lower;
-        statistic.analyses.push_back(analysis_results(
-            analysis, design.analysis_times[static_cast<std::size_t>(k)], rejections, num_simulations));
+        statistic.analyses.push_back(analysis_results(analysis, design.analysis_times[static_cast<std::size_t>(k)],
+                                                      rejections, num_simulations));
     }
     statistic.power = ratio(rejections, num_simulations);
-    if (statistic.power)
-        statistic.power_se = std::sqrt(*statistic.power * (1.0 - *statistic.power) / num_simulations);
+    if (statistic.power) statistic.power_se = std::sqrt(*statistic.power * (1.0 - *statistic.power) / num_simulations);
     statistic.average_stopping_time = ratio(tally.stop_time_sum, num_simulations);
     statistic.expected_subjects_at_stop = ratio(static_cast<double>(tally.subjects_at_stop), num_simulations);
     statistic.expected_events_at_stop = ratio(static_cast<double>(tally.events_at_stop), num_simulations);
@@ -95,8 +91,7 @@ RunResults summarize_run(const SimulationResults& results)
         if (design.futility_flag > 1.5f)
             run.futility_boundary.push_back(design.futility_boundary[static_cast<std::size_t>(k)]);
     }
-    for (int i = 1; i <= design.num_statistics; ++i)
-        run.statistics.push_back(statistic_results(results, i));
+    for (int i = 1; i <= design.num_statistics; ++i) run.statistics.push_back(statistic_results(results, i));
     return run;
 }
 

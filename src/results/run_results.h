@@ -12,8 +12,7 @@
 
 #include "numerics/subtractive_generator.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct SimulationResults;
 
@@ -26,28 +25,28 @@ inline constexpr std::string_view results_format_tag = "trialsim-results";
 /// evaluated the statistic there.
 struct AnalysisResults {
     float time = 0;
-    int running = 0;           // replicates that reached the analysis with the statistic still running
-    int evaluated = 0;         // of those, the ones whose analysis set had subjects
-    int rejected_upper = 0;    // Z >= B
-    int rejected_lower = 0;    // two sides and Z <= -B
-    int stopped_futility = 0;  // before the last analysis only; 0 at it
-    std::optional<double> cumulative_power;  // rejections up to and including this analysis / simulations
-    std::optional<double> mean_boundary;     // B
-    std::optional<double> mean_information;  // the statistic's observed variance
-    std::optional<double> mean_events;       // events in the analysis set
-    std::optional<double> mean_subjects;     // subjects in the analysis set
+    int running = 0;                        // replicates that reached the analysis with the statistic still running
+    int evaluated = 0;                      // of those, the ones whose analysis set had subjects
+    int rejected_upper = 0;                 // Z >= B
+    int rejected_lower = 0;                 // two sides and Z <= -B
+    int stopped_futility = 0;               // before the last analysis only; 0 at it
+    std::optional<double> cumulative_power; // rejections up to and including this analysis / simulations
+    std::optional<double> mean_boundary;    // B
+    std::optional<double> mean_information; // the statistic's observed variance
+    std::optional<double> mean_events;      // events in the analysis set
+    std::optional<double> mean_subjects;    // subjects in the analysis set
 };
 
 /// One statistic. The ratios are empty when there were no simulations.
 struct StatisticResults {
     float rho = 0;
     float tau = 0;
-    std::optional<double> power;                      // rejections / simulations
-    std::optional<double> power_se;                   // sqrt(power (1 - power) / simulations)
-    std::optional<double> average_stopping_time;      // the analysis time at the stop, averaged
-    std::optional<double> expected_subjects_at_stop;  // the analysis set's subjects where it stopped, averaged
+    std::optional<double> power;                     // rejections / simulations
+    std::optional<double> power_se;                  // sqrt(power (1 - power) / simulations)
+    std::optional<double> average_stopping_time;     // the analysis time at the stop, averaged
+    std::optional<double> expected_subjects_at_stop; // the analysis set's subjects where it stopped, averaged
     std::optional<double> expected_events_at_stop;
-    std::vector<AnalysisResults> analyses;  // [0] is analysis 1
+    std::vector<AnalysisResults> analyses; // [0] is analysis 1
 };
 
 /// A design-file value: a choice (integer) or an entry text.
@@ -69,8 +68,8 @@ struct RunResults {
     int num_sides = 0;
     int method = 0;
     std::vector<float> analysis_times;
-    std::vector<float> futility_boundary;  // empty without a futility stop
-    std::vector<StatisticResults> statistics;  // [0] is statistic 1
+    std::vector<float> futility_boundary;     // empty without a futility stop
+    std::vector<StatisticResults> statistics; // [0] is statistic 1
 };
 
 /// The results of a run that simulated its design (`simulated` set).

@@ -8,26 +8,20 @@
 #include "results/real_text.h"
 #include "results/results_json.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string dumped(const Json& value)
-{
-    return value.dump(2, ' ', false, Json::error_handler_t::replace);
-}
+std::string dumped(const Json& value) { return value.dump(2, ' ', false, Json::error_handler_t::replace); }
 
 // The lines after the first moved right, so that a document written on its
 // own sits inside the sweep's document; JSON strings hold no line breaks, so
 // only whitespace between tokens changes.
 std::string indented(std::string text, int spaces)
 {
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
     std::string out;
     for (const char c : text) {
         out += c;
@@ -40,8 +34,7 @@ std::string csv_field(const std::string& text)
 {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
-    for (const char c : text)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + "\"";
 }
 
@@ -62,9 +55,9 @@ std::string real_field(float value)
 
 std::string statistic_row(const StatisticResults& s)
 {
-    return real_field(s.rho) + "," + real_field(s.tau) + "," + real_field(s.power) + "," +
-           real_field(s.power_se) + "," + real_field(s.average_stopping_time) + "," +
-           real_field(s.expected_subjects_at_stop) + "," + real_field(s.expected_events_at_stop);
+    return real_field(s.rho) + "," + real_field(s.tau) + "," + real_field(s.power) + "," + real_field(s.power_se) +
+           "," + real_field(s.average_stopping_time) + "," + real_field(s.expected_subjects_at_stop) + "," +
+           real_field(s.expected_events_at_stop);
 }
 
 } // namespace
@@ -78,8 +71,7 @@ std::string sweep_json(const SweepResults& sweep)
     for (std::size_t p = 0; p < sweep.points.size(); ++p) {
         const SweepPointResults& point = sweep.points[p];
         Json values = Json::object();
-        for (std::size_t k = 0; k < sweep.varied.size(); ++k)
-            values[sweep.varied[k]] = point.values[k];
+        for (std::size_t k = 0; k < sweep.varied.size(); ++k) values[sweep.varied[k]] = point.values[k];
         text += std::string(p == 0 ? "" : ",") + "\n    {\n      \"values\": " + indented(dumped(values), 6) +
                 ",\n      \"results\": " + indented(results_json(point.results), 6) + "\n    }";
     }
@@ -90,14 +82,12 @@ std::string sweep_json(const SweepResults& sweep)
 std::string sweep_csv(const SweepResults& sweep)
 {
     std::string text;
-    for (const std::string& key : sweep.varied)
-        text += csv_field(key) + ",";
+    for (const std::string& key : sweep.varied) text += csv_field(key) + ",";
     text += "statistic,rho,tau,power,power_se,average_stopping_time,expected_subjects_at_stop,"
             "expected_events_at_stop,sample_size\n";
     for (const SweepPointResults& point : sweep.points) {
         std::string values;
-        for (const std::string& value : point.values)
-            values += csv_field(value) + ",";
+        for (const std::string& value : point.values) values += csv_field(value) + ",";
         const std::string sample_size = std::to_string(point.results.sample_size);
         for (std::size_t i = 0; i < point.results.statistics.size(); ++i)
             text += values + std::to_string(i + 1) + "," + statistic_row(point.results.statistics[i]) + "," +

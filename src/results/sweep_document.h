@@ -8,8 +8,7 @@
 
 #include "results/sweep_results.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// The sweep's JSON document: each point's values and its whole results document.
 std::string sweep_json(const SweepResults& sweep);

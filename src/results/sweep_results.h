@@ -9,8 +9,7 @@
 
 #include "results/run_results.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// One point of a sweep: the varied settings' values, as typed, and the
 /// results of the run with them.

@@ -5,8 +5,7 @@
 
 #include "design/design_file_values.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 DesignFileContents design_file_contents(const TrialDesign& design)
 {

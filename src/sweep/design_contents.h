@@ -7,8 +7,7 @@
 
 #include "design_files/design_file.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct TrialDesign;
 

@@ -10,8 +10,7 @@
 #include "report/diagnostics.h"
 #include "report/simulation_report.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 PointRun simulate_design(const TrialDesign& design, const PointRunOptions& options)
 {
@@ -23,8 +22,7 @@ PointRun simulate_design(const TrialDesign& design, const PointRunOptions& optio
     bool stopped = false;
     RunServices services{options.diagnostics ? *options.diagnostics : quiet, {}, options.progress};
     services.options.threads = options.threads;
-    if (options.stop_requested)
-        services.stop_requested = [&] { return stopped = stopped || options.stop_requested(); };
+    if (options.stop_requested) services.stop_requested = [&] { return stopped = stopped || options.stop_requested(); };
     const SimulationResults results = run_simulation(*working, *report, generator, services);
     if (stopped) {
         run.refusal = "stopped";

@@ -10,8 +10,7 @@
 
 #include "results/run_results.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 class DiagnosticSink;
 struct TrialDesign;

@@ -4,21 +4,16 @@
 #include <cmath>
 #include <numbers>
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 constexpr int most_iterations = 100;
 constexpr double converged = 1e-10;
 // Keeps the weights finite where the fitted power is 0 or 1 in double precision.
 constexpr double closest_to_edge = 1e-12;
 
-double normal_density(double z)
-{
-    return std::exp(-0.5 * z * z) / std::sqrt(2 * std::numbers::pi);
-}
+double normal_density(double z) { return std::exp(-0.5 * z * z) / std::sqrt(2 * std::numbers::pi); }
 
 struct Normal2 {
     double s00 = 0, s01 = 0, s11 = 0; // X' W X
@@ -26,8 +21,7 @@ struct Normal2 {
 };
 
 // One Fisher scoring step: the weighted least squares of the working response.
-bool scoring_step(const std::vector<BinomialPoint>& points, double center, double& a, double& b,
-                  Normal2& normal)
+bool scoring_step(const std::vector<BinomialPoint>& points, double center, double& a, double& b, Normal2& normal)
 {
     normal = {};
     for (const BinomialPoint& point : points) {
@@ -54,10 +48,7 @@ bool scoring_step(const std::vector<BinomialPoint>& points, double center, doubl
 
 } // namespace
 
-double normal_cdf(double z)
-{
-    return 0.5 * std::erfc(-z / std::numbers::sqrt2);
-}
+double normal_cdf(double z) { return 0.5 * std::erfc(-z / std::numbers::sqrt2); }
 
 double normal_quantile(double p)
 {
@@ -124,8 +115,7 @@ Crossing crossing(const ProbitFit& fit, double target)
     // d offset / d a = -1 / b, d offset / d b = -offset / b
     const double ga = -1 / fit.slope;
     const double gb = -offset / fit.slope;
-    const double variance =
-        ga * ga * fit.var_intercept + gb * gb * fit.var_slope + 2 * ga * gb * fit.covariance;
+    const double variance = ga * ga * fit.var_intercept + gb * gb * fit.var_slope + 2 * ga * gb * fit.covariance;
     return {fit.center + offset, std::sqrt(std::max(0.0, variance))};
 }
 

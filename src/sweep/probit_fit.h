@@ -7,8 +7,7 @@
 
 #include <vector>
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct BinomialPoint {
     double t = 0;

@@ -3,25 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 double power_of(const PointPower& power)
 {
     return power.simulations > 0 ? static_cast<double>(power.rejections) / power.simulations : 0;
 }
 
-class Search
-{
-  public:
-    Search(const SearchRange& range, double target,
-           const std::function<PointPower(double value, int number)>& power_at)
+class Search {
+public:
+    Search(const SearchRange& range, double target, const std::function<PointPower(double value, int number)>& power_at)
         : range_(range), target_(target), power_at_(power_at)
-    {
-    }
+    {}
 
     double clamped(double value) const
     {
@@ -118,7 +113,7 @@ class Search
 
     SampleSizeSearch result;
 
-  private:
+private:
     const SearchRange& range_;
     double target_;
     const std::function<PointPower(double value, int number)>& power_at_;

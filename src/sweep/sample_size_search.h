@@ -22,8 +22,7 @@
 
 #include "sweep/probit_fit.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// What one simulated point gave for the statistic searched.
 struct PointPower {

@@ -4,18 +4,13 @@
 
 #include "results/program_version.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 using Json = nlohmann::ordered_json;
 
-template <typename T> Json optional_json(const std::optional<T>& value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
+template <typename T> Json optional_json(const std::optional<T>& value) { return value ? Json(*value) : Json(nullptr); }
 
 Json value_json(const std::optional<SizedValue>& value)
 {
@@ -37,12 +32,10 @@ Json fit_json(const ProbitFit& fit)
 Json point_json(const SearchPoint& point, int seed)
 {
     const PointPower& power = point.power;
-    const double estimate =
-        power.simulations > 0 ? static_cast<double>(power.rejections) / power.simulations : 0;
-    return Json{
-        {"value", point.value},           {"seed", seed},      {"simulations", power.simulations},
-        {"rejections", power.rejections}, {"power", estimate}, {"expected_events_at_stop", power.events},
-        {"fitted", point.fitted}};
+    const double estimate = power.simulations > 0 ? static_cast<double>(power.rejections) / power.simulations : 0;
+    return Json{{"value", point.value},           {"seed", seed},      {"simulations", power.simulations},
+                {"rejections", power.rejections}, {"power", estimate}, {"expected_events_at_stop", power.events},
+                {"fitted", point.fitted}};
 }
 
 } // namespace

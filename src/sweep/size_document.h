@@ -8,8 +8,7 @@
 
 #include "sweep/sample_size_search.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 inline constexpr int size_format_version = 1;
 

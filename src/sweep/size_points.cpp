@@ -11,11 +11,9 @@
 #include "engine/simulation_run.h"
 #include "sweep/sweep_grid.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 std::optional<SizedDesign> sized(const DesignFileContents& base, const SizeKey& key, const std::string& value,
                                  std::optional<int> size)
@@ -49,8 +47,7 @@ std::vector<std::string> list_items(const std::string& text)
         const std::size_t comma = std::min(text.find(',', from), text.size());
         const std::string item = text.substr(from, comma - from);
         const std::size_t first = item.find_first_not_of(' ');
-        if (first != std::string::npos)
-            items.push_back(item.substr(first, item.find_last_not_of(' ') - first + 1));
+        if (first != std::string::npos) items.push_back(item.substr(first, item.find_last_not_of(' ') - first + 1));
         from = comma + 1;
     }
     return items;
@@ -93,8 +90,7 @@ std::optional<SizedDesign> size_point_design(const DesignFileContents& base, con
 {
     if (key.accrual) return design_for_size(base, key, static_cast<int>(value));
     std::string times;
-    for (const std::string& time : key.earlier_times)
-        times += time + ", ";
+    for (const std::string& time : key.earlier_times) times += time + ", ";
     return sized(base, key, times + significant_text(value, 6), std::nullopt);
 }
 

@@ -17,8 +17,7 @@
 #include "design_files/design_file.h"
 #include "sweep/variation.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct SizeKey {
     VariedKey key;
@@ -49,8 +48,7 @@ struct SizedDesign {
 /// The design at `value` (a sample size for the accrual keys, given by the
 /// shortest text of the key that yields it exactly; the final time to 6
 /// significant digits otherwise); none when no text gives it.
-std::optional<SizedDesign> size_point_design(const DesignFileContents& base, const SizeKey& key,
-                                             double value);
+std::optional<SizedDesign> size_point_design(const DesignFileContents& base, const SizeKey& key, double value);
 
 /// "%.*g" of the value.
 std::string significant_text(double value, int digits);

@@ -12,16 +12,11 @@
 #include "sweep/sweep_grid.h"
 #include "sweep/variation.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
-bool finite_positive(const std::optional<double>& value)
-{
-    return !value || (std::isfinite(*value) && *value > 0);
-}
+bool finite_positive(const std::optional<double>& value) { return !value || (std::isfinite(*value) && *value > 0); }
 
 // The final analysis time as the answer is given: rounded up to 4 significant
 // digits, so that the fitted power there still reaches the target.
@@ -35,26 +30,22 @@ double time_answer(double time)
 std::variant<SearchRange, std::string> search_range(const SizeRequest& request, const SizeKey& varied,
                                                     const TrialDesign& design)
 {
-    for (const auto& [name, value] :
-         {std::pair{"--min", request.smallest_value}, {"--max", request.largest_value}})
+    for (const auto& [name, value] : {std::pair{"--min", request.smallest_value}, {"--max", request.largest_value}})
         if (!finite_positive(value))
             return std::string(name) + ": " + shortest_text(*value) + " is not a finite value above 0";
     SearchRange range;
     if (varied.accrual) {
-        const auto size_of = [&](double value) {
-            return accrued_subjects(static_cast<float>(value), varied.fixed);
-        };
+        const auto size_of = [&](double value) { return accrued_subjects(static_cast<float>(value), varied.fixed); };
         range = {1, largest_sample_size, static_cast<double>(design_sample_size(design)), true};
         if (request.smallest_value) range.smallest = std::max(1, size_of(*request.smallest_value));
-        if (request.largest_value)
-            range.largest = std::min(largest_sample_size, size_of(*request.largest_value));
+        if (request.largest_value) range.largest = std::min(largest_sample_size, size_of(*request.largest_value));
         if (range.smallest > largest_sample_size)
             return "--min " + shortest_text(*request.smallest_value) + " gives more than 7000 subjects";
     } else {
         const double final_time = design.analysis_times[design.num_analyses];
         const double earlier = design.num_analyses > 1 ? design.analysis_times[design.num_analyses - 1] : 0;
-        range = {earlier > 0 ? earlier * (1 + 1e-4) : final_time / 64, final_time * longest_time_factor,
-                 final_time, false};
+        range = {earlier > 0 ? earlier * (1 + 1e-4) : final_time / 64, final_time * longest_time_factor, final_time,
+                 false};
         if (request.smallest_value) range.smallest = std::max(range.smallest, *request.smallest_value);
         if (request.largest_value) range.largest = *request.largest_value;
     }
@@ -64,14 +55,12 @@ std::variant<SearchRange, std::string> search_range(const SizeRequest& request, 
 
 // Simulates the search's points, each from its own seed; after the first
 // refusal (or a stop) the remaining points are not simulated.
-class PointSimulator
-{
-  public:
-    PointSimulator(const SizeRequest& request, const DesignFileContents& base, const SizeKey& varied,
-                   int seed, const SizeRunOptions& options)
+class PointSimulator {
+public:
+    PointSimulator(const SizeRequest& request, const DesignFileContents& base, const SizeKey& varied, int seed,
+                   const SizeRunOptions& options)
         : request_(request), base_(base), varied_(varied), seed_(seed), options_(options)
-    {
-    }
+    {}
 
     PointPower power_at(double value, int number)
     {
@@ -95,8 +84,7 @@ class PointSimulator
             refusal_ = stopped_ ? run.refusal : varied_.key.name + " " + design->value + ": " + run.refusal;
             return {};
         }
-        const StatisticResults& statistic =
-            run.results.statistics[static_cast<std::size_t>(request_.statistic - 1)];
+        const StatisticResults& statistic = run.results.statistics[static_cast<std::size_t>(request_.statistic - 1)];
         return {static_cast<int>(std::lround(statistic.power.value_or(0) * run.results.num_simulations)),
                 run.results.num_simulations, statistic.expected_events_at_stop.value_or(0)};
     }
@@ -105,7 +93,7 @@ class PointSimulator
     bool stopped() const { return stopped_; }
     const std::vector<int>& seeds() const { return seeds_; }
 
-  private:
+private:
     const SizeRequest& request_;
     const DesignFileContents& base_;
     const SizeKey& varied_;
@@ -145,22 +133,17 @@ double events_at(const SampleSizeSearch& search, double value)
 std::string status_name(SearchOutcome outcome)
 {
     switch (outcome) {
-    case SearchOutcome::found:
-        return "found";
-    case SearchOutcome::smallest_reaches:
-        return "smallest_reaches";
-    case SearchOutcome::largest_falls_short:
-        return "largest_falls_short";
-    case SearchOutcome::no_rise:
-        return "no_rise";
+    case SearchOutcome::found: return "found";
+    case SearchOutcome::smallest_reaches: return "smallest_reaches";
+    case SearchOutcome::largest_falls_short: return "largest_falls_short";
+    case SearchOutcome::no_rise: return "no_rise";
     }
     return "";
 }
 
 // The answer as given: whole subjects rounded up, or a time rounded up to 4 digits; the interval rounded
 // outwards.
-void fill_answer(const SizeRequest& request, const SizePlan& plan, const DesignFileContents& base,
-                 SizeOutcome& outcome)
+void fill_answer(const SizeRequest& request, const SizePlan& plan, const DesignFileContents& base, SizeOutcome& outcome)
 {
     const SampleSizeSearch& search = outcome.search;
     const SearchRange& range = plan.range;
@@ -183,9 +166,8 @@ void fill_answer(const SizeRequest& request, const SizePlan& plan, const DesignF
     document.power = power.power;
     document.power_se = power.se;
     document.events = events_at(search, answer);
-    const double wanted = request.width
-                              ? *request.width
-                              : (range.whole ? std::max(1.0, std::round(0.02 * answer)) : 0.02 * answer);
+    const double wanted =
+        request.width ? *request.width : (range.whole ? std::max(1.0, std::round(0.02 * answer)) : 0.02 * answer);
     document.wanted_width = wanted;
     document.simulations_for_width =
         simulations_for_width(document.num_simulations, search.upper - search.lower, wanted);
@@ -211,8 +193,7 @@ std::variant<SizePlan, std::string> plan_size_search(const SizeRequest& request,
                                                      const DesignFileContents& base)
 {
     if (request.statistic < 1 || request.statistic > design.num_statistics)
-        return "--statistic: the design has " + std::to_string(design.num_statistics) +
-               " statistics, numbered from 1";
+        return "--statistic: the design has " + std::to_string(design.num_statistics) + " statistics, numbered from 1";
     auto found = find_size_key(request.over, design, base);
     if (auto* refusal = std::get_if<std::string>(&found)) return std::move(*refusal);
     SizePlan plan{std::get<SizeKey>(std::move(found)), {}};
@@ -222,8 +203,8 @@ std::variant<SizePlan, std::string> plan_size_search(const SizeRequest& request,
     return plan;
 }
 
-SizeOutcome run_size_search(const SizeRequest& request, const SizePlan& plan, const DesignFileContents& base,
-                            int seed, int simulations, const SizeRunOptions& options)
+SizeOutcome run_size_search(const SizeRequest& request, const SizePlan& plan, const DesignFileContents& base, int seed,
+                            int simulations, const SizeRunOptions& options)
 {
     PointSimulator simulator(request, base, plan.varied, seed, options);
     SizeOutcome outcome;
@@ -244,18 +225,13 @@ SizeOutcome run_size_search(const SizeRequest& request, const SizePlan& plan, co
     document.point_seeds = simulator.seeds();
     if (!outcome.refusal.empty()) return outcome;
     switch (outcome.search.outcome) {
-    case SearchOutcome::found:
-        fill_answer(request, plan, base, outcome);
-        break;
+    case SearchOutcome::found: fill_answer(request, plan, base, outcome); break;
     case SearchOutcome::smallest_reaches:
         document.answer = describe(base, plan.varied, outcome.search.answer);
         outcome.said = *document.answer;
         break;
-    case SearchOutcome::largest_falls_short:
-        outcome.said = describe(base, plan.varied, outcome.search.answer);
-        break;
-    case SearchOutcome::no_rise:
-        break;
+    case SearchOutcome::largest_falls_short: outcome.said = describe(base, plan.varied, outcome.search.answer); break;
+    case SearchOutcome::no_rise: break;
     }
     return outcome;
 }

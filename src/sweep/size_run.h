@@ -16,8 +16,7 @@
 #include "sweep/size_document.h"
 #include "sweep/size_points.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 class DiagnosticSink;
 struct TrialDesign;
@@ -78,8 +77,8 @@ struct SizeOutcome {
 };
 
 /// Runs the search from the design's `seed`, `simulations` per point.
-SizeOutcome run_size_search(const SizeRequest& request, const SizePlan& plan, const DesignFileContents& base,
-                            int seed, int simulations, const SizeRunOptions& options);
+SizeOutcome run_size_search(const SizeRequest& request, const SizePlan& plan, const DesignFileContents& base, int seed,
+                            int simulations, const SizeRunOptions& options);
 
 /// Whether the outcome answers the request: found, or the smallest value already reaches the target.
 bool size_answered(const SizeOutcome& outcome);

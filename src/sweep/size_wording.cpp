@@ -7,11 +7,9 @@
 #include "design/sample_size.h"
 #include "results/real_text.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 std::string power_text(double power, double se)
 {
@@ -24,8 +22,8 @@ std::string power_text(double power, double se)
 std::string words(const SizedValue& value, const SizeKey& varied)
 {
     if (varied.accrual)
-        return std::to_string(value.sample_size.value_or(0)) + " subjects (" + varied.key.name + " " +
-               value.text + ", " + varied.fixed_name + " " + shortest_text(varied.fixed) + ")";
+        return std::to_string(value.sample_size.value_or(0)) + " subjects (" + varied.key.name + " " + value.text +
+               ", " + varied.fixed_name + " " + shortest_text(varied.fixed) + ")";
     return shortest_text(value.value) + " (analysis_times " + value.text + ")";
 }
 
@@ -33,12 +31,12 @@ void write_found(const SizeOutcome& outcome, const SizeKey& varied, std::ostream
 {
     const SizeDocument& document = outcome.document;
     const std::string statistic = "statistic " + std::to_string(document.statistic);
-    out << (varied.accrual ? "Sample size " : "Final analysis time ") << words(outcome.said, varied)
-        << ": power of " << statistic << " = " << power_text(*document.power, *document.power_se)
-        << ", target " << shortest_text(document.target_power) << '\n';
+    out << (varied.accrual ? "Sample size " : "Final analysis time ") << words(outcome.said, varied) << ": power of "
+        << statistic << " = " << power_text(*document.power, *document.power_se) << ", target "
+        << shortest_text(document.target_power) << '\n';
     const std::string unit = varied.accrual ? " subjects" : "";
-    out << "  95% interval: " << shortest_text(document.lower->value) << " to "
-        << shortest_text(document.upper->value) << unit << '\n';
+    out << "  95% interval: " << shortest_text(document.lower->value) << " to " << shortest_text(document.upper->value)
+        << unit << '\n';
     for (const SizeOutcome::Neighbour& neighbour : outcome.neighbours)
         out << (neighbour.size < outcome.said.value ? "  next smaller: " : "  next larger:  ")
             << shortest_text(neighbour.size) << " subjects: power "
@@ -47,13 +45,12 @@ void write_found(const SizeOutcome& outcome, const SizeKey& varied, std::ostream
     std::snprintf(events, sizeof events, "%.1f", *document.events);
     out << "  expected events at the stop: " << events << '\n';
     int fitted = 0;
-    for (const SearchPoint& point : outcome.search.points)
-        fitted += point.fitted ? 1 : 0;
+    for (const SearchPoint& point : outcome.search.points) fitted += point.fitted ? 1 : 0;
     out << "  The powers are read from a probit fit of the power on the square root of the "
         << (varied.accrual ? "sample size" : "final analysis time") << " over " << fitted << " of "
         << outcome.search.points.size() << " points, each of " << document.num_simulations
-        << " simulations from its own seed (" << document.point_seeds.at(0) << ", "
-        << document.point_seeds.at(1) << ", ...).\n";
+        << " simulations from its own seed (" << document.point_seeds.at(0) << ", " << document.point_seeds.at(1)
+        << ", ...).\n";
     out << "  About " << *document.simulations_for_width
         << " simulations per point (num_simulations) would narrow the interval to "
         << significant_text(*document.wanted_width, 3) << unit << ".\n";
@@ -68,19 +65,16 @@ std::string size_outcome_text(const SizeOutcome& outcome, const SizePlan& plan)
     const std::string statistic = "statistic " + std::to_string(outcome.document.statistic);
     const std::string target = shortest_text(outcome.document.target_power);
     switch (outcome.search.outcome) {
-    case SearchOutcome::found:
-        write_found(outcome, varied, out);
-        break;
+    case SearchOutcome::found: write_found(outcome, varied, out); break;
     case SearchOutcome::smallest_reaches:
-        out << "Already the smallest value searched, " << words(outcome.said, varied) << ", reaches power "
-            << target << " for " << statistic << ".\n";
+        out << "Already the smallest value searched, " << words(outcome.said, varied) << ", reaches power " << target
+            << " for " << statistic << ".\n";
         break;
     case SearchOutcome::largest_falls_short: {
         const PointPower& last = outcome.search.points.back().power;
         const double power = static_cast<double>(last.rejections) / last.simulations;
-        out << "No value up to " << words(outcome.said, varied) << " reaches power " << target << " for "
-            << statistic << ": its power there is "
-            << power_text(power, std::sqrt(power * (1 - power) / last.simulations)) << ".\n";
+        out << "No value up to " << words(outcome.said, varied) << " reaches power " << target << " for " << statistic
+            << ": its power there is " << power_text(power, std::sqrt(power * (1 - power) / last.simulations)) << ".\n";
         break;
     }
     case SearchOutcome::no_rise:

@@ -6,8 +6,7 @@
 
 #include "sweep/size_run.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// The answer, one line per '\n': the value with its fitted power and
 /// interval, or why no value is claimed. Not for a refused or stopped search.

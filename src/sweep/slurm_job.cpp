@@ -14,11 +14,9 @@
 #include "results/results_reading.h"
 #include "sweep/task_result_check.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 using Json = nlohmann::ordered_json;
 
@@ -58,13 +56,11 @@ std::string job_script(const SweepGrid& grid, const SlurmJob& job)
 std::string points_list(const SweepGrid& grid)
 {
     Json varied = Json::array();
-    for (const VariedKey& key : grid.keys)
-        varied.push_back(key.name);
+    for (const VariedKey& key : grid.keys) varied.push_back(key.name);
     Json points = Json::array();
     for (std::size_t p = 0; p < grid.points.size(); ++p) {
         Json values = Json::object();
-        for (std::size_t k = 0; k < grid.keys.size(); ++k)
-            values[grid.keys[k].name] = grid.points[p].values[k];
+        for (std::size_t k = 0; k < grid.keys.size(); ++k) values[grid.keys[k].name] = grid.points[p].values[k];
         points.push_back(Json{{"values", std::move(values)},
                               {"design", point_file_name(static_cast<int>(p) + 1)},
                               {"results", result_file_name(static_cast<int>(p) + 1)}});
@@ -111,20 +107,13 @@ std::variant<SweepResults, std::string> read_points_list(const std::string& path
 
 } // namespace
 
-std::string point_file_name(int number)
-{
-    return numbered("point", number, "toml");
-}
-std::string result_file_name(int number)
-{
-    return numbered("result", number, "json");
-}
+std::string point_file_name(int number) { return numbered("point", number, "toml"); }
+std::string result_file_name(int number) { return numbered("result", number, "json"); }
 
 std::string shell_quoted(std::string_view text)
 {
     std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
@@ -139,8 +128,7 @@ std::vector<JobFile> point_design_files(const SweepGrid& grid)
 {
     std::vector<JobFile> files;
     for (std::size_t p = 0; p < grid.points.size(); ++p)
-        files.push_back(
-            {point_file_name(static_cast<int>(p) + 1), write_design_file(*grid.points[p].design)});
+        files.push_back({point_file_name(static_cast<int>(p) + 1), write_design_file(*grid.points[p].design)});
     return files;
 }
 
@@ -170,8 +158,7 @@ std::string job_directory_problem(const std::string& directory, const std::vecto
     if (directory.empty()) return "the empty name is not a directory";
     std::error_code error;
     const auto status = std::filesystem::status(directory, error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
-        return "is not a directory";
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) return "is not a directory";
     if (!std::filesystem::exists(status)) return {};
     for (const JobFile& file : files)
         if (std::filesystem::exists(
@@ -183,8 +170,7 @@ std::string job_directory_problem(const std::string& directory, const std::vecto
 bool is_job_file(const std::string& directory, const std::string& path)
 {
     std::error_code error;
-    const std::filesystem::path file =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    const std::filesystem::path file = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
     const std::filesystem::path root =
         std::filesystem::weakly_canonical(std::filesystem::absolute(directory, error), error);
     if (file.parent_path() != root) return false;
@@ -215,8 +201,7 @@ std::variant<SweepResults, std::vector<std::string>> collect_job(const std::stri
 {
     const std::filesystem::path root(directory);
     auto listed = read_points_list((root / job_points_file).string());
-    if (const std::string* problem = std::get_if<std::string>(&listed))
-        return std::vector<std::string>{*problem};
+    if (const std::string* problem = std::get_if<std::string>(&listed)) return std::vector<std::string>{*problem};
     SweepResults sweep = std::move(std::get<SweepResults>(listed));
     std::vector<std::string> problems;
     for (std::size_t p = 0; p < sweep.points.size(); ++p) {
@@ -242,8 +227,7 @@ std::variant<SweepResults, std::vector<std::string>> collect_job(const std::stri
             continue;
         }
         const TaskPoint point{design.text, sweep.varied, sweep.points[p].values};
-        if (const std::string problem = task_result_problem(file.text, reading.results, point);
-            !problem.empty()) {
+        if (const std::string problem = task_result_problem(file.text, reading.results, point); !problem.empty()) {
             problems.push_back(task + problem);
             continue;
         }

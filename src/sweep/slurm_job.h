@@ -13,8 +13,7 @@
 #include "results/sweep_results.h"
 #include "sweep/sweep_grid.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct JobFile {
     std::string name; // inside the job directory

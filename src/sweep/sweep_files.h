@@ -10,8 +10,7 @@
 #include "results/sweep_document.h"
 #include "results/sweep_results.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct SweepGrid;
 

@@ -11,11 +11,9 @@
 #include "sweep/design_contents.h"
 #include "sweep/unread_keys.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 const ChoiceKey* choice_key(const VariedKey& key)
 {
@@ -63,9 +61,8 @@ std::vector<std::vector<std::string>> combinations(const std::vector<Variation>&
 
 // Points that differ in their seed alone but draw the same random numbers
 // would be the same simulation twice.
-class SeedStreams
-{
-  public:
+class SeedStreams {
+public:
     explicit SeedStreams(const std::vector<VariedKey>& keys)
     {
         for (std::size_t k = 0; k < keys.size(); ++k)
@@ -78,18 +75,16 @@ class SeedStreams
         if (seed_key_ < 0) return {};
         std::vector<std::string> others = values;
         others.erase(others.begin() + seed_key_);
-        const auto [found, added] =
-            first_point_.try_emplace({seed_start(seed), others}, Point{number, values});
+        const auto [found, added] = first_point_.try_emplace({seed_start(seed), others}, Point{number, values});
         if (added) return {};
         const std::string& first_seed = found->second.values[static_cast<std::size_t>(seed_key_)];
         return "seed=" + first_seed + " (point " + std::to_string(found->second.number) +
-               ") and seed=" + values[static_cast<std::size_t>(seed_key_)] + " (point " +
-               std::to_string(number) +
+               ") and seed=" + values[static_cast<std::size_t>(seed_key_)] + " (point " + std::to_string(number) +
                ") draw the same random numbers: the generator takes a seed in single precision, so seeds "
                "less than about 16 apart may share one stream; choose seeds further apart";
     }
 
-  private:
+private:
     struct Point {
         int number;
         std::vector<std::string> values;
@@ -124,8 +119,7 @@ DesignFileContents point_contents(const DesignFileContents& base, const std::vec
 SweepGrid build_sweep_grid(const DesignFileContents& base, const std::vector<Variation>& variations)
 {
     SweepGrid grid;
-    for (const Variation& variation : variations)
-        grid.keys.push_back(variation.key);
+    for (const Variation& variation : variations) grid.keys.push_back(variation.key);
     // Why each key is not read, as long as no point reads it.
     std::vector<std::string> unread(grid.keys.size());
     std::vector<bool> read(grid.keys.size(), false);
@@ -162,15 +156,13 @@ SweepGrid build_sweep_grid(const DesignFileContents& base, const std::vector<Var
 std::string point_values_text(const std::vector<VariedKey>& keys, const std::vector<std::string>& values)
 {
     std::string text;
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        text += (k == 0 ? "" : ", ") + keys[k].name + "=" + values[k];
+    for (std::size_t k = 0; k < keys.size(); ++k) text += (k == 0 ? "" : ", ") + keys[k].name + "=" + values[k];
     return text;
 }
 
 std::string describe_refused_point(const SweepGrid& grid, const RefusedPoint& point)
 {
-    return describe("point " + std::to_string(point.number) + " (" +
-                        point_values_text(grid.keys, point.values) + ")",
+    return describe("point " + std::to_string(point.number) + " (" + point_values_text(grid.keys, point.values) + ")",
                     point.problem);
 }
 

@@ -13,8 +13,7 @@
 #include "design_files/design_file.h"
 #include "sweep/variation.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct SweepPoint {
     std::vector<std::string> values;   // one per varied key, in the order of the keys
@@ -33,7 +32,7 @@ struct SweepGrid {
     std::vector<SweepPoint> points;    // every point, in order
     std::vector<RefusedPoint> refused; // empty when every point may run
     std::string unread_key;            // the line refusing a key that no point's design reads, or empty
-    std::string shared_stream; // the line naming two points whose seeds share one random stream, or empty
+    std::string shared_stream;         // the line naming two points whose seeds share one random stream, or empty
 };
 
 /// The base design's contents with the point's values typed into its fields.

@@ -4,8 +4,7 @@
 
 #include "sweep/point_run.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 SweepOutcome run_sweep(const SweepGrid& grid, const SweepRunOptions& options)
 {
@@ -14,9 +13,7 @@ SweepOutcome run_sweep(const SweepGrid& grid, const SweepRunOptions& options)
     for (int p = 0; p < points; ++p) {
         PointRunOptions point_options{options.threads, options.diagnostics, nullptr, options.stop_requested};
         if (options.progress)
-            point_options.progress = [&, p](int done, int total) {
-                options.progress(p + 1, points, done, total);
-            };
+            point_options.progress = [&, p](int done, int total) { options.progress(p + 1, points, done, total); };
         PointRun run = simulate_design(*grid.points[static_cast<std::size_t>(p)].design, point_options);
         if (!run.simulated) {
             outcome.failed_point = p + 1;

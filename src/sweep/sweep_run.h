@@ -10,8 +10,7 @@
 #include "results/run_results.h"
 #include "sweep/sweep_grid.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 class DiagnosticSink;
 

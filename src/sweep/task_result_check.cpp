@@ -11,11 +11,9 @@
 #include "design_files/design_loading.h"
 #include "results/results_reading.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
@@ -37,8 +35,7 @@ std::string design_difference(const RunResults& results, const std::string& desi
 {
     const DesignFileReading reading = parse_design_file(design_text);
     auto design = std::make_unique<TrialDesign>();
-    if (reading.problem || load_design_contents(reading.contents, *design))
-        return "its point's design file is damaged";
+    if (reading.problem || load_design_contents(reading.contents, *design)) return "its point's design file is damaged";
     const std::vector<DesignFileValue> values = design_file_values(*design);
     if (values.size() != results.design.size()) return "it was run on another design than its point's";
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -50,8 +47,7 @@ std::string design_difference(const RunResults& results, const std::string& desi
         if (setting.section != category_name(values[i].category) || setting.key != values[i].key ||
             setting_text(setting.value) != expected)
             return "it was run on another design than its point's (" + std::string(values[i].key) + " is \"" +
-                   expected + "\" in the point's design file, \"" + setting_text(setting.value) +
-                   "\" in the result)";
+                   expected + "\" in the point's design file, \"" + setting_text(setting.value) + "\" in the result)";
     }
     return {};
 }
@@ -61,8 +57,8 @@ std::string label_difference(const RunResults& results, const TaskPoint& point)
     for (std::size_t k = 0; k < point.varied.size() && k < point.values.size(); ++k)
         for (const DesignFileSetting& setting : results.design)
             if (setting.key == point.varied[k] && setting_text(setting.value) != point.values[k])
-                return "the list of points gives " + point.varied[k] + "=" + point.values[k] +
-                       ", the result ran " + point.varied[k] + "=" + setting_text(setting.value);
+                return "the list of points gives " + point.varied[k] + "=" + point.values[k] + ", the result ran " +
+                       point.varied[k] + "=" + setting_text(setting.value);
     return {};
 }
 
@@ -78,8 +74,7 @@ std::string task_result_problem(const std::string& result_text, const Reading<Ru
     if (const std::string* problem = std::get_if<std::string>(&reading))
         return "damaged, not a results document of trialsim-batch run --json (" + *problem + ")";
     const RunResults& results = std::get<RunResults>(reading);
-    if (std::string difference = design_difference(results, point.design_text); !difference.empty())
-        return difference;
+    if (std::string difference = design_difference(results, point.design_text); !difference.empty()) return difference;
     return label_difference(results, point);
 }
 

@@ -11,8 +11,7 @@
 
 #include "results/results_reading.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct TaskPoint {
     std::string design_text;         // the point's design file, as --slurm wrote it

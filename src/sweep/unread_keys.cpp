@@ -3,11 +3,9 @@
 #include "design/design_keys.h"
 #include "design/trial_design.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 /// "method 3", and with `named` its value's name: "method 3 (Haybittle type)".
 std::string condition_text(const ChoiceCondition& condition, bool named)

@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace trialsim
-{
+namespace trialsim {
 
 struct TrialDesign;
 

@@ -9,11 +9,9 @@
 #include "design/design_keys.h"
 #include "files/one_line_text.h"
 
-namespace trialsim
-{
+namespace trialsim {
 
-namespace
-{
+namespace {
 
 // Scaled decimals stay exact integers in a double below this.
 constexpr double largest_scaled = 1e15;
@@ -27,8 +25,7 @@ std::vector<VariedKey> keys_named(std::string_view section, std::string_view nam
             keys.push_back({std::string(category_name(field.category)), std::string(field.name), false, 0});
     for (const ChoiceKey& field : choice_keys())
         if (field.name == name && (section.empty() || category_name(field.category) == section))
-            keys.push_back(
-                {std::string(category_name(field.category)), std::string(field.name), true, field.largest});
+            keys.push_back({std::string(category_name(field.category)), std::string(field.name), true, field.largest});
     return keys;
 }
 
@@ -38,12 +35,11 @@ int decimals_of(std::string_view text)
     const std::size_t exponent_at = text.find_first_of("eE");
     const std::string_view mantissa = text.substr(0, exponent_at);
     const std::size_t point = mantissa.find('.');
-    long long decimals =
-        point == std::string_view::npos ? 0 : static_cast<long long>(mantissa.size() - point - 1);
+    long long decimals = point == std::string_view::npos ? 0 : static_cast<long long>(mantissa.size() - point - 1);
     // An exponent of any length: "1e-2147483648" must not overflow.
     if (exponent_at != std::string_view::npos)
-        decimals -= std::clamp(std::strtoll(std::string(text.substr(exponent_at + 1)).c_str(), nullptr, 10),
-                               -1000LL, 1000LL);
+        decimals -=
+            std::clamp(std::strtoll(std::string(text.substr(exponent_at + 1)).c_str(), nullptr, 10), -1000LL, 1000LL);
     return static_cast<int>(std::clamp(decimals, 0LL, static_cast<long long>(most_decimals)));
 }
 
@@ -75,8 +71,7 @@ std::string decimal_text(long long scaled, int decimals)
         fraction[static_cast<std::size_t>(d)] = static_cast<char>('0' + whole % 10);
         whole /= 10;
     }
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
     std::string text = negative && magnitude != 0 ? "-" : "";
     text += std::to_string(whole);
     if (!fraction.empty()) {
@@ -92,8 +87,7 @@ std::string check_choices(const VariedKey& key, const std::vector<std::string>& 
     for (const std::string& value : values) {
         const bool digit = value.size() == 1 && value[0] >= '1' && value[0] <= '0' + key.largest;
         if (!digit)
-            return key.name + " is a choice from 1 to " + std::to_string(key.largest) + ", not \"" + value +
-                   "\"";
+            return key.name + " is a choice from 1 to " + std::to_string(key.largest) + ", not \"" + value + "\"";
     }
     return {};
 }
@@ -102,8 +96,7 @@ std::vector<std::string> split(std::string_view text, char separator)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string_view::npos;
-         at = text.find(separator, start)) {
+    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
         parts.emplace_back(text.substr(start, at - start));
         start = at + 1;
     }
@@ -155,25 +148,22 @@ std::variant<std::vector<std::string>, std::string> range_values(std::string_vie
     std::array<long long, 3> scaled{};
     for (std::size_t i = 0; i < 3; ++i) {
         const double value = std::round(numbers[i] * scale);
-        if (!(std::fabs(value) < largest_scaled))
-            return "\"" + parts[i] + "\" has too many digits for a range";
+        if (!(std::fabs(value) < largest_scaled)) return "\"" + parts[i] + "\" has too many digits for a range";
         scaled[i] = static_cast<long long>(value);
     }
     const auto [from, to, step] = scaled;
     if (step == 0 && written_as_zero(parts[2])) return std::string("the step is 0");
     // The values are written with at most most_decimals decimals.
     if (step == 0)
-        return "the step " + parts[2] + " is finer than the values can show (" +
-               std::to_string(most_decimals) + " decimals)";
+        return "the step " + parts[2] + " is finer than the values can show (" + std::to_string(most_decimals) +
+               " decimals)";
     if ((to > from && step < 0) || (to < from && step > 0))
         return "the step " + parts[2] + " leads away from " + parts[1];
     const long long count = (to - from) / step + 1;
     if (count > largest_sweep)
-        return "the range has " + std::to_string(count) + " values, more than " +
-               std::to_string(largest_sweep);
+        return "the range has " + std::to_string(count) + " values, more than " + std::to_string(largest_sweep);
     std::vector<std::string> values;
-    for (long long i = 0; i < count; ++i)
-        values.push_back(decimal_text(from + i * step, decimals));
+    for (long long i = 0; i < count; ++i) values.push_back(decimal_text(from + i * step, decimals));
     return values;
 }
 
@@ -184,8 +174,7 @@ std::variant<Variation, std::string> parse_variation(std::string_view argument)
     return parsed;
 }
 
-namespace
-{
+namespace {
 
 // The phrase may hold what was typed, control characters and all.
 std::variant<Variation, std::string> parse_variation_as_typed(std::string_view argument)
@@ -193,8 +182,7 @@ std::variant<Variation, std::string> parse_variation_as_typed(std::string_view a
     const std::string where = "--vary " + std::string(argument) + ": ";
     const std::size_t equals = argument.find('=');
     if (equals == std::string_view::npos)
-        return where +
-               "expected KEY=VALUES, e.g. accrual_rate=200:400:50 or alt_survival='0.9, 0.75, 0|0.9, 0.7, 0'";
+        return where + "expected KEY=VALUES, e.g. accrual_rate=200:400:50 or alt_survival='0.9, 0.75, 0|0.9, 0.7, 0'";
     auto key = find_varied_key(argument.substr(0, equals));
     if (const std::string* problem = std::get_if<std::string>(&key)) return where + *problem;
     Variation variation{std::get<VariedKey>(key), {}};

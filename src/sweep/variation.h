@@ -9,8 +9,7 @@
 #include <variant>
 #include <vector>
 
-namespace trialsim
-{
+namespace trialsim {
 
 /// The most points one sweep may have, over all its varied keys together.
 inline constexpr long long largest_sweep = 10000;

@@ -19,10 +19,7 @@ namespace r = resource;
 using testing_support::eventually;
 using testing_support::press_ok_in;
 
-std::string at(const ButtonRect& face)
-{
-    return std::to_string(face.x) + "," + std::to_string(face.y);
-}
+std::string at(const ButtonRect& face) { return std::to_string(face.x) + "," + std::to_string(face.y); }
 
 // Records the presentation steps the loop takes, in order, as short texts.
 class RecordingPresentation final : public Presentation {
@@ -114,9 +111,8 @@ protected:
 TEST_F(CommandLoop, StartUpDrawsTheTitleScreenThenTakesInput)
 {
     start_up(program);
-    const std::vector<std::string> expected{"open windows", "title 16", "button 1", "button 2", "button 3",
-                                            "button 4",     "button 5", "button 6", "button 7", "button 8",
-                                            "input"};
+    const std::vector<std::string> expected{"open windows", "title 16", "button 1", "button 2", "button 3", "button 4",
+                                            "button 5",     "button 6", "button 7", "button 8", "input"};
     EXPECT_EQ(presentation.steps, expected);
     EXPECT_EQ(control.simulation_busy, 0);
     EXPECT_EQ(control.results_available, 0);
@@ -135,7 +131,7 @@ TEST_F(CommandLoop, WakeUpsBeforeTheLoopRunsCollapseIntoTheLastCommand)
 
     ASSERT_EQ(dialogs.opened_dialogs().size(), 1u);
     EXPECT_EQ(dialogs.opened_dialogs()[0].template_id, r::method_dialog);
-    EXPECT_EQ(control.wakeups, 2);  // the collapsed presses, then the stop
+    EXPECT_EQ(control.wakeups, 2); // the collapsed presses, then the stop
     EXPECT_EQ(control.commands_done, 1);
 }
 
@@ -163,7 +159,7 @@ TEST_F(CommandLoop, WakeWithoutCommandDoesNothingAndARecordedCommandWaitsForTheN
 TEST_F(CommandLoop, BusyLoopLeavesThePendingCommand)
 {
     start_loop();
-    wake_command_loop(control);  // past start-up, which clears the flag
+    wake_command_loop(control); // past start-up, which clears the flag
     ASSERT_TRUE(eventually([&] { return control.wakeups == 1; }));
     control.simulation_busy = 1;
     press(1);
@@ -190,7 +186,7 @@ TEST_F(CommandLoop, ButtonRecordedDuringACommandDoesNotRunAfterIt)
     presentation.during_command = nullptr;
     EXPECT_EQ(pending_command(control).command, 0);
 
-    wake_command_loop(control);  // a right-button press
+    wake_command_loop(control); // a right-button press
     ASSERT_TRUE(eventually([&] { return control.wakeups == 2; }));
     EXPECT_EQ(control.commands_done, 1);
     EXPECT_TRUE(dialogs.opened_dialogs().empty());
@@ -214,7 +210,7 @@ TEST_F(CommandLoop, LoopReturnsWhenStopped)
 TEST_F(CommandLoop, CategoryCommandMarksTheButtonOnlyWhenConfirmed)
 {
     const std::string face = at(title_button(1).face);
-    ASSERT_TRUE(run_command(presentation, 1));  // no steps: the dialog is closed
+    ASSERT_TRUE(run_command(presentation, 1)); // no steps: the dialog is closed
     EXPECT_EQ(design.interim_complete, 0);
     const std::vector<std::string> cancelled{"label " + face + " Processing...", "unmark " + face,
                                              "label " + face + " Interim Analys Info.", "bevel " + face + " raised"};
@@ -225,9 +221,8 @@ TEST_F(CommandLoop, CategoryCommandMarksTheButtonOnlyWhenConfirmed)
     press_ok_in(dialogs, 1);
     ASSERT_TRUE(run_command(presentation, 1));
     EXPECT_EQ(design.interim_complete, 1);
-    const std::vector<std::string> confirmed{"label " + face + " Processing...", "unmark " + face,
-                                             "mark " + face, "label " + face + " Interim Analys Info.",
-                                             "bevel " + face + " raised"};
+    const std::vector<std::string> confirmed{"label " + face + " Processing...", "unmark " + face, "mark " + face,
+                                             "label " + face + " Interim Analys Info.", "bevel " + face + " raised"};
     EXPECT_EQ(presentation.steps, confirmed);
 }
 
@@ -237,8 +232,7 @@ TEST_F(CommandLoop, DefaultInputChangesNoFlagAndNoMark)
     EXPECT_FALSE(design.interim_complete || design.statistics_complete || design.boundary_complete ||
                  design.survival_complete || design.censoring_complete || design.noncompliance_complete);
     EXPECT_EQ(design.accrual_period_text.text(), "3");
-    for (const std::string& step : presentation.steps)
-        EXPECT_EQ(step.find("mark"), std::string::npos) << step;
+    for (const std::string& step : presentation.steps) EXPECT_EQ(step.find("mark"), std::string::npos) << step;
 }
 
 TEST_F(CommandLoop, SimulationWithIncompleteInputShowsTheMessageAndRunsNothing)
@@ -294,11 +288,13 @@ TEST_F(CommandLoop, RunHoldsTheReportUntilItIsShown)
 {
     confirm_every_category();
     const auto report_free = [&] {
-        return std::async(std::launch::async, [&] {
-                   const bool free = control.report_lock.try_lock();
-                   if (free) control.report_lock.unlock();
-                   return free;
-               }).get();
+        return std::async(std::launch::async,
+                          [&] {
+                              const bool free = control.report_lock.try_lock();
+                              if (free) control.report_lock.unlock();
+                              return free;
+                          })
+            .get();
     };
     std::vector<bool> free_while_running;
     presentation.during_output = [&] { free_while_running.push_back(report_free()); };
@@ -316,8 +312,7 @@ TEST_F(CommandLoop, SimulationReportsProgressUpToEveryReplicate)
     const auto progress = windows.progress();
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), (std::pair{design.num_simulations, design.num_simulations}));
-    for (std::size_t i = 1; i < progress.size(); ++i)
-        EXPECT_LT(progress[i - 1].first, progress[i].first);
+    for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_LT(progress[i - 1].first, progress[i].first);
     EXPECT_FALSE(windows.progress_shown());
 }
 

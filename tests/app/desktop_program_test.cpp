@@ -29,10 +29,8 @@
 #include "report/report_text.h"
 #include "results/program_version.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 namespace fs = std::filesystem;
 namespace r = resource;
@@ -167,39 +165,25 @@ TEST(Introduction, OkAndTheCloseBoxBothEndIt)
 
 // ---- The whole program on the headless layers ------------------------------------
 
-int batch_run(const std::vector<std::string>& args)
-{
-    return batch::testing_support::batch(args).status;
-}
+int batch_run(const std::vector<std::string>& args) { return batch::testing_support::batch(args).status; }
 
 // Runs every dialog on the headless layer and, while one is open, what the
 // GUI thread does meanwhile.
-class DialogsWithSideEffect final : public DialogLayer
-{
-  public:
+class DialogsWithSideEffect final : public DialogLayer {
+public:
     DialogsWithSideEffect(HeadlessDialogLayer& inner, std::function<void()> meanwhile)
         : inner_(inner), meanwhile_(std::move(meanwhile))
-    {
-    }
+    {}
     DialogHandle create_dialog(const DialogTemplate& layout) override { return inner_.create_dialog(layout); }
-    void set_control_text(DialogHandle d, int c, std::string_view t) override
-    {
-        inner_.set_control_text(d, c, t);
-    }
+    void set_control_text(DialogHandle d, int c, std::string_view t) override { inner_.set_control_text(d, c, t); }
     void select_radio(DialogHandle d, int c) override { inner_.select_radio(d, c); }
-    void attach_handler(DialogHandle d, int c, DialogHandler h) override
-    {
-        inner_.attach_handler(d, c, std::move(h));
-    }
+    void attach_handler(DialogHandle d, int c, DialogHandler h) override { inner_.attach_handler(d, c, std::move(h)); }
     int run_modal(DialogHandle d) override
     {
         meanwhile_();
         return inner_.run_modal(d);
     }
-    void get_control_text(DialogHandle d, int c, std::span<char> b) override
-    {
-        inner_.get_control_text(d, c, b);
-    }
+    void get_control_text(DialogHandle d, int c, std::span<char> b) override { inner_.get_control_text(d, c, b); }
     void exit_dialog(DialogHandle d, int v) override { inner_.exit_dialog(d, v); }
     void release_dialog(DialogHandle d) override { inner_.release_dialog(d); }
     MessageAnswer show_message_box(DialogHandle o, std::string_view t, std::string_view c, MessageIcon i,
@@ -208,20 +192,18 @@ class DialogsWithSideEffect final : public DialogLayer
         return inner_.show_message_box(o, t, c, i, b);
     }
 
-  private:
+private:
     HeadlessDialogLayer& inner_;
     std::function<void()> meanwhile_;
 };
 
-class DesktopProgram : public testing_support::ProgramFixture
-{
-  protected:
+class DesktopProgram : public testing_support::ProgramFixture {
+protected:
     DesktopPresentation presentation{windows, control};
     /// What the GUI thread does while a dialog is open; nothing unless a test sets it.
     std::function<void()> while_dialog_open = [] {};
     DialogsWithSideEffect hooked_dialogs{dialogs, [this] { while_dialog_open(); }};
-    CommandLoopContext program{design,  *report,        *results, generator,
-                               control, hooked_dialogs, windows,  presentation};
+    CommandLoopContext program{design, *report, *results, generator, control, hooked_dialogs, windows, presentation};
     bool started = false;
 
     void start()
@@ -289,8 +271,7 @@ TEST_F(DesktopProgram, AboutBoxGivesTheVersionAndTheLicence)
     const std::vector<HeadlessMessageBox> boxes = windows.message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "About trialsim");
-    EXPECT_TRUE(boxes[0].text.starts_with("trialsim " + std::string(program_version()) + "\n"))
-        << boxes[0].text;
+    EXPECT_TRUE(boxes[0].text.starts_with("trialsim " + std::string(program_version()) + "\n")) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find("MIT licence"), std::string::npos);
     EXPECT_EQ(boxes[0].icon, MessageIcon::information);
 }
@@ -308,12 +289,10 @@ TEST_F(DesktopProgram, FeaturePageNamesTheCommandsOfTheNewerFeatures)
     for (const HeadlessMenu& menu : windows.menus())
         for (const HeadlessMenuItem& item : menu.items)
             if (item.text != "Save as a text file..." && item.text != "Save as a bitmap file..." &&
-                item.text != "Print simulation results..." && item.text != "Exit" &&
-                !item.text.starts_with('&'))
+                item.text != "Print simulation results..." && item.text != "Exit" && !item.text.starts_with('&'))
                 commands.push_back(item.text);
     ASSERT_EQ(commands.size(), 7u);
-    for (const std::string& command : commands)
-        EXPECT_NE(boxes[0].text.find(command), std::string::npos) << command;
+    for (const std::string& command : commands) EXPECT_NE(boxes[0].text.find(command), std::string::npos) << command;
     for (const char* topic : {"trialsim-batch size", "Stop", "--stream-from", "Ctrl+C"})
         EXPECT_NE(boxes[0].text.find(topic), std::string::npos) << topic;
 }
@@ -346,15 +325,12 @@ TEST_F(DesktopProgram, RightClickAfterAConfirmedDialogDoesNotReopenIt)
     start();
     click(default_input_command);
     press_ok_in(dialogs, 1);
-    while_dialog_open = [&] {
-        windows.inject_mouse(title_unit, MouseEvent::left_up, face.x + 1, face.y + 1);
-    };
+    while_dialog_open = [&] { windows.inject_mouse(title_unit, MouseEvent::left_up, face.x + 1, face.y + 1); };
     windows.inject_mouse(title_unit, MouseEvent::left_down, face.x + 1, face.y + 1);
     ASSERT_TRUE(eventually([&] { return control.commands_done == 2; }));
     ASSERT_EQ(design.interim_complete, 1);
 
-    const MouseEvent right_clicks[] = {MouseEvent::right_down, MouseEvent::right_double_click,
-                                       MouseEvent::right_down};
+    const MouseEvent right_clicks[] = {MouseEvent::right_down, MouseEvent::right_double_click, MouseEvent::right_down};
     for (const MouseEvent event : right_clicks) {
         const int wakeups = control.wakeups;
         windows.inject_mouse(title_unit, event, 5, 5);
@@ -386,8 +362,7 @@ TEST_F(DesktopProgram, BitmapAndPrintAreRefusedDuringARun)
     EXPECT_EQ(boxes[0].caption, "Writing Error");
     EXPECT_EQ(boxes[1].text, "Not printing, simulation is in progress... ");
     EXPECT_EQ(boxes[1].caption, "Printing Error");
-    for (const HeadlessMessageBox& box : boxes)
-        EXPECT_EQ(box.icon, MessageIcon::stop);
+    for (const HeadlessMessageBox& box : boxes) EXPECT_EQ(box.icon, MessageIcon::stop);
 
     control.simulation_busy = 0;
     windows.choose_menu_item(0, bitmap_item);
@@ -424,8 +399,7 @@ TEST_F(DesktopProgram, StoppedRunReportsTheSimulationsDone)
                             std::to_string(design.num_simulations) + " simulations.");
     ASSERT_NE(std::next(stopped), records.end());
     const std::string count = std::to_string(done);
-    EXPECT_EQ(*std::next(stopped),
-              " The number of simulations =" + std::string(9 - count.size(), ' ') + count);
+    EXPECT_EQ(*std::next(stopped), " The number of simulations =" + std::string(9 - count.size(), ' ') + count);
     EXPECT_TRUE(marked(simulation_command));
     EXPECT_EQ(control.results_available, 1);
 
@@ -474,8 +448,7 @@ TEST_F(DesktopProgram, ExitAsksBeforeEndingARunInProgress)
     windows.answer_close_question(false);
     windows.request_close();
     EXPECT_FALSE(windows.frame_closed());
-    EXPECT_EQ(windows.close_questions(),
-              (std::vector<std::string>(2, std::string(run_in_progress_exit_question))));
+    EXPECT_EQ(windows.close_questions(), (std::vector<std::string>(2, std::string(run_in_progress_exit_question))));
     control.simulation_busy = 0;
     windows.request_close();
     EXPECT_TRUE(windows.frame_closed());
@@ -540,16 +513,13 @@ TEST_F(DesktopProgram, DefaultInputEveryCategorySimulationSaveAndExit)
 } // namespace
 } // namespace trialsim
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 // ---- Design files ------------------------------------------------------------------
 
-class DesktopDesignFiles : public DesktopProgram
-{
-  protected:
+class DesktopDesignFiles : public DesktopProgram {
+protected:
     static constexpr int open_item = 4;
     static constexpr int save_item = 5;
     ScratchDirectory scratch;
@@ -589,8 +559,7 @@ TEST_F(DesktopDesignFiles, OpenMarksEveryCategorySaveRoundTripsAndRunsAsTheBatch
     choose_with_file(open_item, write("in.toml", text));
     EXPECT_TRUE(windows.message_boxes().empty()) << windows.message_boxes().front().text;
     EXPECT_TRUE(dialogs.opened_dialogs().empty()) << "confirmed without showing a dialog";
-    for (int k = 1; k <= 6; ++k)
-        EXPECT_TRUE(marked(k)) << "button " << k;
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(marked(k)) << "button " << k;
     EXPECT_EQ(design.num_simulations, 40);
 
     const std::string saved = (directory / "saved.toml").string();
@@ -685,10 +654,7 @@ struct RefusedDesignCase {
     const char* problem; // the message box's text after "FILE: "
 };
 
-class DesktopRefusedDesign : public DesktopDesignFiles,
-                             public ::testing::WithParamInterface<RefusedDesignCase>
-{
-};
+class DesktopRefusedDesign : public DesktopDesignFiles, public ::testing::WithParamInterface<RefusedDesignCase> {};
 
 // A refused field is named in one message box and leaves the design, its
 // texts and its marks as they were: nothing of the file is taken.
@@ -702,8 +668,7 @@ TEST_P(DesktopRefusedDesign, NamesTheFieldAndChangesNothing)
     const std::string before = write_design_file(design);
 
     std::string bad = default_design_text();
-    bad.replace(bad.find(GetParam().replaced), std::string(GetParam().replaced).size(),
-                GetParam().replacement);
+    bad.replace(bad.find(GetParam().replaced), std::string(GetParam().replaced).size(), GetParam().replacement);
     const std::string path = write("bad.toml", bad);
     choose_with_file(open_item, path);
     ASSERT_EQ(windows.message_boxes().size(), 1u);
@@ -711,8 +676,7 @@ TEST_P(DesktopRefusedDesign, NamesTheFieldAndChangesNothing)
     EXPECT_EQ(windows.message_boxes()[0].caption, "Open Design");
     EXPECT_EQ(write_design_file(design), before);
     EXPECT_EQ(design.num_simulations, 30);
-    for (int k = 1; k <= 6; ++k)
-        EXPECT_TRUE(marked(k)) << "button " << k;
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(marked(k)) << "button " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(

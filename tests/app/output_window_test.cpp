@@ -20,8 +20,7 @@ protected:
     void lines(std::initializer_list<std::string_view> texts)
     {
         begin_report(*report);
-        for (std::string_view text : texts)
-            store_line(*report, next_line(*report), text);
+        for (std::string_view text : texts) store_line(*report, next_line(*report), text);
     }
 };
 

@@ -17,16 +17,13 @@
 #include "results/results_reading.h"
 #include "sweep/sweep_files.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 using testing_support::ProgramFixture;
 
-class PowerCurve : public ProgramFixture
-{
-  protected:
+class PowerCurve : public ProgramFixture {
+protected:
     // The default design confirmed in its six dialogs, as the user leaves it.
     void confirm_default_design(Presentation& presentation)
     {
@@ -64,8 +61,7 @@ struct ShownLines : Presentation {
     bool show_report(const SimulationReport& shown) override
     {
         lines.clear();
-        for (int i = 1; i <= shown.line_count; ++i)
-            lines.emplace_back(report_line(shown, i));
+        for (int i = 1; i <= shown.line_count; ++i) lines.emplace_back(report_line(shown, i));
         return true;
     }
 };
@@ -148,10 +144,9 @@ TEST_F(PowerCurve, RefusedPointsAreShownAndNothingRuns)
     CommandLoopContext program = context(presentation);
     ASSERT_TRUE(handle_command(program, {power_curve_command, {}}));
     ASSERT_EQ(windows.message_boxes().size(), 1u);
-    EXPECT_EQ(windows.message_boxes().back().text.rfind(
-                  "2 of 3 points are refused; nothing is simulated:\n"
-                  "point 2 (accrual_rate=2500): [interim_analysis] accrual_rate",
-                  0),
+    EXPECT_EQ(windows.message_boxes().back().text.rfind("2 of 3 points are refused; nothing is simulated:\n"
+                                                        "point 2 (accrual_rate=2500): [interim_analysis] accrual_rate",
+                                                        0),
               0u)
         << windows.message_boxes().back().text;
     EXPECT_TRUE(windows.progress().empty());
@@ -162,9 +157,8 @@ TEST_F(PowerCurve, RefusedPointsAreShownAndNothingRuns)
 TEST_F(PowerCurve, PointlessCurvesAreRefusedWithTheSweepsReason)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"haybittle_b=2|3",
-         "haybittle_b is not read by the design of any point: only method 3 (Haybittle type) "
-         "reads it; every point would be the same design"},
+        {"haybittle_b=2|3", "haybittle_b is not read by the design of any point: only method 3 (Haybittle type) "
+                            "reads it; every point would be the same design"},
         {"error_spending=0.01, 0.04|0.02, 0.03", "error_spending is not read by the design of any point: "
                                                  "only method 1 (Slud and Wei) reads it; every "
                                                  "point would be the same design"},

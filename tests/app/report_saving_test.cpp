@@ -14,10 +14,8 @@
 #include "platform/headless/headless_window_layer.h"
 #include "report/simulation_report.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -29,14 +27,10 @@ std::string contents(const fs::path& path)
     return text.str();
 }
 
-void write(const fs::path& path, std::string_view text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void write(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
 
-class ReportSaving : public ::testing::Test
-{
-  protected:
+class ReportSaving : public ::testing::Test {
+protected:
     HeadlessWindowLayer windows;
     ControlState control;
     std::unique_ptr<SimulationReport> report = std::make_unique<SimulationReport>();
@@ -47,8 +41,7 @@ class ReportSaving : public ::testing::Test
     void lines(std::initializer_list<std::string_view> texts)
     {
         begin_report(*report);
-        for (std::string_view text : texts)
-            store_line(*report, next_line(*report), text);
+        for (std::string_view text : texts) store_line(*report, next_line(*report), text);
         control.results_available = 1;
     }
 
@@ -62,10 +55,8 @@ class ReportSaving : public ::testing::Test
     {
         const auto boxes = windows.message_boxes();
         if (boxes.size() != 1) return ::testing::AssertionFailure() << boxes.size() << " message boxes";
-        if (boxes[0].text != text || boxes[0].caption != "Writing Error" ||
-            boxes[0].icon != MessageIcon::stop)
-            return ::testing::AssertionFailure()
-                   << "shown \"" << boxes[0].text << "\" / \"" << boxes[0].caption << '"';
+        if (boxes[0].text != text || boxes[0].caption != "Writing Error" || boxes[0].icon != MessageIcon::stop)
+            return ::testing::AssertionFailure() << "shown \"" << boxes[0].text << "\" / \"" << boxes[0].caption << '"';
         return ::testing::AssertionSuccess();
     }
 };
@@ -123,9 +114,7 @@ const RefusalCase refusal_cases[] = {
     {"during_a_later_run", 1, 1, SaveOutcome::run_in_progress, run_in_progress},
 };
 
-class NothingToSave : public ReportSaving, public ::testing::WithParamInterface<RefusalCase>
-{
-};
+class NothingToSave : public ReportSaving, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(NothingToSave, IsSaidBeforeTheChooserAndNoFileIsTouched)
 {

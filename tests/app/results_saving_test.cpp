@@ -21,10 +21,8 @@
 #include "results/results_json.h"
 #include "results/run_results.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -36,9 +34,8 @@ std::string contents(const fs::path& path)
     return text.str();
 }
 
-class ResultsSaving : public ::testing::Test
-{
-  protected:
+class ResultsSaving : public ::testing::Test {
+protected:
     HeadlessWindowLayer windows;
     ControlState control;
     std::unique_ptr<SimulationResults> results = std::make_unique<SimulationResults>();
@@ -71,8 +68,7 @@ class ResultsSaving : public ::testing::Test
         const auto boxes = windows.message_boxes();
         if (boxes.size() != 1) return ::testing::AssertionFailure() << boxes.size() << " message boxes";
         if (boxes[0].text != text || boxes[0].caption != "Save Results" || boxes[0].icon != icon)
-            return ::testing::AssertionFailure()
-                   << "shown \"" << boxes[0].text << "\" / \"" << boxes[0].caption << '"';
+            return ::testing::AssertionFailure() << "shown \"" << boxes[0].text << "\" / \"" << boxes[0].caption << '"';
         return ::testing::AssertionSuccess();
     }
 };
@@ -81,8 +77,7 @@ class ResultsSaving : public ::testing::Test
 TEST_F(ResultsSaving, BeforeAnyRunSaysThereIsNothingToSaveYet)
 {
     EXPECT_EQ(save_to(directory / "r.json"), ResultsSaveOutcome::no_results);
-    EXPECT_TRUE(
-        shown_only("There are no results to save yet: run a simulation first.", MessageIcon::information));
+    EXPECT_TRUE(shown_only("There are no results to save yet: run a simulation first.", MessageIcon::information));
     EXPECT_TRUE(windows.file_choices().empty());
     EXPECT_FALSE(fs::exists(directory / "r.json"));
 }
@@ -160,8 +155,7 @@ TEST_F(ResultsSaving, FailedWriteIsShownAndLeavesNothingBehind)
     EXPECT_EQ(save_to(file), ResultsSaveOutcome::write_failed);
     const auto boxes = windows.message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              "The results file cannot be written.\n" + file.string() + ": No such file or directory");
+    EXPECT_EQ(boxes[0].text, "The results file cannot be written.\n" + file.string() + ": No such file or directory");
     EXPECT_EQ(boxes[0].icon, MessageIcon::stop);
     EXPECT_TRUE(fs::is_empty(directory));
 }

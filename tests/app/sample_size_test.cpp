@@ -18,10 +18,8 @@
 #include "design_files/design_file.h"
 #include "report/simulation_report.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ProgramFixture;
@@ -39,8 +37,7 @@ std::vector<std::string> split_lines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(latin1_text(line));
+    for (std::string line; std::getline(in, line);) lines.push_back(latin1_text(line));
     return lines;
 }
 
@@ -50,8 +47,7 @@ struct ShownLines : Presentation {
     bool show_report(const SimulationReport& shown) override
     {
         lines.clear();
-        for (int i = 1; i <= shown.line_count; ++i)
-            lines.emplace_back(report_line(shown, i));
+        for (int i = 1; i <= shown.line_count; ++i) lines.emplace_back(report_line(shown, i));
         return true;
     }
 };
@@ -67,10 +63,9 @@ struct TypedSearch {
     std::vector<std::string> options;
 };
 
-class SampleSize : public ProgramFixture
-{
-  protected:
-    ScratchDirectory scratch;  // each test process its own: the cases run in parallel
+class SampleSize : public ProgramFixture {
+protected:
+    ScratchDirectory scratch; // each test process its own: the cases run in parallel
     fs::path design_path = scratch.path() / "design.toml";
     ShownLines shown;
 
@@ -114,9 +109,7 @@ class SampleSize : public ProgramFixture
     }
 };
 
-class SampleSizeAnswer : public SampleSize, public ::testing::WithParamInterface<TypedSearch>
-{
-};
+class SampleSizeAnswer : public SampleSize, public ::testing::WithParamInterface<TypedSearch> {};
 
 // The output window shows what the batch tool prints for the same design
 // file and options, line for line; the design's own run report is not there
@@ -148,14 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   "",
                                   "",
                                   {"--target-power", "0.7", "--statistic", "2", "--over", "analysis_times"}},
-                      TypedSearch{
-                          "PeriodWithinBounds",
-                          " 0.75 ",
-                          "1",
-                          size_period_radio,
-                          "1",
-                          "6",
-                          {"--target-power", "0.75", "--over", "accrual_period", "--min", "1", "--max", "6"}},
+                      TypedSearch{"PeriodWithinBounds",
+                                  " 0.75 ",
+                                  "1",
+                                  size_period_radio,
+                                  "1",
+                                  "6",
+                                  {"--target-power", "0.75", "--over", "accrual_period", "--min", "1", "--max", "6"}},
                       // The batch tool exits with 3 here, and still prints why no value is claimed.
                       TypedSearch{"UnreachableTarget",
                                   "0.95",
@@ -279,8 +271,7 @@ TEST_F(SampleSize, StopEndsTheSearch)
     EXPECT_EQ(control.simulation_busy, 0);
     EXPECT_FALSE(windows.progress_shown());
     ASSERT_EQ(shown.lines.size(), 1u);
-    EXPECT_EQ(shown.lines[0],
-              "Stopped: the sample-size search ended after 0 simulated points; no value is claimed.");
+    EXPECT_EQ(shown.lines[0], "Stopped: the sample-size search ended after 0 simulated points; no value is claimed.");
 }
 
 } // namespace

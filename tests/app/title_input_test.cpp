@@ -25,9 +25,8 @@ Point centre_of(int command)
     return {f.x + f.width / 2, f.y + f.height / 2};
 }
 
-class TitleMouse : public ::testing::Test
-{
-  public:
+class TitleMouse : public ::testing::Test {
+public:
     ControlState control;
     HeadlessWindowLayer windows;
     TitleInput input{control, windows};
@@ -51,7 +50,7 @@ class TitleMouse : public ::testing::Test
     {
         const auto drawn = windows.drawing();
         if (drawn.empty() || drawn.front().kind != Kind::line) return std::nullopt;
-        return std::pair{drawn.front().colour, drawn.front().x1 + 1};  // x - 1 of the face
+        return std::pair{drawn.front().colour, drawn.front().x1 + 1}; // x - 1 of the face
     }
 };
 
@@ -72,7 +71,7 @@ TEST_F(TitleMouse, ReleaseOutsideEveryButtonRaisesThePressedOneAgain)
     mouse(MouseEvent::left_up, {5, 5});
     EXPECT_EQ(first_bevel(), (std::pair{15, title_button(3).face.x}));
     EXPECT_EQ(input.button_pressed, 0);
-    EXPECT_EQ(pending_command(control).command, 3);  // the command still runs
+    EXPECT_EQ(pending_command(control).command, 3); // the command still runs
 }
 
 TEST_F(TitleMouse, PressOutsideEveryButtonDrawsAndWakesNothing)
@@ -139,7 +138,7 @@ TEST_F(TitleMouse, RunStartingWhileThePressWaitsToDrawOnlyMovesTheFocus)
     auto press = std::async(std::launch::async, [&] { mouse(MouseEvent::left_down, centre_of(2)); });
     control.simulation_busy = 1;
     const bool returned = press.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    run.unlock();  // lets a handler that waited for the run finish, so that the test ends
+    run.unlock(); // lets a handler that waited for the run finish, so that the test ends
     press.wait();
     ASSERT_TRUE(returned) << "the press waited for the run";
     EXPECT_EQ(windows.front_unit(), title_unit);
@@ -153,7 +152,7 @@ TEST_F(TitleMouse, RunStartingWhileThePressWaitsToDrawOnlyMovesTheFocus)
 struct KeyCase {
     KeyMessage key;
     KeyFilterResult::Kind kind;
-    int button;  // the button clicked at its centre; 0 for none
+    int button; // the button clicked at its centre; 0 for none
     MouseEvent event;
 };
 
@@ -173,7 +172,7 @@ TEST(TitleKeys, DigitsClickTheirButtonAndEnterClicksSimulation)
         {{KeyAction::up, '7'}, R::drop, 0, {}}, // one release per press
         {{KeyAction::down, key_enter}, R::mouse, 7, MouseEvent::left_down},
         {{KeyAction::up, key_enter}, R::mouse, 7, MouseEvent::left_up},
-        {{KeyAction::down, '2', true}, R::drop, 0, {}},  // held down: no second press
+        {{KeyAction::down, '2', true}, R::drop, 0, {}}, // held down: no second press
         {{KeyAction::down, '9'}, R::pass, 0, {}},
         {{KeyAction::down, '0'}, R::pass, 0, {}},
         {{KeyAction::down, key_other}, R::pass, 0, {}},

@@ -28,27 +28,25 @@ DrawnItem fill(int colour, int x1, int y1, int x2, int y2)
 DrawnItem text(int colour, std::string_view font, int x, int y, std::string_view shown)
 {
     const FontRequest request = *parse_font_request(font);
-    return {Kind::text, title_unit, colour, x, y, x + headless_text_width(request, shown), y + request.height,
-            std::string(shown), std::string(font)};
+    return {Kind::text,         title_unit,         colour,           x, y, x + headless_text_width(request, shown),
+            y + request.height, std::string(shown), std::string(font)};
 }
 
 // ---- Hit test ----------------------------------------------------------------
 
 struct HitCase {
     const char* where;
-    int dx;  // offset from the face's left edge (negative) or right edge (positive)
-    int dy;  // offset from the face's top edge (negative) or bottom edge (positive)
+    int dx; // offset from the face's left edge (negative) or right edge (positive)
+    int dy; // offset from the face's top edge (negative) or bottom edge (positive)
     bool hit;
 };
 
 // The face widened by exactly three pixels on every side is the target.
 constexpr HitCase hit_cases[] = {
-    {"three left", -3, 0, true},       {"four left", -4, 0, false},
-    {"three right", 3, 0, true},       {"four right", 4, 0, false},
-    {"three above", 0, -3, true},      {"four above", 0, -4, false},
-    {"three below", 0, 3, true},       {"four below", 0, 4, false},
-    {"outer corner", -3, -3, true},    {"past the corner", -4, -3, false},
-    {"lower right corner", 3, 3, true}, {"past lower right", 3, 4, false},
+    {"three left", -3, 0, true},        {"four left", -4, 0, false},        {"three right", 3, 0, true},
+    {"four right", 4, 0, false},        {"three above", 0, -3, true},       {"four above", 0, -4, false},
+    {"three below", 0, 3, true},        {"four below", 0, 4, false},        {"outer corner", -3, -3, true},
+    {"past the corner", -4, -3, false}, {"lower right corner", 3, 3, true}, {"past lower right", 3, 4, false},
 };
 
 TEST(HitTest, FaceWidenedByThreePixelsOnEverySide)
@@ -79,7 +77,7 @@ TEST(HitTest, MissWritesNothing)
 TEST(TitleDrawing, CentringTruncatesTowardsZero)
 {
     EXPECT_EQ(centred_x(580, 497), 41);
-    EXPECT_EQ(centred_x(580, 601), -10);  // -21 / 2: a wide text is clipped on the left
+    EXPECT_EQ(centred_x(580, 601), -10); // -21 / 2: a wide text is clipped on the left
     EXPECT_EQ(centred_x(580, 580), 0);
 }
 
@@ -104,10 +102,14 @@ TEST(TitleDrawing, FiveLinesCentredIn580Pixels)
 std::vector<DrawnItem> bevel(const ButtonRect& f, int light, int dark)
 {
     const int x = f.x, y = f.y, w = f.width, h = f.height;
-    return {line(light, x - 1, y - 1, x - 1, y + h),     line(light, x - 1, y - 1, x + w, y - 1),
-            line(light, x - 2, y - 2, x - 2, y + h + 1), line(light, x - 2, y - 2, x + w + 1, y - 2),
-            line(dark, x - 1, y + h + 1, x + w, y + h + 1), line(dark, x - 2, y + h + 2, x + w, y + h + 2),
-            line(dark, x + w + 1, y - 1, x + w + 1, y + h + 2), line(dark, x + w + 2, y - 2, x + w + 2, y + h + 2)};
+    return {line(light, x - 1, y - 1, x - 1, y + h),
+            line(light, x - 1, y - 1, x + w, y - 1),
+            line(light, x - 2, y - 2, x - 2, y + h + 1),
+            line(light, x - 2, y - 2, x + w + 1, y - 2),
+            line(dark, x - 1, y + h + 1, x + w, y + h + 1),
+            line(dark, x - 2, y + h + 2, x + w, y + h + 2),
+            line(dark, x + w + 1, y - 1, x + w + 1, y + h + 2),
+            line(dark, x + w + 2, y - 2, x + w + 2, y + h + 2)};
 }
 
 // Face, raised bevel, outline with cut corners, label centred on the face.
@@ -118,8 +120,7 @@ TEST(TitleDrawing, WholeButtonOfEveryEntry)
         const ButtonRect& f = button.face;
         const int x = f.x, y = f.y, w = f.width, h = f.height;
         std::vector<DrawnItem> expected{fill(7, x, y, x + w, y + h)};
-        for (const DrawnItem& item : bevel(f, 15, 8))
-            expected.push_back(item);
+        for (const DrawnItem& item : bevel(f, 15, 8)) expected.push_back(item);
         for (const DrawnItem& item :
              {line(0, x - 2, y - 3, x + w + 2, y - 3), line(0, x - 3, y - 2, x - 3, y + h + 2),
               line(0, x - 2, y + h + 3, x + w + 2, y + h + 3), line(0, x + w + 3, y - 2, x + w + 3, y + h + 2)})
@@ -145,7 +146,7 @@ TEST(TitleDrawing, PressedBevelSwapsLightAndDark)
 TEST(TitleDrawing, LabelLosesItsTrailingBlanks)
 {
     HeadlessWindowLayer windows;
-    const ButtonRect& face = title_button(8).face;  // x 238, width 100: centre 288
+    const ButtonRect& face = title_button(8).face; // x 238, width 100: centre 288
     draw_button_label(windows, face, "Processing...   ");
     const auto drawn = windows.drawing();
     ASSERT_EQ(drawn.size(), 2u);
@@ -155,7 +156,7 @@ TEST(TitleDrawing, LabelLosesItsTrailingBlanks)
 
 TEST(TitleDrawing, CompletionMarkAndItsClearing)
 {
-    const ButtonRect& face = title_button(4).face;  // 56, 280, 122 x 16
+    const ButtonRect& face = title_button(4).face; // 56, 280, 122 x 16
     HeadlessWindowLayer windows;
     draw_completion_mark(windows, face);
     clear_completion_mark(windows, face);

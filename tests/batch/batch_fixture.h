@@ -13,8 +13,7 @@
 #include "batch/command.h"
 #include "files/scratch_directory.h"
 
-namespace trialsim::batch::testing_support
-{
+namespace trialsim::batch::testing_support {
 
 struct Outcome {
     int status = -1;
@@ -29,8 +28,7 @@ inline Outcome batch(const std::vector<std::string>& args, bool terminal = false
     std::ostringstream out;
     std::ostringstream err;
     std::vector<const char*> argv{"trialsim-batch"};
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
     Outcome outcome;
     outcome.status = run_batch(static_cast<int>(argv.size()), argv.data(), {out, err}, terminal);
     outcome.out = out.str();
@@ -40,9 +38,8 @@ inline Outcome batch(const std::vector<std::string>& args, bool terminal = false
 
 using TextChanges = std::vector<std::pair<std::string, std::string>>;
 
-class DesignFileFixture : public ::testing::Test
-{
-  protected:
+class DesignFileFixture : public ::testing::Test {
+protected:
     std::string write_file(const std::string& name, const std::string& text) const
     {
         return scratch_.write(name, text);

@@ -29,10 +29,9 @@ TEST(BoundaryTableOutput, PrintsAHeaderAndOneRowPerAnalysis)
     table.rows[1].error_spent = false;
     std::ostringstream out;
     print_boundary_table(out, table);
-    EXPECT_EQ(out.str(),
-              "  k     information    fraction  cumulative error    boundary\n"
-              "  1               1    0.500000                 -    2.800000\n"
-              "  2               2    1.000000              0.05    1.980000\n");
+    EXPECT_EQ(out.str(), "  k     information    fraction  cumulative error    boundary\n"
+                         "  1               1    0.500000                 -    2.800000\n"
+                         "  2               2    1.000000              0.05    1.980000\n");
 }
 
 TEST(BoundaryTableOutput, ASoundTableCanBePrinted)
@@ -62,21 +61,25 @@ TEST_P(UnprintableValue, IsNamedWithItsAnalysis)
     EXPECT_EQ(unprintable_value(table, 0.05f), std::optional<std::string>(GetParam().message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UnprintableValue, ::testing::Values(
-    Fault{"NegativeBoundary", [](BoundaryTable& spoilt) { spoilt.rows[2].boundary = -0.25f; },
-          "analysis 2: the boundary came out as -0.25"},
-    Fault{"NaNBoundary", [](BoundaryTable& spoilt) { spoilt.rows[1].boundary = nan; }, "analysis 1: the boundary came out as nan"},
-    Fault{"InfiniteBoundary", [](BoundaryTable& spoilt) { spoilt.rows[1].boundary = inf; },
-          "analysis 1: the boundary came out as inf"},
-    Fault{"ErrorAboveAlpha", [](BoundaryTable& spoilt) { spoilt.rows[1].cumulative_error = 0.0500001f; },
-          "analysis 1: the cumulative error came out as 0.0500001, outside 0 to --alpha 0.05"},
-    Fault{"NegativeError", [](BoundaryTable& spoilt) { spoilt.rows[1].cumulative_error = -0.001f; },
-          "analysis 1: the cumulative error came out as -0.001, outside 0 to --alpha 0.05"},
-    Fault{"NaNError", [](BoundaryTable& spoilt) { spoilt.rows[2].cumulative_error = nan; },
-          "analysis 2: the cumulative error came out as nan, outside 0 to --alpha 0.05"},
-    Fault{"InfiniteInformation", [](BoundaryTable& spoilt) { spoilt.rows[2].information = inf; },
-          "analysis 2: the information came out as inf"},
-    Fault{"NaNFraction", [](BoundaryTable& spoilt) { spoilt.rows[2].fraction = nan; }, "analysis 2: the fraction came out as nan"}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnprintableValue,
+    ::testing::Values(Fault{"NegativeBoundary", [](BoundaryTable& spoilt) { spoilt.rows[2].boundary = -0.25f; },
+                            "analysis 2: the boundary came out as -0.25"},
+                      Fault{"NaNBoundary", [](BoundaryTable& spoilt) { spoilt.rows[1].boundary = nan; },
+                            "analysis 1: the boundary came out as nan"},
+                      Fault{"InfiniteBoundary", [](BoundaryTable& spoilt) { spoilt.rows[1].boundary = inf; },
+                            "analysis 1: the boundary came out as inf"},
+                      Fault{"ErrorAboveAlpha",
+                            [](BoundaryTable& spoilt) { spoilt.rows[1].cumulative_error = 0.0500001f; },
+                            "analysis 1: the cumulative error came out as 0.0500001, outside 0 to --alpha 0.05"},
+                      Fault{"NegativeError", [](BoundaryTable& spoilt) { spoilt.rows[1].cumulative_error = -0.001f; },
+                            "analysis 1: the cumulative error came out as -0.001, outside 0 to --alpha 0.05"},
+                      Fault{"NaNError", [](BoundaryTable& spoilt) { spoilt.rows[2].cumulative_error = nan; },
+                            "analysis 2: the cumulative error came out as nan, outside 0 to --alpha 0.05"},
+                      Fault{"InfiniteInformation", [](BoundaryTable& spoilt) { spoilt.rows[2].information = inf; },
+                            "analysis 2: the information came out as inf"},
+                      Fault{"NaNFraction", [](BoundaryTable& spoilt) { spoilt.rows[2].fraction = nan; },
+                            "analysis 2: the fraction came out as nan"}),
     [](const auto& test) { return test.param.name; });
 
 } // namespace

@@ -18,10 +18,8 @@
 #include "engine/run_messages.h"
 #include "report/diagnostics.h"
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
 using testing_support::Outcome;
 
@@ -59,8 +57,7 @@ std::vector<Row> rows_of(const std::string& out)
 int line_count(const std::string& text)
 {
     int count = 0;
-    for (const char c : text)
-        count += c == '\n' ? 1 : 0;
+    for (const char c : text) count += c == '\n' ? 1 : 0;
     return count;
 }
 
@@ -69,9 +66,7 @@ struct RpactCase {
     std::array<double, 5> boundaries;
 };
 
-class RpactReference : public ::testing::TestWithParam<RpactCase>
-{
-};
+class RpactReference : public ::testing::TestWithParam<RpactCase> {};
 
 // rpact 3.3.4: getDesignGroupSequential(kMax = 5, alpha = 0.025, sided = 1,
 // typeOfDesign = "asUser", informationRates = (1:5) / 5, userAlphaSpending =
@@ -82,8 +77,8 @@ class RpactReference : public ::testing::TestWithParam<RpactCase>
 // Fleming, first look) and 5.3e-5 (Pocock).
 TEST_P(RpactReference, UseFunctionBoundariesAgree)
 {
-    const Outcome outcome = run({"--alpha", "0.05", "--sides", "2", "--info", "1,2,3,4,5", "--use-function",
-                                 GetParam().use_function});
+    const Outcome outcome =
+        run({"--alpha", "0.05", "--sides", "2", "--info", "1,2,3,4,5", "--use-function", GetParam().use_function});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     const std::vector<Row> rows = rows_of(outcome.out);
@@ -93,8 +88,7 @@ TEST_P(RpactReference, UseFunctionBoundariesAgree)
         EXPECT_EQ(row.k, k);
         EXPECT_EQ(row.information, k);
         EXPECT_NEAR(row.fraction, k / 5.0, 1e-6);
-        EXPECT_NEAR(row.boundary, GetParam().boundaries[static_cast<std::size_t>(k - 1)], 0.01)
-            << "analysis " << k;
+        EXPECT_NEAR(row.boundary, GetParam().boundaries[static_cast<std::size_t>(k - 1)], 0.01) << "analysis " << k;
     }
     EXPECT_EQ(rows[4].cumulative_error, "0.05");
 }
@@ -120,21 +114,18 @@ TEST(BoundsCommand, LastBoundaryHoldsTheErrorWhenInformationStopsGrowing)
         {"3,3,3", 1.959964, 1e-3},
     };
     for (const Case& c : cases) {
-        const Outcome outcome =
-            run({"--alpha", "0.05", "--sides", "2", "--info", c.info, "--use-function", "obf"});
+        const Outcome outcome = run({"--alpha", "0.05", "--sides", "2", "--info", c.info, "--use-function", "obf"});
         ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
         const std::vector<Row> rows = rows_of(outcome.out);
         ASSERT_FALSE(rows.empty());
         EXPECT_NEAR(rows.back().boundary, c.last_boundary, c.tolerance) << c.info;
-        for (const Row& row : rows)
-            EXPECT_GE(row.boundary, 1.959) << c.info << ", analysis " << row.k;
+        for (const Row& row : rows) EXPECT_GE(row.boundary, 1.959) << c.info << ", analysis " << row.k;
     }
 }
 
 TEST(BoundsCommand, PrintsWhatTheBoundaryUpdateComputes)
 {
-    const Outcome outcome =
-        run({"--alpha", "0.05", "--info", "2,3.5,5,8", "--use-function", "siegmund", "--b", "2.9"});
+    const Outcome outcome = run({"--alpha", "0.05", "--info", "2,3.5,5,8", "--use-function", "siegmund", "--b", "2.9"});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     const std::vector<Row> rows = rows_of(outcome.out);
     ASSERT_EQ(rows.size(), 4u);
@@ -186,8 +177,7 @@ TEST(BoundsCommand, ErrorSpendingUsesTheRunningSums)
     EXPECT_EQ(rows[2].cumulative_error, "0.05");
     EXPECT_NEAR(rows[0].boundary, 2.5758293, 2e-5); // z(1 - 0.005), single precision
     // Double-precision integration: the method's 1e-4.
-    EXPECT_NEAR(rows[1].boundary, reference::last_boundary({1.0 / 3, 2.0 / 3}, {2.5758293, 0.0}, 0.025),
-                1e-4);
+    EXPECT_NEAR(rows[1].boundary, reference::last_boundary({1.0 / 3, 2.0 / 3}, {2.5758293, 0.0}, 0.025), 1e-4);
 }
 
 // Twelve errors that add up to alpha in decimal come out a unit of single
@@ -195,8 +185,8 @@ TEST(BoundsCommand, ErrorSpendingUsesTheRunningSums)
 // alpha, and the table is printed.
 TEST(BoundsCommand, ASludWeiListThatAddsUpToAlphaIsPrinted)
 {
-    const Outcome outcome = run({"--alpha", "0.025", "--sides", "1", "--info", "1,2,3,4,5,6,7,8,9,10,11,12",
-                                 "--errors", ".001,.001,.001,.002,.002,.002,.002,.002,.003,.003,.003,.003"});
+    const Outcome outcome = run({"--alpha", "0.025", "--sides", "1", "--info", "1,2,3,4,5,6,7,8,9,10,11,12", "--errors",
+                                 ".001,.001,.001,.002,.002,.002,.002,.002,.003,.003,.003,.003"});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_EQ(rows_of(outcome.out).size(), 12u);
 }
@@ -212,8 +202,7 @@ TEST(BoundsCommand, HaybittleHoldsBAndSpendsTheRestAtTheEnd)
     EXPECT_EQ(rows[0].cumulative_error, "-");
     EXPECT_EQ(rows[1].cumulative_error, "-");
     EXPECT_EQ(rows[2].cumulative_error, "0.05");
-    EXPECT_NEAR(rows[2].boundary, reference::last_boundary({1.0 / 3, 2.0 / 3, 1.0}, {3.0, 3.0, 0.0}, 0.05),
-                1e-4);
+    EXPECT_NEAR(rows[2].boundary, reference::last_boundary({1.0 / 3, 2.0 / 3, 1.0}, {3.0, 3.0, 0.0}, 0.05), 1e-4);
 }
 
 TEST(BoundsCommand, OneSidedAtAlphaIsTwoSidedAtTwiceAlpha)
@@ -224,14 +213,12 @@ TEST(BoundsCommand, OneSidedAtAlphaIsTwoSidedAtTwiceAlpha)
         rows_of(run({"--alpha", "0.05", "--sides", "2", "--info", "1,2,3", "--use-function", "pocock"}).out);
     ASSERT_EQ(one.size(), 3u);
     ASSERT_EQ(two.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR(one[i].boundary, two[i].boundary, 2e-5) << i;
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(one[i].boundary, two[i].boundary, 2e-5) << i;
 }
 
 TEST(BoundsCommand, TooLittleInformationSaysSoButSucceeds)
 {
-    const Outcome outcome =
-        run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "linear", "--vmin", "10"});
+    const Outcome outcome = run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "linear", "--vmin", "10"});
     ASSERT_EQ(outcome.status, exit_ok);
     const std::vector<Row> rows = rows_of(outcome.out);
     ASSERT_EQ(rows.size(), 3u);
@@ -245,8 +232,7 @@ TEST(BoundsCommand, TooLittleInformationSaysSoButSucceeds)
 // run's lines on standard error (each written once with its count).
 TEST(BoundsCommand, SiegmundBIsRaisedAsARunRaisesIt)
 {
-    const Outcome outcome =
-        run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "siegmund", "--b", "1"});
+    const Outcome outcome = run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "siegmund", "--b", "1"});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
 
     // The run's routine with variance_max 3 and variance_min 1/2.
@@ -267,20 +253,17 @@ TEST(BoundsCommand, SiegmundBIsRaisedAsARunRaisesIt)
 
     char exact_b[32]; // nine digits give the float back exactly
     std::snprintf(exact_b, sizeof exact_b, "%.9g", static_cast<double>(b));
-    const Outcome raised =
-        run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "siegmund", "--b", exact_b});
+    const Outcome raised = run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "siegmund", "--b", exact_b});
     EXPECT_EQ(raised.err, "") << "b = " << b << " needs no raise";
     EXPECT_EQ(raised.out, outcome.out) << "the table of the raised b";
 }
 
 TEST(BoundsCommand, TinySiegmundBIsSetToThreeFirst)
 {
-    const Outcome outcome =
-        run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "siegmund", "--b", "0.0005"});
+    const Outcome outcome = run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "siegmund", "--b", "0.0005"});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_EQ(outcome.err, "  b is set to 3.\n");
-    EXPECT_EQ(outcome.out,
-              run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "siegmund", "--b", "3"}).out);
+    EXPECT_EQ(outcome.out, run({"--alpha", "0.05", "--info", "1,2,3", "--use-function", "siegmund", "--b", "3"}).out);
 }
 
 TEST(BoundsCommand, HaybittleBThatSpendsTooMuchEarlyIsRaisedByTenths)
@@ -304,9 +287,7 @@ struct NormalisedCase {
     const char* note;
 };
 
-class Normalised : public ::testing::TestWithParam<NormalisedCase>
-{
-};
+class Normalised : public ::testing::TestWithParam<NormalisedCase> {};
 
 TEST_P(Normalised, TakesTheValueADesignTakesAndSaysSo)
 {
@@ -320,19 +301,17 @@ TEST_P(Normalised, TakesTheValueADesignTakesAndSaysSo)
 INSTANTIATE_TEST_SUITE_P(
     Table, Normalised,
     ::testing::Values(
-        NormalisedCase{
-            {"--alpha", "0.0000005", "--info", "1,2,3", "--use-function", "obf"},
-            {"--alpha", "0.05", "--info", "1,2,3", "--use-function", "obf"},
-            "trialsim-batch bounds: --alpha 0.0000005 is taken as 0.05, as a design takes a type I error "
-            "of 1.0E-6 or less\n"},
+        NormalisedCase{{"--alpha", "0.0000005", "--info", "1,2,3", "--use-function", "obf"},
+                       {"--alpha", "0.05", "--info", "1,2,3", "--use-function", "obf"},
+                       "trialsim-batch bounds: --alpha 0.0000005 is taken as 0.05, as a design takes a type I error "
+                       "of 1.0E-6 or less\n"},
         NormalisedCase{{"--alpha", "0.05", "--info", "1,2,3", "--haybittle", "0.005"},
                        {"--alpha", "0.05", "--info", "1,2,3", "--haybittle", "3"},
                        "trialsim-batch bounds: --haybittle 0.005 is taken as 3, as a design takes a b of "
                        "0.01 or less\n"},
-        NormalisedCase{
-            {"--alpha", "0.05", "--info", "4", "--errors", "0.01"},
-            {"--alpha", "0.05", "--info", "4", "--use-function", "linear"},
-            "trialsim-batch bounds: --errors: with one analysis the whole --alpha is spent at it\n"},
+        NormalisedCase{{"--alpha", "0.05", "--info", "4", "--errors", "0.01"},
+                       {"--alpha", "0.05", "--info", "4", "--use-function", "linear"},
+                       "trialsim-batch bounds: --errors: with one analysis the whole --alpha is spent at it\n"},
         NormalisedCase{{"--alpha", "0.05", "--info", "1,2,3", "--use-function", "linear", "--vmin", "0"},
                        {"--alpha", "0.05", "--info", "1,2,3", "--use-function", "linear"},
                        ""}));
@@ -342,9 +321,7 @@ struct BadCase {
     const char* message; // a part of the one line on standard error
 };
 
-class BadInput : public ::testing::TestWithParam<BadCase>
-{
-};
+class BadInput : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInput, GivesOneLineAndStatusTwo)
 {
@@ -358,8 +335,7 @@ TEST_P(BadInput, GivesOneLineAndStatusTwo)
 INSTANTIATE_TEST_SUITE_P(
     Table, BadInput,
     ::testing::Values(
-        BadCase{{"--alpha", "abc", "--info", "1,2", "--use-function", "obf"},
-                "--alpha: \"abc\" is not a number"},
+        BadCase{{"--alpha", "abc", "--info", "1,2", "--use-function", "obf"}, "--alpha: \"abc\" is not a number"},
         BadCase{{"--alpha", "1.2.3", "--info", "1,2", "--use-function", "obf"}, "\"1.2.3\" is not a number"},
         BadCase{{"--alpha", "0.05x", "--info", "1,2", "--use-function", "obf"}, "\"0.05x\" is not a number"},
         BadCase{{"--alpha", "nan", "--info", "1,2", "--use-function", "obf"}, "\"nan\" is not a number"},
@@ -370,38 +346,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--alpha", "-0.05", "--info", "1,2", "--use-function", "obf"}, "not between 0 and 1"},
         BadCase{{"--info", "1,2", "--use-function", "obf"}, "--alpha is required"},
         BadCase{{"--alpha", "0.05", "--use-function", "obf"}, "--info is required"},
-        BadCase{{"--alpha", "0.05", "--info", "1,x", "--use-function", "obf"},
-                "--info: \"x\" is not a number"},
+        BadCase{{"--alpha", "0.05", "--info", "1,x", "--use-function", "obf"}, "--info: \"x\" is not a number"},
         BadCase{{"--alpha", "0.05", "--info", "1,2,", "--use-function", "obf"}, "empty entry"},
         BadCase{{"--alpha", "0.05", "--info=-1,2", "--use-function", "obf"}, "may not be negative"},
         BadCase{{"--alpha", "0.05", "--info", "1,3,2", "--use-function", "obf"}, "may not decrease"},
-        BadCase{{"--alpha", "0.05", "--info", "0,0", "--use-function", "obf"},
-                "last analysis must be positive"},
+        BadCase{{"--alpha", "0.05", "--info", "0,0", "--use-function", "obf"}, "last analysis must be positive"},
         BadCase{{"--alpha", "0.05", "--info", "1,2,3,4,5,6,7,8,9,10,11,12,13", "--use-function", "obf"},
                 "13 analyses given, at most 12"},
-        BadCase{{"--alpha", "0.05", "--sides", "3", "--info", "1,2", "--use-function", "obf"},
-                "neither 1 nor 2"},
-        BadCase{{"--alpha", "0.05", "--sides", "2.5", "--info", "1,2", "--use-function", "obf"},
-                "not a whole number"},
+        BadCase{{"--alpha", "0.05", "--sides", "3", "--info", "1,2", "--use-function", "obf"}, "neither 1 nor 2"},
+        BadCase{{"--alpha", "0.05", "--sides", "2.5", "--info", "1,2", "--use-function", "obf"}, "not a whole number"},
         BadCase{{"--alpha", "0.05", "--info", "1,2"}, "exactly one of"},
-        BadCase{{"--alpha", "0.05", "--info", "1,2", "--use-function", "obf", "--haybittle", "3"},
-                "exactly one of"},
+        BadCase{{"--alpha", "0.05", "--info", "1,2", "--use-function", "obf", "--haybittle", "3"}, "exactly one of"},
         BadCase{{"--alpha", "0.05", "--info", "1,2", "--use-function", "cubic"}, "not one of obf, pocock"},
         BadCase{{"--alpha", "0.05", "--info", "1,2", "--use-function", "siegmund"}, "needs --b"},
         BadCase{{"--alpha", "0.05", "--info", "1,2", "--use-function", "siegmund", "--b", "0"},
                 "--b: 0 is not positive"},
-        BadCase{{"--alpha", "0.05", "--info", "0,2", "--use-function", "siegmund", "--b", "3"},
-                "positive --vmin"},
+        BadCase{{"--alpha", "0.05", "--info", "0,2", "--use-function", "siegmund", "--b", "3"}, "positive --vmin"},
         BadCase{{"--alpha", "0.05", "--info", "1,2", "--use-function", "obf", "--b", "3"}, "siegmund only"},
         BadCase{{"--alpha", "0.05", "--info", "1,2", "--use-function", "obf", "--vmin", "-1"},
                 "--vmin: -1 is negative"},
-        BadCase{{"--alpha", "0.05", "--info", "1,2,3", "--errors", "0.02,0.03"},
-                "2 errors given for 3 analyses"},
-        BadCase{{"--alpha", "0.05", "--info", "1,2", "--errors", "0.01,0.01"},
-                "add up to 0.02, not --alpha 0.05"},
+        BadCase{{"--alpha", "0.05", "--info", "1,2,3", "--errors", "0.02,0.03"}, "2 errors given for 3 analyses"},
+        BadCase{{"--alpha", "0.05", "--info", "1,2", "--errors", "0.01,0.01"}, "add up to 0.02, not --alpha 0.05"},
         BadCase{{"--alpha", "0.05", "--info", "1,2", "--errors", "0.06,-0.01"}, "may not be negative"},
-        BadCase{{"--alpha", "0.05", "--info", "1,2", "--haybittle", "three"},
-                "--haybittle: \"three\" is not a number"},
+        BadCase{{"--alpha", "0.05", "--info", "1,2", "--haybittle", "three"}, "--haybittle: \"three\" is not a number"},
         BadCase{{"--alpha", "0.05", "--info", "1,2", "--haybittle", "0"}, "--haybittle: 0 is not positive"}));
 
 TEST(BoundsCommand, HelpExplainsEveryOptionAndSucceeds)

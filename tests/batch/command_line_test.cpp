@@ -9,10 +9,8 @@
 #include "batch/batch_fixture.h"
 #include "numerics/kernel_set.h"
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
 // "plot" is built where Qt is.
 #ifdef TRIALSIM_BATCH_PLOT
@@ -27,9 +25,7 @@ struct CommandLineCase {
     const char* expected; // the whole line, without its line end
 };
 
-class CommandLineErrors : public ::testing::TestWithParam<CommandLineCase>
-{
-};
+class CommandLineErrors : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineErrors, AreOneShortLine)
 {
@@ -45,9 +41,8 @@ TEST_P(CommandLineErrors, AreOneShortLine)
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineErrors,
     ::testing::Values(
-        CommandLineCase{"UnknownCommand",
-                        {"bogus"},
-                        "trialsim-batch: unknown command 'bogus' (" TRIALSIM_COMMANDS "; see --help)"},
+        CommandLineCase{
+            "UnknownCommand", {"bogus"}, "trialsim-batch: unknown command 'bogus' (" TRIALSIM_COMMANDS "; see --help)"},
         CommandLineCase{"UnknownCommandWithOptions",
                         {"bogus", "--threads", "2"},
                         "trialsim-batch: unknown command 'bogus' (" TRIALSIM_COMMANDS "; see --help)"},
@@ -62,27 +57,22 @@ INSTANTIATE_TEST_SUITE_P(
                         {"run", "d.toml", "--threads", "-1"},
                         "trialsim-batch run: --threads: -1 is negative (0 takes one per processor core)"},
         CommandLineCase{"NoDesign", {"run"}, "trialsim-batch run: design is required; see --help"},
-        CommandLineCase{
-            "UnknownOption",
-            {"run", "d.toml", "--outptu", "r.txt"},
-            "trialsim-batch run: The following arguments were not expected: r.txt --outptu; see --help"},
-        CommandLineCase{
-            "UnknownKernelSet",
-            {"--kernels", "sse", "default"},
-            "trialsim-batch default: --kernels: sse is no kernel set (scalar, avx2 or avx512); see --help"},
-        CommandLineCase{
-            "ExtraArgument",
-            {"default", "extra"},
-            "trialsim-batch default: The following argument was not expected: extra; see --help"}),
+        CommandLineCase{"UnknownOption",
+                        {"run", "d.toml", "--outptu", "r.txt"},
+                        "trialsim-batch run: The following arguments were not expected: r.txt --outptu; see --help"},
+        CommandLineCase{"UnknownKernelSet",
+                        {"--kernels", "sse", "default"},
+                        "trialsim-batch default: --kernels: sse is no kernel set (scalar, avx2 or avx512); see --help"},
+        CommandLineCase{"ExtraArgument",
+                        {"default", "extra"},
+                        "trialsim-batch default: The following argument was not expected: extra; see --help"}),
     [](const auto& test) { return test.param.name; });
 
 } // namespace
 } // namespace trialsim::batch
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
 // A set that this processor lacks is refused before anything runs, in one
 // line that names it; so is a word that names no set in TRIALSIM_KERNELS.
@@ -106,8 +96,7 @@ TEST(KernelsOption, AVariableThatNamesNoSetIsRefused)
     unsetenv(kernels_variable);
     EXPECT_EQ(outcome.status, exit_bad_input);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err,
-              "trialsim-batch: TRIALSIM_KERNELS: fastest is no kernel set (scalar, avx2 or avx512)\n");
+    EXPECT_EQ(outcome.err, "trialsim-batch: TRIALSIM_KERNELS: fastest is no kernel set (scalar, avx2 or avx512)\n");
 }
 
 // Help and the version are had whatever the variable holds.

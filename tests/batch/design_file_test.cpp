@@ -4,10 +4,8 @@
 #include "design/trial_design.h"
 #include "design_files/design_file.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 TEST(DesignFile, ReadsTextsAndChoicesBySectionAndKey)
 {
@@ -30,8 +28,7 @@ alt_method = 2
     const auto* times = find_design_key(DesignCategory::interim_analysis, "analysis_times");
     ASSERT_NE(contents.text_for(*times), nullptr);
     EXPECT_EQ(*contents.text_for(*times), "1, 1.5, 2");
-    EXPECT_EQ(*contents.text_for(*find_design_key(DesignCategory::stop_boundaries, "siegmund_b")),
-              " 3");
+    EXPECT_EQ(*contents.text_for(*find_design_key(DesignCategory::stop_boundaries, "siegmund_b")), " 3");
     EXPECT_EQ(contents.choice_for(*find_choice_key(DesignCategory::stop_boundaries, "method")), 2);
     EXPECT_EQ(contents.choice_for(*find_choice_key(DesignCategory::stop_boundaries, "use_function")), 4);
     EXPECT_FALSE(contents.choice_for(*find_choice_key(DesignCategory::stop_boundaries, "futility")));
@@ -44,9 +41,7 @@ struct ProblemCase {
     const char* expected; // the line the batch tool prints for file "d.toml"
 };
 
-class DesignFileProblems : public ::testing::TestWithParam<ProblemCase>
-{
-};
+class DesignFileProblems : public ::testing::TestWithParam<ProblemCase> {};
 
 TEST_P(DesignFileProblems, NameFileSectionKeyAndMessage)
 {
@@ -63,9 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "d.toml: [interim_analysis] seeds: unknown key"},
         ProblemCase{"KeyOfAnotherSection", "[interim_analysis]\nrho = \"0\"\n",
                     "d.toml: [interim_analysis] rho: unknown key"},
-        ProblemCase{
-            "NumberForText", "[interim_analysis]\nnum_analyses = 9\n",
-            "d.toml: [interim_analysis] num_analyses: expected a string (the text as typed into the dialog)"},
+        ProblemCase{"NumberForText", "[interim_analysis]\nnum_analyses = 9\n",
+                    "d.toml: [interim_analysis] num_analyses: expected a string (the text as typed into the dialog)"},
         ProblemCase{"TextForChoice", "[stop_boundaries]\nmethod = \"2\"\n",
                     "d.toml: [stop_boundaries] method: expected an integer from 1 to 4"},
         ProblemCase{"ChoiceOutOfRange", "[survival_functions]\nalt_method = 3\n",
@@ -85,10 +79,8 @@ TEST(DesignFile, WrittenDefaultDesignReadsBackToTheSameTexts)
     const auto reading = parse_design_file(write_design_file(design));
     ASSERT_FALSE(reading.problem) << reading.problem->message;
     TrialDesign read_back;
-    for (const DesignFileEntry& entry : reading.contents.entries)
-        entry.field->write(read_back, entry.text);
-    for (const DesignKey& field : design_keys())
-        EXPECT_EQ(field.read(read_back), field.read(design)) << field.name;
+    for (const DesignFileEntry& entry : reading.contents.entries) entry.field->write(read_back, entry.text);
+    for (const DesignKey& field : design_keys()) EXPECT_EQ(field.read(read_back), field.read(design)) << field.name;
     EXPECT_EQ(reading.contents.choice_for(*find_choice_key(DesignCategory::stop_boundaries, "method")), 2);
     EXPECT_EQ(reading.contents.choice_for(*find_choice_key(DesignCategory::stop_boundaries, "use_function")), 4);
     EXPECT_EQ(reading.contents.choice_for(*find_choice_key(DesignCategory::stop_boundaries, "futility")), 1);

@@ -21,10 +21,8 @@
 
 #include "batch/batch_fixture.h"
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
 using testing_support::batch;
 using testing_support::Outcome;
@@ -35,9 +33,7 @@ struct HangCase {
     const char* refusal;                  // after "<path>: "; nullptr: the design is simulated
 };
 
-class HangCases : public testing_support::DesignFileFixture, public ::testing::WithParamInterface<HangCase>
-{
-};
+class HangCases : public testing_support::DesignFileFixture, public ::testing::WithParamInterface<HangCase> {};
 
 TEST_P(HangCases, EndRefusedAtOkOrSimulated)
 {
@@ -72,20 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
         HangCase{"IncreasingAlternative",
                  {{alternative, "alt_survival = '0.1, 0.5, 0.9'"}},
                  "[survival_functions] alt_survival: Entries are NOT valid. (survival must not increase)"},
-        HangCase{
-            "NegativeAlternative",
-            {{alternative, "alt_survival = '0.9, -0.7, 0'"}},
-            "[survival_functions] alt_survival: Entries are NOT valid. (survival must lie between 0 and 1)"},
+        HangCase{"NegativeAlternative",
+                 {{alternative, "alt_survival = '0.9, -0.7, 0'"}},
+                 "[survival_functions] alt_survival: Entries are NOT valid. (survival must lie between 0 and 1)"},
         HangCase{"NegativeBaseline",
                  {{"baseline_survival = '0.5, 0'", "baseline_survival = '-0.5, 0'"}},
                  "[survival_functions] baseline_survival: Entries are NOT valid. (survival must lie between "
                  "0 and 1)"},
-        HangCase{
-            "AnalysisWhereTheIntegrationStalls",
-            {{times, "analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 300000'"},
-             {cutpoints, "baseline_cutpoints = '5, 500000'"}},
-            "[interim_analysis] analysis_times: Entries are NOT valid. (analysis times must be at most 1000 "
-            "years)"},
+        HangCase{"AnalysisWhereTheIntegrationStalls",
+                 {{times, "analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 300000'"},
+                  {cutpoints, "baseline_cutpoints = '5, 500000'"}},
+                 "[interim_analysis] analysis_times: Entries are NOT valid. (analysis times must be at most 1000 "
+                 "years)"},
         HangCase{"LatestAnalysis",
                  {{times, "analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 1000'"},
                   {cutpoints, "baseline_cutpoints = '5, 500000'"}},

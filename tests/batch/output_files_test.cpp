@@ -29,8 +29,7 @@ TEST(OutputFiles, OneFileNamedTwiceIsRefused)
 
 TEST(OutputFiles, WriteFailureNamesTheOption)
 {
-    EXPECT_EQ(write_output_file({"--output", "/dev/full"}, "report\n"),
-              "--output /dev/full: No space left on device");
+    EXPECT_EQ(write_output_file({"--output", "/dev/full"}, "report\n"), "--output /dev/full: No space left on device");
     ScratchDirectory scratch;
     EXPECT_EQ(write_output_file({"--output", scratch / "r.txt"}, "report\n"), "");
     EXPECT_EQ(file_text(scratch / "r.txt"), "report\n");

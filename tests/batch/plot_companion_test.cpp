@@ -15,10 +15,8 @@
 #include "batch/tool_process.h"
 #include "files/scratch_directory.h"
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
 struct CompanionCase {
     const char* name;
@@ -28,9 +26,8 @@ struct CompanionCase {
     const char* err; // "@" the companion's path
 };
 
-class PlotCompanion : public ::testing::TestWithParam<CompanionCase>
-{
-  protected:
+class PlotCompanion : public ::testing::TestWithParam<CompanionCase> {
+protected:
     void SetUp() override
     {
         std::filesystem::copy_file(TRIALSIM_BATCH_EXECUTABLE, tool);
@@ -44,8 +41,8 @@ class PlotCompanion : public ::testing::TestWithParam<CompanionCase>
 
 TEST_P(PlotCompanion, ItsEndIsTheToolsEnd)
 {
-    const ToolOutcome outcome = run_tool({"plot", "r.json", "--output-dir", "charts", "--format", "SVG"},
-                                         StandardOutput::pipe, {}, tool);
+    const ToolOutcome outcome =
+        run_tool({"plot", "r.json", "--output-dir", "charts", "--format", "SVG"}, StandardOutput::pipe, {}, tool);
     EXPECT_EQ(outcome.status, GetParam().status);
     EXPECT_EQ(outcome.out, GetParam().out);
     std::string err = GetParam().err;
@@ -56,8 +53,7 @@ TEST_P(PlotCompanion, ItsEndIsTheToolsEnd)
 INSTANTIATE_TEST_SUITE_P(
     Table, PlotCompanion,
     ::testing::Values(CompanionCase{"Draws", "echo \"$1 $2 $3\"", exit_ok, "r.json charts svg\n", ""},
-                      CompanionCase{"Fails", "echo 'cannot read' >&2; exit 2", exit_bad_input, "",
-                                    "cannot read\n"},
+                      CompanionCase{"Fails", "echo 'cannot read' >&2; exit 2", exit_bad_input, "", "cannot read\n"},
                       CompanionCase{"CannotStart", "exit 127", exit_write_failed, "",
                                     "trialsim-batch plot: cannot start @\n"},
                       CompanionCase{"Segfaults", "kill -SEGV $$", exit_write_failed, "",

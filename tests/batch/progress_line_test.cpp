@@ -13,10 +13,8 @@
 #include "batch/batch_fixture.h"
 #include "batch/command.h"
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
 using testing_support::Outcome;
 
@@ -44,8 +42,7 @@ Screen render(const std::string& text)
             ++screen.column;
         }
     }
-    for (std::string& line : screen.lines)
-        line.erase(line.find_last_not_of(' ') + 1);
+    for (std::string& line : screen.lines) line.erase(line.find_last_not_of(' ') + 1);
     return screen;
 }
 
@@ -73,9 +70,7 @@ const testing_support::TextChanges unending_crossover{
 };
 
 class ProgressLineEnd : public testing_support::DesignFileFixture,
-                        public ::testing::WithParamInterface<ProgressCase>
-{
-};
+                        public ::testing::WithParamInterface<ProgressCase> {};
 
 TEST_P(ProgressLineEnd, LeavesTheCursorOnAClearLine)
 {
@@ -101,34 +96,33 @@ TEST_P(ProgressLineEnd, LeavesTheCursorOnAClearLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ProgressLineEnd,
-    ::testing::Values(
-        ProgressCase{"RunDone", {"run", "@"}, exit_ok, ""},
-        ProgressCase{"SweepDone", {"sweep", "@", "--vary", "accrual_rate=200|300"}, exit_ok, ""},
-        // Point 1 is simulated, point 2 is refused by the run: the line
-        // stops after point 1, unfinished, and the refusal follows.
-        ProgressCase{"SweepRefusedPartWay",
-                     {"sweep", "@", "--vary", "dropin_times=0|7"},
-                     exit_refused,
-                     "trialsim-batch sweep: point 2 (dropin_times=7) is not simulated: ",
-                     unending_crossover},
-        // The files are written after the simulation: a full disk fails there.
-        ProgressCase{"RunWriteFails",
-                     {"run", "@", "--output", "/dev/full"},
-                     exit_write_failed,
-                     "trialsim-batch run: --output /dev/full: No space left on device"},
-        ProgressCase{"SweepWriteFails",
-                     {"sweep", "@", "--vary", "accrual_rate=200|300", "--csv", "/dev/full"},
-                     exit_write_failed,
-                     "trialsim-batch sweep: --csv /dev/full: No space left on device"},
-        ProgressCase{"SizeWriteFails",
-                     {"size", "@", "--target-power", "0.5", "--max", "400", "--json", "/dev/full"},
-                     exit_write_failed,
-                     "trialsim-batch size: --json /dev/full: No space left on device"},
-        ProgressCase{"SizeDone", {"size", "@", "--target-power", "0.5", "--max", "400"}, exit_ok, ""},
-        ProgressCase{"SizeFallsShort",
-                     {"size", "@", "--target-power", "0.99", "--over", "accrual_period", "--max", "0.5"},
-                     exit_refused,
-                     ""}),
+    ::testing::Values(ProgressCase{"RunDone", {"run", "@"}, exit_ok, ""},
+                      ProgressCase{"SweepDone", {"sweep", "@", "--vary", "accrual_rate=200|300"}, exit_ok, ""},
+                      // Point 1 is simulated, point 2 is refused by the run: the line
+                      // stops after point 1, unfinished, and the refusal follows.
+                      ProgressCase{"SweepRefusedPartWay",
+                                   {"sweep", "@", "--vary", "dropin_times=0|7"},
+                                   exit_refused,
+                                   "trialsim-batch sweep: point 2 (dropin_times=7) is not simulated: ",
+                                   unending_crossover},
+                      // The files are written after the simulation: a full disk fails there.
+                      ProgressCase{"RunWriteFails",
+                                   {"run", "@", "--output", "/dev/full"},
+                                   exit_write_failed,
+                                   "trialsim-batch run: --output /dev/full: No space left on device"},
+                      ProgressCase{"SweepWriteFails",
+                                   {"sweep", "@", "--vary", "accrual_rate=200|300", "--csv", "/dev/full"},
+                                   exit_write_failed,
+                                   "trialsim-batch sweep: --csv /dev/full: No space left on device"},
+                      ProgressCase{"SizeWriteFails",
+                                   {"size", "@", "--target-power", "0.5", "--max", "400", "--json", "/dev/full"},
+                                   exit_write_failed,
+                                   "trialsim-batch size: --json /dev/full: No space left on device"},
+                      ProgressCase{"SizeDone", {"size", "@", "--target-power", "0.5", "--max", "400"}, exit_ok, ""},
+                      ProgressCase{"SizeFallsShort",
+                                   {"size", "@", "--target-power", "0.99", "--over", "accrual_period", "--max", "0.5"},
+                                   exit_refused,
+                                   ""}),
     [](const auto& test) { return test.param.name; });
 
 } // namespace

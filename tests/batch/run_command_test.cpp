@@ -10,17 +10,13 @@
 #include "batch/batch_fixture.h"
 #include "batch/command.h"
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
 using testing_support::batch;
 using testing_support::Outcome;
 
-class RunCommand : public testing_support::DesignFileFixture
-{
-};
+class RunCommand : public testing_support::DesignFileFixture {};
 
 TEST_F(RunCommand, DefaultDesignGivesTheWholeReport)
 {
@@ -28,15 +24,13 @@ TEST_F(RunCommand, DefaultDesignGivesTheWholeReport)
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     std::istringstream lines(outcome.out);
     std::vector<std::string> report;
-    for (std::string line; std::getline(lines, line);)
-        report.push_back(line);
+    for (std::string line; std::getline(lines, line);) report.push_back(line);
     ASSERT_EQ(report.size(), 60u); // 39 echo, 10 preparation, 1 subject count, 10 results
     EXPECT_EQ(report.front(), "The seed =        666");
     EXPECT_NE(outcome.out.find("\nThe total number of subjects simulated =  900\n"), std::string::npos);
     EXPECT_NE(outcome.out.find("---------Result of the 2nd statistic:-----------"), std::string::npos);
     EXPECT_EQ(report.back(), ""); // R11 closes the last statistic's results
-    for (const std::string& line : report)
-        EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
+    for (const std::string& line : report) EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
 }
 
 TEST_F(RunCommand, OutputFileHoldsTheSameLinesAsCrLfRecords)
@@ -48,8 +42,7 @@ TEST_F(RunCommand, OutputFileHoldsTheSameLinesAsCrLfRecords)
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_EQ(outcome.out, "");
     std::string expected;
-    for (char c : printed)
-        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : printed) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(read_file(saved_path), expected);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory()), {}),
               2); // no temporary file left
@@ -77,9 +70,7 @@ struct RefusalCase {
     const char* expected_error; // after "<path>: "
 };
 
-class DesignRefusals : public RunCommand, public ::testing::WithParamInterface<RefusalCase>
-{
-};
+class DesignRefusals : public RunCommand, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(DesignRefusals, NameTheFieldAndSimulateNothing)
 {
@@ -95,10 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"IllegalText", "type1_error = '0.05'", "type1_error = '5%'",
                     "[interim_analysis] type1_error: Entries are NOT valid."},
-        RefusalCase{"EmptyText", "rho = '0, 1'", "rho = ''",
-                    "[test_statistics] rho: Entries are NOT complete."},
-        RefusalCase{"MissingRequiredKey", "seed = '666'\n", "",
-                    "[interim_analysis] seed: Entries are NOT complete."},
+        RefusalCase{"EmptyText", "rho = '0, 1'", "rho = ''", "[test_statistics] rho: Entries are NOT complete."},
+        RefusalCase{"MissingRequiredKey", "seed = '666'\n", "", "[interim_analysis] seed: Entries are NOT complete."},
         RefusalCase{"WrongCount", "alt_cutpoints = '1, 3, 8'", "alt_cutpoints = '1, 3'",
                     "[survival_functions] alt_cutpoints: Entries are NOT valid."},
         RefusalCase{"SubDialogField", "siegmund_b = '3'", "siegmund_b = 'b'",
@@ -154,8 +143,7 @@ TEST_F(RunCommand, ARunTheEngineRefusesExitsWithThreeAndStillGivesTheReport)
     EXPECT_EQ(outcome.status, exit_refused);
     EXPECT_EQ(outcome.err, path + ": " + crossover_refusal + "\n");
     EXPECT_TRUE(outcome.out.starts_with("The seed =        666\n")) << outcome.out;
-    EXPECT_TRUE(outcome.out.ends_with(
-        " which fewer than one draw in a million gives; the design is not simulated.\n"));
+    EXPECT_TRUE(outcome.out.ends_with(" which fewer than one draw in a million gives; the design is not simulated.\n"));
 
     const std::string saved = (directory() / "report.txt").string();
     const Outcome to_file = batch({"run", path, "--output", saved});

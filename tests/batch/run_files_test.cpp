@@ -10,14 +10,11 @@
 #include "batch/batch_fixture.h"
 #include "files/scratch_directory.h"
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
-class RunFiles : public ::testing::Test
-{
-  protected:
+class RunFiles : public ::testing::Test {
+protected:
     void SetUp() override { design = scratch.write("d.toml", default_design); }
 
     // The default design's report as saved: CR LF records.
@@ -26,8 +23,7 @@ class RunFiles : public ::testing::Test
         const testing_support::Outcome printed = testing_support::batch({"run", design});
         EXPECT_EQ(printed.status, exit_ok) << printed.err;
         std::string saved;
-        for (const char c : printed.out)
-            saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        for (const char c : printed.out) saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
         return saved;
     }
 
@@ -42,9 +38,7 @@ struct DesignPathCase {
     const char* expected;
 };
 
-class DesignPathProblems : public RunFiles, public ::testing::WithParamInterface<DesignPathCase>
-{
-};
+class DesignPathProblems : public RunFiles, public ::testing::WithParamInterface<DesignPathCase> {};
 
 TEST_P(DesignPathProblems, AreOneLineNamingThePath)
 {
@@ -62,11 +56,10 @@ TEST_P(DesignPathProblems, AreOneLineNamingThePath)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DesignPathProblems,
-    ::testing::Values(
-        DesignPathCase{"Directory", "@", "is a directory"},
-        DesignPathCase{"EndlessDevice", "/dev/zero", "is larger than 1 MiB, too large for a design file"},
-        DesignPathCase{"LargeFile", "@/large.toml", "is larger than 1 MiB, too large for a design file"},
-        DesignPathCase{"Missing", "@/missing.toml", "cannot open the file: No such file or directory"}),
+    ::testing::Values(DesignPathCase{"Directory", "@", "is a directory"},
+                      DesignPathCase{"EndlessDevice", "/dev/zero", "is larger than 1 MiB, too large for a design file"},
+                      DesignPathCase{"LargeFile", "@/large.toml", "is larger than 1 MiB, too large for a design file"},
+                      DesignPathCase{"Missing", "@/missing.toml", "cannot open the file: No such file or directory"}),
     [](const auto& test) { return test.param.name; });
 
 // Without a method the dialog's preselected Slud and Wei would ask for its
@@ -78,9 +71,8 @@ TEST_F(RunFiles, MissingMethodIsNamed)
     const std::string path = scratch.write("no-method.toml", text);
     const testing_support::Outcome outcome = testing_support::batch({"run", path});
     EXPECT_EQ(outcome.status, exit_bad_input);
-    EXPECT_EQ(outcome.err,
-              path + ": [stop_boundaries] method: missing: give 1 (Slud and Wei), 2 (use function), 3 "
-                     "(Haybittle type) or 4 (your own boundaries)\n");
+    EXPECT_EQ(outcome.err, path + ": [stop_boundaries] method: missing: give 1 (Slud and Wei), 2 (use function), 3 "
+                                  "(Haybittle type) or 4 (your own boundaries)\n");
 }
 
 struct OutputRefusalCase {
@@ -89,9 +81,7 @@ struct OutputRefusalCase {
     const char* expected; // after "trialsim-batch run: --output <path>: "
 };
 
-class OutputRefusals : public RunFiles, public ::testing::WithParamInterface<OutputRefusalCase>
-{
-};
+class OutputRefusals : public RunFiles, public ::testing::WithParamInterface<OutputRefusalCase> {};
 
 // Refused before the simulation, with the design and the directory untouched.
 TEST_P(OutputRefusals, ComeBeforeTheRunAndTouchNothing)
@@ -108,16 +98,14 @@ TEST_P(OutputRefusals, ComeBeforeTheRunAndTouchNothing)
     EXPECT_EQ(scratch.names(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OutputRefusals,
-                         ::testing::Values(OutputRefusalCase{"DesignFile", "d.toml", "is the design file"},
-                                           OutputRefusalCase{"DesignFileByAnotherName", "./folder/../d.toml",
-                                                             "is the design file"},
-                                           OutputRefusalCase{"LinkToTheDesignFile", "design-link.toml",
-                                                             "is the design file"},
-                                           OutputRefusalCase{"Directory", "folder", "is a directory"},
-                                           OutputRefusalCase{"MissingDirectory", "missing/report.txt",
-                                                             "No such file or directory"}),
-                         [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputRefusals,
+    ::testing::Values(OutputRefusalCase{"DesignFile", "d.toml", "is the design file"},
+                      OutputRefusalCase{"DesignFileByAnotherName", "./folder/../d.toml", "is the design file"},
+                      OutputRefusalCase{"LinkToTheDesignFile", "design-link.toml", "is the design file"},
+                      OutputRefusalCase{"Directory", "folder", "is a directory"},
+                      OutputRefusalCase{"MissingDirectory", "missing/report.txt", "No such file or directory"}),
+    [](const auto& test) { return test.param.name; });
 
 // The link stays a link, the file keeps its mode and its user's neighbour
 // named like the old temporary file is left alone.
@@ -138,8 +126,7 @@ TEST_F(RunFiles, OutputIsWrittenThroughALinkKeepingTheMode)
                                                                  std::filesystem::perms::owner_write |
                                                                  std::filesystem::perms::group_read);
     EXPECT_EQ(file_text(scratch / "latest.txt.partial"), "mine\n");
-    EXPECT_EQ(scratch.names(),
-              (std::vector<std::string>{"d.toml", "latest.txt", "latest.txt.partial", "reports"}));
+    EXPECT_EQ(scratch.names(), (std::vector<std::string>{"d.toml", "latest.txt", "latest.txt.partial", "reports"}));
 }
 
 TEST_F(RunFiles, OutputOnAFullDiskFailsWithExitOne)
@@ -155,8 +142,7 @@ TEST_F(RunFiles, ThreadCountsAboveTheCapGiveTheSameReport)
     const testing_support::Outcome one = testing_support::batch({"run", design, "--threads", "1"});
     ASSERT_EQ(one.status, exit_ok) << one.err;
     for (const char* threads : {"5000", "99999999999999999999"}) {
-        const testing_support::Outcome outcome =
-            testing_support::batch({"run", design, "--threads", threads});
+        const testing_support::Outcome outcome = testing_support::batch({"run", design, "--threads", threads});
         ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
         EXPECT_EQ(outcome.out, one.out) << threads;
     }

@@ -13,14 +13,11 @@
 #include "files/scratch_directory.h"
 #include "files/unprivileged.h"
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
-class RunResultsFiles : public ::testing::Test
-{
-  protected:
+class RunResultsFiles : public ::testing::Test {
+protected:
     void SetUp() override { design = scratch.write("d.toml", default_design); }
 
     ScratchDirectory scratch;
@@ -62,8 +59,8 @@ TEST_F(RunResultsFiles, BesideAnUnchangedReport)
 
 TEST_F(RunResultsFiles, BesideAnOutputFile)
 {
-    const testing_support::Outcome outcome = testing_support::batch(
-        {"run", design, "--output", scratch / "report.txt", "--csv", scratch / "r.csv"});
+    const testing_support::Outcome outcome =
+        testing_support::batch({"run", design, "--output", scratch / "report.txt", "--csv", scratch / "r.csv"});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"d.toml", "r.csv", "report.txt"}));
@@ -76,10 +73,8 @@ TEST_F(RunResultsFiles, BesideAnOutputFile)
 // and update the excerpts in docs/results-files.md.
 TEST_F(RunResultsFiles, DocumentedExampleIsTheDefaultDesignsResults)
 {
-    ASSERT_EQ(
-        testing_support::batch({"run", design, "--json", scratch / "r.json", "--csv", scratch / "r.csv"})
-            .status,
-        exit_ok);
+    ASSERT_EQ(testing_support::batch({"run", design, "--json", scratch / "r.json", "--csv", scratch / "r.csv"}).status,
+              exit_ok);
     EXPECT_EQ(file_text(scratch / "r.json"), file_text(TRIALSIM_DOCS_DIR "/results-example.json"));
     EXPECT_EQ(file_text(scratch / "r.csv"), file_text(TRIALSIM_DOCS_DIR "/results-example.csv"));
 }
@@ -90,9 +85,9 @@ TEST_F(RunResultsFiles, VersionIsTheOneTheResultsCarry)
     ASSERT_EQ(testing_support::batch({"run", design, "--json", json_path}).status, exit_ok);
     const testing_support::Outcome version = testing_support::batch({"--version"});
     EXPECT_EQ(version.status, exit_ok);
-    EXPECT_EQ(version.out,
-              "trialsim-batch " +
-                  nlohmann::json::parse(file_text(json_path))["program_version"].get<std::string>() + "\n");
+    EXPECT_EQ(version.out, "trialsim-batch " +
+                               nlohmann::json::parse(file_text(json_path))["program_version"].get<std::string>() +
+                               "\n");
 }
 
 // Any number of threads, and a second run, write the same bytes.
@@ -120,8 +115,7 @@ TEST_F(RunResultsFiles, FullDiskFailsWithExitOneAfterTheReport)
     for (const char* option : {"--json", "--csv"}) {
         const testing_support::Outcome outcome = testing_support::batch({"run", design, option, "/dev/full"});
         EXPECT_EQ(outcome.status, exit_write_failed);
-        EXPECT_EQ(outcome.err,
-                  "trialsim-batch run: " + std::string(option) + " /dev/full: No space left on device\n");
+        EXPECT_EQ(outcome.err, "trialsim-batch run: " + std::string(option) + " /dev/full: No space left on device\n");
         EXPECT_NE(outcome.out.find("The average stopping time"), std::string::npos);
     }
 }
@@ -134,9 +128,7 @@ struct BadPathCase {
     const char* reason;
 };
 
-class BadResultsPaths : public RunResultsFiles, public ::testing::WithParamInterface<BadPathCase>
-{
-};
+class BadResultsPaths : public RunResultsFiles, public ::testing::WithParamInterface<BadPathCase> {};
 
 // A name that cannot be written is refused before the run, in one line,
 // and nothing is written.
@@ -148,8 +140,8 @@ TEST_P(BadResultsPaths, AreRefusedBeforeTheRun)
     EXPECT_EQ(outcome.status, exit_bad_input);
     const std::string refused = GetParam().refused;
     const std::string refused_path = scratch / refused.substr(refused.find(' ') + 1);
-    EXPECT_EQ(outcome.err, "trialsim-batch run: " + refused.substr(0, refused.find(' ')) + " " +
-                               refused_path + ": " + GetParam().reason + "\n");
+    EXPECT_EQ(outcome.err, "trialsim-batch run: " + refused.substr(0, refused.find(' ')) + " " + refused_path + ": " +
+                               GetParam().reason + "\n");
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(scratch.names(), std::vector<std::string>{"d.toml"});
 }
@@ -172,8 +164,7 @@ TEST_F(RunResultsFiles, DirectoryWithoutWritePermissionKeepsTheOldFile)
     ASSERT_EQ(::chmod(scratch.path().c_str(), 0555), 0);
     const std::string design_path = design;
     const int outcome = testing::run_unprivileged([&] {
-        const testing_support::Outcome run =
-            testing_support::batch({"run", design_path, "--json", json_path});
+        const testing_support::Outcome run = testing_support::batch({"run", design_path, "--json", json_path});
         return run.status != exit_ok && run.err.find("--json " + json_path + ": ") != std::string::npos &&
                        run.err.find("ermission denied") != std::string::npos
                    ? 0
@@ -206,21 +197,19 @@ TEST_F(RunResultsFiles, DesignTheRunRefusesWritesNoResults)
         text.replace(text.find(from), std::string(from).size(), to);
     }
     const std::string refused = scratch.write("refused.toml", text);
-    const testing_support::Outcome outcome =
-        testing_support::batch({"run", refused, "--json", scratch / "r.json"});
+    const testing_support::Outcome outcome = testing_support::batch({"run", refused, "--json", scratch / "r.json"});
     EXPECT_EQ(outcome.status, exit_refused);
     EXPECT_NE(outcome.out.find("the design is not simulated."), std::string::npos);
-    EXPECT_EQ(outcome.err,
-              "trialsim-batch run: the design was not simulated (the report says why); no results file is "
-              "written\n" +
-                  refused +
-                  ": Subjects who drop out at 7.000000 need a control event time after it, which fewer "
-                  "than one draw in a million gives; the design is not simulated.\n");
+    EXPECT_EQ(outcome.err, "trialsim-batch run: the design was not simulated (the report says why); no results file is "
+                           "written\n" +
+                               refused +
+                               ": Subjects who drop out at 7.000000 need a control event time after it, which fewer "
+                               "than one draw in a million gives; the design is not simulated.\n");
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"d.toml", "refused.toml"}));
 
     // The report that says why is still saved.
-    const testing_support::Outcome saved = testing_support::batch(
-        {"run", refused, "--output", scratch / "report.txt", "--csv", scratch / "r.csv"});
+    const testing_support::Outcome saved =
+        testing_support::batch({"run", refused, "--output", scratch / "report.txt", "--csv", scratch / "r.csv"});
     EXPECT_EQ(saved.status, exit_refused);
     EXPECT_NE(file_text(scratch / "report.txt").find("the design is not simulated."), std::string::npos);
     EXPECT_EQ(scratch.names(), (std::vector<std::string>{"d.toml", "refused.toml", "report.txt"}));

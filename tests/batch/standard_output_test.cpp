@@ -18,10 +18,8 @@
 #include "files/descriptor_stream.h"
 #include "files/scratch_directory.h"
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
 struct LostOutputCase {
     const char* name;
@@ -30,9 +28,8 @@ struct LostOutputCase {
     const char* reason;
 };
 
-class LostOutput : public ::testing::TestWithParam<LostOutputCase>
-{
-  protected:
+class LostOutput : public ::testing::TestWithParam<LostOutputCase> {
+protected:
     std::vector<std::string> arguments() const
     {
         std::vector<std::string> args = GetParam().args;
@@ -48,23 +45,19 @@ TEST_P(LostOutput, IsExitOneAndOneLine)
 {
     const ToolOutcome outcome = run_tool(arguments(), GetParam().standard_output);
     EXPECT_EQ(outcome.status, exit_write_failed);
-    EXPECT_EQ(outcome.err,
-              std::string("trialsim-batch: cannot write to standard output: ") + GetParam().reason + "\n");
+    EXPECT_EQ(outcome.err, std::string("trialsim-batch: cannot write to standard output: ") + GetParam().reason + "\n");
 }
 
-const std::vector<std::string> bounds_args{"bounds", "--alpha",        "0.05", "--info",
-                                           "1,2,3",  "--use-function", "obf"};
+const std::vector<std::string> bounds_args{"bounds", "--alpha", "0.05", "--info", "1,2,3", "--use-function", "obf"};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LostOutput,
     ::testing::Values(
         LostOutputCase{"RunOnFullDisk", {"run", "@"}, StandardOutput::full_disk, "No space left on device"},
-        LostOutputCase{
-            "DefaultOnFullDisk", {"default"}, StandardOutput::full_disk, "No space left on device"},
+        LostOutputCase{"DefaultOnFullDisk", {"default"}, StandardOutput::full_disk, "No space left on device"},
         LostOutputCase{"BoundsOnFullDisk", bounds_args, StandardOutput::full_disk, "No space left on device"},
         LostOutputCase{"HelpOnFullDisk", {"--help"}, StandardOutput::full_disk, "No space left on device"},
-        LostOutputCase{
-            "RunHelpOnFullDisk", {"run", "--help"}, StandardOutput::full_disk, "No space left on device"},
+        LostOutputCase{"RunHelpOnFullDisk", {"run", "--help"}, StandardOutput::full_disk, "No space left on device"},
         LostOutputCase{"RunClosed", {"run", "@"}, StandardOutput::closed, "Bad file descriptor"},
         LostOutputCase{"DefaultClosed", {"default"}, StandardOutput::closed, "Bad file descriptor"}),
     [](const auto& test) { return test.param.name; });
@@ -89,8 +82,7 @@ TEST(StandardOutput, ClosedStandardOutputDoesNotMatterToAnOutputFile)
     EXPECT_EQ(outcome.err, "");
     const testing_support::Outcome printed = testing_support::batch({"run", design});
     std::string saved;
-    for (const char c : printed.out)
-        saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const char c : printed.out) saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(file_text(report), saved);
 }
 
@@ -105,9 +97,8 @@ struct SharedStreamCase {
     const char* refusal; // empty: accepted
 };
 
-class SharedStream : public ::testing::TestWithParam<SharedStreamCase>
-{
-  protected:
+class SharedStream : public ::testing::TestWithParam<SharedStreamCase> {
+protected:
     std::vector<std::string> arguments() const
     {
         std::vector<std::string> args = GetParam().args;
@@ -148,17 +139,15 @@ TEST_P(SharedStream, IsRefusedBeforeAnythingIsWritten)
 INSTANTIATE_TEST_SUITE_P(
     Table, SharedStream,
     ::testing::Values(
-        SharedStreamCase{
-            "JsonDevStdout",
-            {"run", "@", "--json", "/dev/stdout"},
-            StandardOutput::file,
-            "trialsim-batch run: --json /dev/stdout: is also standard output, where the report goes"},
-        SharedStreamCase{
-            "CsvProcSelf",
-            {"run", "@", "--csv", "/proc/self/fd/1"},
-            StandardOutput::file,
-            "trialsim-batch run: --csv /proc/self/fd/1: is also standard output, where the report "
-            "goes"},
+        SharedStreamCase{"JsonDevStdout",
+                         {"run", "@", "--json", "/dev/stdout"},
+                         StandardOutput::file,
+                         "trialsim-batch run: --json /dev/stdout: is also standard output, where the report goes"},
+        SharedStreamCase{"CsvProcSelf",
+                         {"run", "@", "--csv", "/proc/self/fd/1"},
+                         StandardOutput::file,
+                         "trialsim-batch run: --csv /proc/self/fd/1: is also standard output, where the report "
+                         "goes"},
         SharedStreamCase{"JsonTheRedirectedFile",
                          {"run", "@", "--json", "OUT"},
                          StandardOutput::file,
@@ -167,22 +156,19 @@ INSTANTIATE_TEST_SUITE_P(
                          {"run", "@", "--json", "/dev/null", "--csv", "LINK"},
                          StandardOutput::file,
                          "trialsim-batch run: --csv LINK: is also standard output, where the report goes"},
-        SharedStreamCase{
-            "JsonDevStdoutOnAPipe",
-            {"run", "@", "--json", "/dev/stdout"},
-            StandardOutput::pipe,
-            "trialsim-batch run: --json /dev/stdout: is also standard output, where the report goes"},
-        SharedStreamCase{
-            "SizeJsonDevStdout",
-            {"size", "@", "--target-power", "0.8", "--json", "/dev/stdout"},
-            StandardOutput::file,
-            "trialsim-batch size: --json /dev/stdout: is also standard output, where the summary "
-            "goes"},
+        SharedStreamCase{"JsonDevStdoutOnAPipe",
+                         {"run", "@", "--json", "/dev/stdout"},
+                         StandardOutput::pipe,
+                         "trialsim-batch run: --json /dev/stdout: is also standard output, where the report goes"},
+        SharedStreamCase{"SizeJsonDevStdout",
+                         {"size", "@", "--target-power", "0.8", "--json", "/dev/stdout"},
+                         StandardOutput::file,
+                         "trialsim-batch size: --json /dev/stdout: is also standard output, where the summary "
+                         "goes"},
         // Standard error carries only the run's diagnostics, which are written before the file.
         SharedStreamCase{"JsonDevStderr", {"run", "@", "--json", "/dev/stderr"}, StandardOutput::file, ""},
         // Whatever goes to the null device is lost once.
-        SharedStreamCase{
-            "BothDiscarded", {"run", "@", "--json", "/dev/null"}, StandardOutput::null_device, ""}),
+        SharedStreamCase{"BothDiscarded", {"run", "@", "--json", "/dev/null"}, StandardOutput::null_device, ""}),
     [](const auto& test) { return test.param.name; });
 
 // With --output the report leaves standard output to the results file whole.
@@ -192,8 +178,8 @@ TEST(SharedStream, StandardOutputTakesOneFileWhenTheReportHasItsOwn)
     const std::string design = scratch.write("d.toml", testing_support::batch({"default"}).out);
     const std::string out = scratch / "out.json";
     const std::string json = scratch / "r.json";
-    const ToolOutcome outcome = run_tool(
-        {"run", design, "--output", scratch / "r.txt", "--json", "/dev/stdout"}, StandardOutput::file, out);
+    const ToolOutcome outcome =
+        run_tool({"run", design, "--output", scratch / "r.txt", "--json", "/dev/stdout"}, StandardOutput::file, out);
     EXPECT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_EQ(testing_support::batch({"run", design, "--output", scratch / "r2.txt", "--json", json}).status, exit_ok);
     EXPECT_EQ(file_text(out), file_text(json));

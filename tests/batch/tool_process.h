@@ -14,8 +14,7 @@
 
 extern char** environ;
 
-namespace trialsim::batch
-{
+namespace trialsim::batch {
 
 enum class StandardOutput { pipe, full_disk, closed, file, null_device };
 
@@ -42,8 +41,7 @@ inline std::vector<std::string> tool_command(const std::string& executable = TRI
     std::vector<std::string> words;
 #ifdef TRIALSIM_BATCH_EMULATOR
     std::istringstream emulator(TRIALSIM_BATCH_EMULATOR);
-    for (std::string word; emulator >> word;)
-        words.push_back(word);
+    for (std::string word; emulator >> word;) words.push_back(word);
 #endif
     words.push_back(executable);
     return words;
@@ -54,8 +52,7 @@ inline std::vector<std::string> tool_command(const std::string& executable = TRI
 // (StandardOutput::file: the file `file`, created empty, as the shell's ">"
 // leaves it).
 inline ToolOutcome run_tool(const std::vector<std::string>& args, StandardOutput standard_output,
-                            const std::string& file = {},
-                            const std::string& executable = TRIALSIM_BATCH_EXECUTABLE)
+                            const std::string& file = {}, const std::string& executable = TRIALSIM_BATCH_EXECUTABLE)
 {
     int out[2];
     int err[2];
@@ -63,14 +60,12 @@ inline ToolOutcome run_tool(const std::vector<std::string>& args, StandardOutput
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    if (standard_output == StandardOutput::pipe)
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (standard_output == StandardOutput::pipe) posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     if (standard_output == StandardOutput::full_disk)
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
     if (standard_output == StandardOutput::closed) posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
     if (standard_output == StandardOutput::file)
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (standard_output == StandardOutput::null_device)
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     for (const int descriptor : {out[0], out[1], err[0], err[1]})
@@ -79,8 +74,7 @@ inline ToolOutcome run_tool(const std::vector<std::string>& args, StandardOutput
     std::vector<std::string> words = tool_command(executable);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
@@ -91,8 +85,7 @@ inline ToolOutcome run_tool(const std::vector<std::string>& args, StandardOutput
     outcome.out = drain(out[0]); // a report is far below a pipe's capacity
     outcome.err = drain(err[0]);
     int status = 0;
-    if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        outcome.status = WEXITSTATUS(status);
+    if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
     return outcome;
 }
 

@@ -57,11 +57,11 @@ TEST_P(FirstLook, IsTheNormalQuantileOfAlphaOverSides)
     EXPECT_EQ(s.failed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FirstLook, ::testing::Values(
-    FirstLookCase{0.05f, 2},   // 1.95996
-    FirstLookCase{0.05f, 1},   // 1.64485
-    FirstLookCase{0.05f, 3},   // alpha / 3: 2.12805
-    FirstLookCase{0.01f, 2}));
+INSTANTIATE_TEST_SUITE_P(Table, FirstLook,
+                         ::testing::Values(FirstLookCase{0.05f, 2}, // 1.95996
+                                           FirstLookCase{0.05f, 1}, // 1.64485
+                                           FirstLookCase{0.05f, 3}, // alpha / 3: 2.12805
+                                           FirstLookCase{0.01f, 2}));
 
 TEST(SearchBoundary, FirstLookWithNothingToSpendCannotStop)
 {
@@ -86,7 +86,7 @@ TEST(SearchBoundary, TwoLooksSpendingHalfTheErrorEach)
 
 struct ConstantCase {
     int looks;
-    double published;  // Jennison and Turnbull (2000), Tables 2.1 and 2.3, alpha = 0.05 two-sided
+    double published; // Jennison and Turnbull (2000), Tables 2.1 and 2.3, alpha = 0.05 two-sided
     bool obrien_fleming;
 };
 
@@ -114,10 +114,11 @@ TEST_P(PublishedConstants, LastBoundaryComesBack)
     EXPECT_NEAR(c[looks], expected, 0.0035);
 }
 
-INSTANTIATE_TEST_SUITE_P(PocockAndOBrienFleming, PublishedConstants, ::testing::Values(
-    ConstantCase{2, 2.178, false}, ConstantCase{3, 2.289, false}, ConstantCase{4, 2.361, false},
-    ConstantCase{5, 2.413, false}, ConstantCase{2, 1.977, true}, ConstantCase{3, 2.004, true},
-    ConstantCase{4, 2.024, true}, ConstantCase{5, 2.040, true}));
+INSTANTIATE_TEST_SUITE_P(PocockAndOBrienFleming, PublishedConstants,
+                         ::testing::Values(ConstantCase{2, 2.178, false}, ConstantCase{3, 2.289, false},
+                                           ConstantCase{4, 2.361, false}, ConstantCase{5, 2.413, false},
+                                           ConstantCase{2, 1.977, true}, ConstantCase{3, 2.004, true},
+                                           ConstantCase{4, 2.024, true}, ConstantCase{5, 2.040, true}));
 
 TEST(SearchBoundary, UnequalInformationAgreesWithFineIntegration)
 {

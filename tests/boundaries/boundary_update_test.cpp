@@ -88,13 +88,12 @@ TEST_P(RpactReference, UseFunctionBoundariesAgree)
     rule.num_analyses = 5;
     rule.variance_max[1] = 5.0f;
     observe(1, {1.0f, 2.0f, 3.0f, 4.0f, 5.0f});
-    for (int k = 1; k <= 5; ++k)
-        EXPECT_NEAR(update(k), GetParam().boundaries[k - 1], 0.01) << "analysis " << k;
+    for (int k = 1; k <= 5; ++k) EXPECT_NEAR(update(k), GetParam().boundaries[k - 1], 0.01) << "analysis " << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(ObfAndPocock, RpactReference, ::testing::Values(
-    RpactCase{use_obrien_fleming, {4.3826, 3.0997, 2.5534, 2.2538, 2.0635}},
-    RpactCase{use_pocock, {2.4380, 2.4268, 2.4102, 2.3966, 2.3860}}));
+INSTANTIATE_TEST_SUITE_P(ObfAndPocock, RpactReference,
+                         ::testing::Values(RpactCase{use_obrien_fleming, {4.3826, 3.0997, 2.5534, 2.2538, 2.0635}},
+                                           RpactCase{use_pocock, {2.4380, 2.4268, 2.4102, 2.3966, 2.3860}}));
 
 TEST(LiftedInformation, RisesByAtLeastTheSmallStep)
 {
@@ -138,7 +137,7 @@ TEST_F(BoundaryUpdate, ErrorSpendingReadsTheDesignErrorsAndLeavesThem)
     cumulative_error = array_of({0.01f, 0.025f, 0.05f});
     const AnalysisArray before = cumulative_error;
     observe(1, {1.0f, 2.0f, 3.0f});
-    EXPECT_NEAR(update(1), 2.5758f, 1e-4f);  // z(1 - 0.005)
+    EXPECT_NEAR(update(1), 2.5758f, 1e-4f); // z(1 - 0.005)
     const float c2 = update(2);
     const float c3 = update(3);
     EXPECT_EQ(cumulative_error, before);
@@ -153,8 +152,8 @@ TEST_F(BoundaryUpdate, UseFunctionSpendsAtTheObservedFraction)
     rule.variance_max[1] = 4.0f;
     observe(1, {2.0f, 3.0f, 4.0f});
     const float c1 = update(1);
-    EXPECT_FLOAT_EQ(cumulative_error[1], 0.025f);  // 0.05 * 2 / 4
-    EXPECT_NEAR(c1, 2.2414f, 1e-4f);               // z(1 - 0.0125)
+    EXPECT_FLOAT_EQ(cumulative_error[1], 0.025f); // 0.05 * 2 / 4
+    EXPECT_NEAR(c1, 2.2414f, 1e-4f);              // z(1 - 0.0125)
 }
 
 TEST_F(BoundaryUpdate, SiegmundSpendsAtTheInformationNotTheFraction)
@@ -206,7 +205,7 @@ TEST_F(BoundaryUpdate, FirstLookAtFullInformationKeepsItsInformation)
 TEST_F(BoundaryUpdate, FinalLookSpendsTheWholeAlpha)
 {
     rule.num_analyses = 2;
-    rule.variance_max[1] = 100.0f;  // t(2) = 0.02, where the use function spends almost nothing
+    rule.variance_max[1] = 100.0f; // t(2) = 0.02, where the use function spends almost nothing
     observe(1, {1.0f, 2.0f});
     const float c1 = update(1);
     const float c2 = update(2);
@@ -278,8 +277,8 @@ TEST_P(TooLittleInformationAtTheEnd, TestsTheWholeAlphaAndSaysSo)
     EXPECT_EQ(diagnostic_unit(diagnostics.noted[0].kind), diagnostics_unit_boundaries);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, TooLittleInformationAtTheEnd, ::testing::Values(
-    FinalLookCase{2, 1.95996f}, FinalLookCase{1, 1.64485f}));
+INSTANTIATE_TEST_SUITE_P(Sides, TooLittleInformationAtTheEnd,
+                         ::testing::Values(FinalLookCase{2, 1.95996f}, FinalLookCase{1, 1.64485f}));
 
 TEST_F(BoundaryUpdate, SingleLookWithTooLittleInformationCannotStopAndIsSilent)
 {

@@ -47,11 +47,13 @@ TEST_P(NormalTail, MatchesErfcReference)
     EXPECT_NEAR(normal_tail(z, upper), expected, 3e-7 + 2e-6 * expected) << "z = " << z << " upper = " << upper;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBranchesBothTails, NormalTail, ::testing::Values(
-    TailCase{0.1f, true}, TailCase{0.7f, false}, TailCase{1.0f, true}, TailCase{1.28f, true},
-    TailCase{1.2800001f, true}, TailCase{1.5f, false}, TailCase{1.96f, true}, TailCase{2.5758293f, true},
-    TailCase{3.5f, true}, TailCase{5.0f, true}, TailCase{6.9f, false}, TailCase{9.0f, true},
-    TailCase{12.0f, true}, TailCase{-0.3f, true}, TailCase{-1.96f, false}, TailCase{-4.0f, false}));
+INSTANTIATE_TEST_SUITE_P(BothBranchesBothTails, NormalTail,
+                         ::testing::Values(TailCase{0.1f, true}, TailCase{0.7f, false}, TailCase{1.0f, true},
+                                           TailCase{1.28f, true}, TailCase{1.2800001f, true}, TailCase{1.5f, false},
+                                           TailCase{1.96f, true}, TailCase{2.5758293f, true}, TailCase{3.5f, true},
+                                           TailCase{5.0f, true}, TailCase{6.9f, false}, TailCase{9.0f, true},
+                                           TailCase{12.0f, true}, TailCase{-0.3f, true}, TailCase{-1.96f, false},
+                                           TailCase{-4.0f, false}));
 
 TEST(NormalTailEdges, ZeroGivesOneHalfInBothTails)
 {
@@ -61,17 +63,16 @@ TEST(NormalTailEdges, ZeroGivesOneHalfInBothTails)
 
 TEST(NormalTailEdges, IsExactlyZeroOrOneBeyondTheCutoffs)
 {
-    EXPECT_EQ(normal_tail(8.0f, false), 1.0f);  // lower tail: cut at 7
+    EXPECT_EQ(normal_tail(8.0f, false), 1.0f); // lower tail: cut at 7
     EXPECT_EQ(normal_tail(-8.0f, true), 1.0f);
     EXPECT_EQ(normal_tail(-19.0f, false), 0.0f);
-    EXPECT_EQ(normal_tail(19.0f, true), 0.0f);  // upper tail: cut at 18.66
-    EXPECT_GT(normal_tail(10.0f, true), 0.0f);  // still computed between 7 and 18.66
+    EXPECT_EQ(normal_tail(19.0f, true), 0.0f); // upper tail: cut at 18.66
+    EXPECT_GT(normal_tail(10.0f, true), 0.0f); // still computed between 7 and 18.66
 }
 
 TEST(NormalTailEdges, ReflectsNegativeArguments)
 {
-    for (const float z : {0.3f, 1.28f, 2.0f, 6.5f})
-        EXPECT_EQ(normal_tail(-z, false), normal_tail(z, true)) << z;
+    for (const float z : {0.3f, 1.28f, 2.0f, 6.5f}) EXPECT_EQ(normal_tail(-z, false), normal_tail(z, true)) << z;
 }
 
 TEST(NormalTailEdges, BranchesMeetAtTheSwitchPoint)
@@ -87,7 +88,7 @@ TEST(NormalTailEdges, BranchesMeetAtTheSwitchPoint)
 
 struct QuantileCase {
     float p;
-    double expected;  // from the erfc reference by bisection
+    double expected; // from the erfc reference by bisection
 };
 
 class NormalQuantile : public ::testing::TestWithParam<QuantileCase> {};
@@ -104,15 +105,15 @@ TEST_P(NormalQuantile, MatchesBisectedErfc)
     EXPECT_NEAR(z, expected, 1e-6 + 2e-6 * std::fabs(expected)) << "p = " << p;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NormalQuantile, ::testing::Values(
-    QuantileCase{0.975f, reference::quantile(0.975f)},  // 1.959964
-    QuantileCase{0.95f, reference::quantile(0.95f)},
-    QuantileCase{0.995f, reference::quantile(0.995f)},
-    QuantileCase{0.9999f, reference::quantile(0.9999f)},
-    QuantileCase{0.6f, reference::quantile(0.6f)},
-    QuantileCase{0.025f, reference::quantile(0.025f)},
-    QuantileCase{1.0e-6f, reference::quantile(1.0e-6f)},
-    QuantileCase{1.0e-12f, reference::quantile(1.0e-12f)}));
+INSTANTIATE_TEST_SUITE_P(Table, NormalQuantile,
+                         ::testing::Values(QuantileCase{0.975f, reference::quantile(0.975f)}, // 1.959964
+                                           QuantileCase{0.95f, reference::quantile(0.95f)},
+                                           QuantileCase{0.995f, reference::quantile(0.995f)},
+                                           QuantileCase{0.9999f, reference::quantile(0.9999f)},
+                                           QuantileCase{0.6f, reference::quantile(0.6f)},
+                                           QuantileCase{0.025f, reference::quantile(0.025f)},
+                                           QuantileCase{1.0e-6f, reference::quantile(1.0e-6f)},
+                                           QuantileCase{1.0e-12f, reference::quantile(1.0e-12f)}));
 
 TEST(NormalQuantileEdges, FamiliarValues)
 {

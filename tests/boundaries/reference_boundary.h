@@ -81,8 +81,10 @@ inline double last_boundary(std::vector<double> t, std::vector<double> c, double
     double high = 8.0;
     for (int i = 0; i < 60; ++i) {
         const double mid = 0.5 * (low + high);
-        if (1.0 - continuation_probability(previous, t_last, mid) > alpha) low = mid;
-        else high = mid;
+        if (1.0 - continuation_probability(previous, t_last, mid) > alpha)
+            low = mid;
+        else
+            high = mid;
     }
     return 0.5 * (low + high);
 }

@@ -24,8 +24,10 @@ inline double quantile(double p)
     double high = 40.0;
     for (int i = 0; i < 200; ++i) {
         const double mid = 0.5 * (low + high);
-        if (cdf(mid) < p) low = mid;
-        else high = mid;
+        if (cdf(mid) < p)
+            low = mid;
+        else
+            high = mid;
     }
     return 0.5 * (low + high);
 }

@@ -32,7 +32,7 @@ struct PublishedDesign {
 
 TEST(NullCrossing, GivesTheLevelOfPublishedBoundaries)
 {
-    const double r5 = 2.040;  // O'Brien-Fleming, K = 5: C_B(5, 0.05) = 2.040
+    const double r5 = 2.040; // O'Brien-Fleming, K = 5: C_B(5, 0.05) = 2.040
     const PublishedDesign designs[] = {
         // Pocock (1977), Biometrika 64, Table 1: K = 2, 2.178; K = 3, 2.289; K = 5, 2.413.
         {"Pocock K=2", 2, values({2.178f, 2.178f}), 2e-4},
@@ -75,11 +75,11 @@ TEST(NullCrossing, ALookThatAddsNoInformationSpendsNothingNew)
     const AnalysisArray info = values({3.0f, 3.0f});
     AnalysisArray c = values({1.959964f, 0.0f});
     const NullCrossing crossing(2, info, c);
-    EXPECT_NEAR(crossing.stopping_probability(3.0), 0.05, 1e-6);  // a higher boundary stops nothing more
+    EXPECT_NEAR(crossing.stopping_probability(3.0), 0.05, 1e-6); // a higher boundary stops nothing more
     double solved = 0.0;
     ASSERT_TRUE(crossing.boundary_for(0.05, 5.0, solved));
     EXPECT_NEAR(solved, 1.959964, 1e-5);
-    EXPECT_FALSE(crossing.boundary_for(0.04, 5.0, solved));  // the first look already spent 0.05
+    EXPECT_FALSE(crossing.boundary_for(0.04, 5.0, solved)); // the first look already spent 0.05
 }
 
 TEST(NullCrossing, WithNoEarlierLookIsTheFixedSampleTest)
@@ -90,7 +90,7 @@ TEST(NullCrossing, WithNoEarlierLookIsTheFixedSampleTest)
     double solved = 0.0;
     ASSERT_TRUE(crossing.boundary_for(0.05, 5.0, solved));
     EXPECT_NEAR(solved, 1.959964, 1e-5);
-    EXPECT_FALSE(crossing.boundary_for(1.0e-9, 5.0, solved));  // beyond 5.0
+    EXPECT_FALSE(crossing.boundary_for(1.0e-9, 5.0, solved)); // beyond 5.0
 }
 
 std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
@@ -131,7 +131,7 @@ struct NarrowCase {
     AnalysisArray c;
     float alpha;
     int sides;
-    double expected;   // the boundary, from the reference given
+    double expected; // the boundary, from the reference given
     double tolerance;
 };
 
@@ -139,8 +139,8 @@ TEST(SoundBoundary, HoldsTheErrorWhereTheInformationHardlyGrows)
 {
     const NarrowCase cases[] = {
         // Equal information: the whole error at one look, 1.959964.
-        {"three looks at one information", 3, values({3.0f, 3.0001f, 3.0002f}), values({5.0f, 5.0f, 0.0f}), 0.05f,
-         2, 1.959964, 2e-4},
+        {"three looks at one information", 3, values({3.0f, 3.0001f, 3.0002f}), values({5.0f, 5.0f, 0.0f}), 0.05f, 2,
+         1.959964, 2e-4},
         // One-sided at 0.025 after a no-stop look: z(0.975).
         {"one-sided after a no-stop look", 2, values({10.0f, 10.0001f}), values({5.0f, 0.0f}), 0.025f, 1, 1.959964,
          2e-4},

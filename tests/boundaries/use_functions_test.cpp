@@ -51,9 +51,9 @@ TEST_P(OBrienFleming, IsTwiceTheTailAtTheScaledQuantile)
     EXPECT_NEAR(obrien_fleming_use(alpha, t), expected, 1e-9 + 1e-4 * expected) << "t = " << t;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OBrienFleming, ::testing::Values(
-    ObfCase{0.05f, 1.0f}, ObfCase{0.05f, 0.5f}, ObfCase{0.05f, 0.2f}, ObfCase{0.05f, 0.8f},
-    ObfCase{0.025f, 0.4f}, ObfCase{0.1f, 0.6f}));
+INSTANTIATE_TEST_SUITE_P(Table, OBrienFleming,
+                         ::testing::Values(ObfCase{0.05f, 1.0f}, ObfCase{0.05f, 0.5f}, ObfCase{0.05f, 0.2f},
+                                           ObfCase{0.05f, 0.8f}, ObfCase{0.025f, 0.4f}, ObfCase{0.1f, 0.6f}));
 
 TEST(UseFunctions, OBrienFlemingSpendsAlphaAtTheEndAndNothingAtTheStart)
 {

@@ -34,14 +34,14 @@ TEST_P(VectorKernel, SearchGivesTheBitsOfSearchBoundary)
         float v = unit(rng) * 2.0f;
         for (int i = 1; i <= k; ++i) {
             const float r = unit(rng);
-            v = r < 0.1f ? v : r < 0.15f ? v * 0.9f : v + unit(rng) * 3.0f;  // stall, fall or rise
+            v = r < 0.1f ? v : r < 0.15f ? v * 0.9f : v + unit(rng) * 3.0f; // stall, fall or rise
             info[i] = v;
         }
-        if (trial % 37 == 0) info[k] = 5.0e-5f;  // equal spacing
+        if (trial % 37 == 0) info[k] = 5.0e-5f; // equal spacing
         AnalysisArray c{};
         for (int i = 1; i < k; ++i) c[i] = 1.5f + unit(rng) * 3.5f;
         AnalysisArray alpha{};
-        alpha[k] = trial % 29 == 0 ? 0.9f : 1.0e-4f + unit(rng) * 0.1f;  // 0.9: a target the search misses
+        alpha[k] = trial % 29 == 0 ? 0.9f : 1.0e-4f + unit(rng) * 0.1f; // 0.9: a target the search misses
         const int sides = 1 + trial % 3;
         AnalysisArray c_reference = c;
         AnalysisArray c_vector = c;

@@ -7,10 +7,8 @@
 
 #include "charts/chart_pictures.h"
 
-namespace trialsim::charts
-{
-namespace
-{
+namespace trialsim::charts {
+namespace {
 
 // Qt Charts steps from tick to tick by adding the step: a range must be
 // finite and wide, with a step that changes the values it is added to and

@@ -15,8 +15,7 @@ TEST(EntryTextCatalog, EveryFieldWritesAndReadsItsOwnText)
     int index = 0;
     for (const DesignKey& field : design_keys()) field.write(design, std::to_string(++index));
     index = 0;
-    for (const DesignKey& field : design_keys())
-        EXPECT_EQ(field.read(design), std::to_string(++index)) << field.name;
+    for (const DesignKey& field : design_keys()) EXPECT_EQ(field.read(design), std::to_string(++index)) << field.name;
 }
 
 TEST(EntryTextCatalog, NamesAreUniqueAndFound)

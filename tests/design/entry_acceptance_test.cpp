@@ -7,14 +7,11 @@
 #include "design/entry_acceptance.h"
 #include "design/trial_design.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 /// Texts by key name, as a file or a test gives them; a key without one reads as blank.
-class TextTable final : public EntrySource
-{
+class TextTable final : public EntrySource {
 public:
     explicit TextTable(std::map<std::string, std::string> texts) : texts_(std::move(texts)) {}
 
@@ -32,8 +29,9 @@ private:
 };
 
 const std::map<std::string, std::string> valid_interim{
-    {"num_analyses", "3"}, {"analysis_times", "1, 2, 3"}, {"accrual_period", "2"}, {"accrual_rate", "150"},
-    {"type1_error", "0.025"}, {"num_sides", "1"}, {"seed", "-42"}, {"num_simulations", "500"},
+    {"num_analyses", "3"},   {"analysis_times", "1, 2, 3"}, {"accrual_period", "2"},
+    {"accrual_rate", "150"}, {"type1_error", "0.025"},      {"num_sides", "1"},
+    {"seed", "-42"},         {"num_simulations", "500"},
 };
 
 struct InterimCase {
@@ -70,15 +68,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InterimCase{"Blank", {{"accrual_period", "   "}}, EntryProblem::not_complete, "accrual_period", ""},
         InterimCase{"Letters", {{"type1_error", "0.o5"}}, EntryProblem::not_valid, "type1_error", ""},
-        InterimCase{"TooManyTimes", {{"analysis_times", "1 2 3 4"}}, EntryProblem::not_valid, "analysis_times",
-                    ""},
-        InterimCase{"TooManyAnalyses", {{"num_analyses", "13"}}, EntryProblem::not_valid, "num_analyses",
-                    "at most 12 allowed"},
-        InterimCase{"DecreasingTimes", {{"analysis_times", "1 3 2"}}, EntryProblem::not_valid, "analysis_times",
+        InterimCase{"TooManyTimes", {{"analysis_times", "1 2 3 4"}}, EntryProblem::not_valid, "analysis_times", ""},
+        InterimCase{
+            "TooManyAnalyses", {{"num_analyses", "13"}}, EntryProblem::not_valid, "num_analyses", "at most 12 allowed"},
+        InterimCase{"DecreasingTimes",
+                    {{"analysis_times", "1 3 2"}},
+                    EntryProblem::not_valid,
+                    "analysis_times",
                     "analysis times must not decrease"},
-        InterimCase{"NoSubject", {{"accrual_rate", "0.1"}}, EntryProblem::not_valid, "accrual_rate",
+        InterimCase{"NoSubject",
+                    {{"accrual_rate", "0.1"}},
+                    EntryProblem::not_valid,
+                    "accrual_rate",
                     "the sample size (accrual period times accrual rate) is below 1"},
-        InterimCase{"ThreeSides", {{"num_sides", "3"}}, EntryProblem::not_valid, "num_sides",
+        InterimCase{"ThreeSides",
+                    {{"num_sides", "3"}},
+                    EntryProblem::not_valid,
+                    "num_sides",
                     "number of sides must be 1 or 2"}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -115,7 +121,7 @@ TEST(EntryAcceptance, RulesNormaliseAndTheTextStaysAsTyped)
 TEST(EntryAcceptance, OnlyTheFirstSixtyCharactersCount)
 {
     auto texts = valid_interim;
-    texts["analysis_times"] = "1, 2, 3" + std::string(53, ' ') + "4";  // the 4 is character 61
+    texts["analysis_times"] = "1, 2, 3" + std::string(53, ' ') + "4"; // the 4 is character 61
     TextTable source(texts);
     TrialDesign design;
     EXPECT_FALSE(accept_category(DesignCategory::interim_analysis, source, design));

@@ -8,10 +8,7 @@
 namespace trialsim {
 namespace {
 
-std::string_view view(const EntryBuffer& buffer)
-{
-    return {buffer.data(), buffer.size()};
-}
+std::string_view view(const EntryBuffer& buffer) { return {buffer.data(), buffer.size()}; }
 
 std::string padded(std::string_view text)
 {
@@ -36,8 +33,7 @@ TEST_P(ListEntry, ChecksAndReads)
     const ListCase& c = GetParam();
     EntryBuffer parse_text;
     ASSERT_EQ(check_entry_text(c.text, EntryMode::list, c.expected_count, parse_text), c.status);
-    if (c.status != EntryStatus::accepted)
-        return;
+    if (c.status != EntryStatus::accepted) return;
     std::vector<float> values(static_cast<std::size_t>(c.expected_count));
     ASSERT_TRUE(read_list_entry(view(parse_text), values));
     EXPECT_EQ(values, c.values);
@@ -49,12 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ListCase{"0.5 0.25", 2, EntryStatus::accepted, {0.5f, 0.25f}},
                     ListCase{"0.5,,0.25", 2, EntryStatus::accepted, {0.5f, 0.25f}},
                     ListCase{".5", 1, EntryStatus::accepted, {0.5f}},
-                    ListCase{"-0.5", 1, EntryStatus::accepted, {-0.5f}},
-                    ListCase{"-.5", 1, EntryStatus::illegal, {}},
-                    ListCase{"1..2", 1, EntryStatus::illegal, {}},
-                    ListCase{"+1", 1, EntryStatus::illegal, {}},
-                    ListCase{"2e3", 1, EntryStatus::illegal, {}},
-                    ListCase{"1/2", 1, EntryStatus::illegal, {}},
+                    ListCase{"-0.5", 1, EntryStatus::accepted, {-0.5f}}, ListCase{"-.5", 1, EntryStatus::illegal, {}},
+                    ListCase{"1..2", 1, EntryStatus::illegal, {}}, ListCase{"+1", 1, EntryStatus::illegal, {}},
+                    ListCase{"2e3", 1, EntryStatus::illegal, {}}, ListCase{"1/2", 1, EntryStatus::illegal, {}},
                     ListCase{"1, 2", 3, EntryStatus::illegal, {}},
                     // Separators in any mix, a leading comma, leading and trailing blanks.
                     ListCase{" ,1 ,, 2,3 ", 3, EntryStatus::accepted, {1.0f, 2.0f, 3.0f}},
@@ -62,10 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // A value count above the expected one is as wrong as one below it.
                     ListCase{"1 2 3", 2, EntryStatus::illegal, {}},
                     // A tab is no blank.
-                    ListCase{"1\t2", 2, EntryStatus::illegal, {}},
-                    ListCase{"-", 1, EntryStatus::illegal, {}},
-                    ListCase{"5-", 1, EntryStatus::illegal, {}},
-                    ListCase{"0.1 1e", 2, EntryStatus::illegal, {}},
+                    ListCase{"1\t2", 2, EntryStatus::illegal, {}}, ListCase{"-", 1, EntryStatus::illegal, {}},
+                    ListCase{"5-", 1, EntryStatus::illegal, {}}, ListCase{"0.1 1e", 2, EntryStatus::illegal, {}},
                     // 0.1 is read as the nearest single-precision value, as 0.1f is.
                     ListCase{"0.1", 1, EntryStatus::accepted, {0.1f}}));
 
@@ -83,8 +74,7 @@ TEST_P(IntegerEntryCheck, ChecksAndReads)
     const IntegerCase& c = GetParam();
     EntryBuffer parse_text;
     ASSERT_EQ(check_entry_text(c.text, EntryMode::integer, 99, parse_text), c.status);
-    if (c.status != EntryStatus::accepted)
-        return;
+    if (c.status != EntryStatus::accepted) return;
     EXPECT_EQ(view(parse_text), padded(c.text)) << "integer mode keeps the text, commas included";
     const IntegerEntry entry = read_integer_entry(view(parse_text));
     EXPECT_EQ(entry.reading, c.reading);
@@ -93,21 +83,20 @@ TEST_P(IntegerEntryCheck, ChecksAndReads)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Documented, IntegerEntryCheck,
-    testing::Values(IntegerCase{"3.0", EntryStatus::illegal, {}, 0},
-                    IntegerCase{"-4", EntryStatus::accepted, IntegerReading::value, -4},
-                    IntegerCase{"5 7", EntryStatus::accepted, IntegerReading::value, 5},
-                    IntegerCase{",5", EntryStatus::accepted, IntegerReading::empty, 0},
-                    IntegerCase{"  ,5", EntryStatus::accepted, IntegerReading::empty, 0},
-                    IntegerCase{"5,7", EntryStatus::accepted, IntegerReading::value, 5},
-                    IntegerCase{"  12", EntryStatus::accepted, IntegerReading::value, 12},
-                    IntegerCase{"+3", EntryStatus::illegal, {}, 0},
-                    IntegerCase{"3-", EntryStatus::illegal, {}, 0},
-                    IntegerCase{"- 3", EntryStatus::illegal, {}, 0},
-                    IntegerCase{"1e3", EntryStatus::illegal, {}, 0},
-                    // The count is not examined in integer mode.
-                    IntegerCase{"1 2 3 4", EntryStatus::accepted, IntegerReading::value, 1}));
+INSTANTIATE_TEST_SUITE_P(Documented, IntegerEntryCheck,
+                         testing::Values(IntegerCase{"3.0", EntryStatus::illegal, {}, 0},
+                                         IntegerCase{"-4", EntryStatus::accepted, IntegerReading::value, -4},
+                                         IntegerCase{"5 7", EntryStatus::accepted, IntegerReading::value, 5},
+                                         IntegerCase{",5", EntryStatus::accepted, IntegerReading::empty, 0},
+                                         IntegerCase{"  ,5", EntryStatus::accepted, IntegerReading::empty, 0},
+                                         IntegerCase{"5,7", EntryStatus::accepted, IntegerReading::value, 5},
+                                         IntegerCase{"  12", EntryStatus::accepted, IntegerReading::value, 12},
+                                         IntegerCase{"+3", EntryStatus::illegal, {}, 0},
+                                         IntegerCase{"3-", EntryStatus::illegal, {}, 0},
+                                         IntegerCase{"- 3", EntryStatus::illegal, {}, 0},
+                                         IntegerCase{"1e3", EntryStatus::illegal, {}, 0},
+                                         // The count is not examined in integer mode.
+                                         IntegerCase{"1 2 3 4", EntryStatus::accepted, IntegerReading::value, 1}));
 
 // Texts the check lets through but that are no number are refused when read.
 INSTANTIATE_TEST_SUITE_P(
@@ -167,8 +156,7 @@ TEST(EntryCheck, JudgesOnlyTheFirstSixtyCharacters)
 {
     // 29 values "1," take 58 characters, then "25" ends at column 60 and "67" falls beyond.
     std::string text;
-    for (int i = 0; i < 29; ++i)
-        text += "1,";
+    for (int i = 0; i < 29; ++i) text += "1,";
     text += "2567";
     ASSERT_EQ(text.size(), 62u);
 

@@ -13,7 +13,7 @@ struct ListCase {
     const char* name;
     Refusal (*check)(std::span<const float>, int);
     std::vector<float> array;
-    std::string reason;  // "" when accepted
+    std::string reason; // "" when accepted
 };
 
 class ListChecks : public ::testing::TestWithParam<ListCase> {};
@@ -31,33 +31,36 @@ const std::string outside = "survival must lie between 0 and 1";
 const std::string increasing = "survival must not increase";
 const std::string rates = "crossover rates must lie between 0 and 1";
 
-INSTANTIATE_TEST_SUITE_P(Table, ListChecks, ::testing::Values(
-    ListCase{"IncreasingTimes", analysis_times_check, {0, 1, 2, 3}, ""},
-    ListCase{"EqualTimes", analysis_times_check, {0, 3, 3, 3}, ""},
-    ListCase{"NegativeEarlyTimes", analysis_times_check, {0, -2, 0, 3}, ""},
-    ListCase{"OneTime", analysis_times_check, {0, 5}, ""},
-    ListCase{"DecreasingTimes", analysis_times_check, {0, 1, 3, 2}, not_decreasing},
-    ListCase{"LatestTime", analysis_times_check, {0, 1, 1000}, ""},
-    ListCase{"TooLate", analysis_times_check, {0, 1, 1000.001f}, too_late},
-    ListCase{"HangingLate", analysis_times_check, {0, 300000}, too_late},
-    ListCase{"IncreasingCutpoints", curve_cutpoints_check, {0, 0.5f, 1, 8}, ""},
-    ListCase{"AnchorIsNotRead", curve_cutpoints_check, {42, 1, 2}, ""},
-    ListCase{"FirstCutpointZero", curve_cutpoints_check, {0, 0, 1}, cutpoints},
-    ListCase{"EqualCutpoints", curve_cutpoints_check, {0, 1, 1}, cutpoints},
-    ListCase{"DecreasingCutpoints", curve_cutpoints_check, {0, 2, 1}, cutpoints},
-    ListCase{"SurvivalCurve", curve_survival_check, {1, 0.9f, 0.5f, 1.0e-5f}, ""},
-    ListCase{"FlatSurvival", curve_survival_check, {1, 1, 1}, ""},
-    ListCase{"IncreasingSurvival", curve_survival_check, {1, 0.1f, 0.5f, 0.9f}, increasing},
-    ListCase{"AboveOne", curve_survival_check, {1, 1.01f, 0.5f}, outside},
-    ListCase{"Negative", curve_survival_check, {1, -0.2f, 1.0e-5f}, outside},
-    ListCase{"ZeroBeforeTheFloor", curve_survival_check, {1, 0.9f, 0, 1.0e-5f},
-             "survival must not increase (a last value below 0.00001 counts as 0.00001)"},
-    ListCase{"RatesInRange", crossover_rates_check, {0, 0, 0.5f, 1}, ""},
-    ListCase{"RateAboveOne", crossover_rates_check, {0, 0.5f, 1.5f}, rates},
-    ListCase{"NegativeRate", crossover_rates_check, {0, -0.1f}, rates},
-    ListCase{"RhoInRange", rho_check, {0, 0, 1, 5}, ""},
-    ListCase{"NegativeRho", rho_check, {0, 1, -0.5f}, "rho must lie between 0 and 5"},
-    ListCase{"LargeTau", tau_check, {0, 5.01f}, "tau must lie between 0 and 5"}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListChecks,
+    ::testing::Values(ListCase{"IncreasingTimes", analysis_times_check, {0, 1, 2, 3}, ""},
+                      ListCase{"EqualTimes", analysis_times_check, {0, 3, 3, 3}, ""},
+                      ListCase{"NegativeEarlyTimes", analysis_times_check, {0, -2, 0, 3}, ""},
+                      ListCase{"OneTime", analysis_times_check, {0, 5}, ""},
+                      ListCase{"DecreasingTimes", analysis_times_check, {0, 1, 3, 2}, not_decreasing},
+                      ListCase{"LatestTime", analysis_times_check, {0, 1, 1000}, ""},
+                      ListCase{"TooLate", analysis_times_check, {0, 1, 1000.001f}, too_late},
+                      ListCase{"HangingLate", analysis_times_check, {0, 300000}, too_late},
+                      ListCase{"IncreasingCutpoints", curve_cutpoints_check, {0, 0.5f, 1, 8}, ""},
+                      ListCase{"AnchorIsNotRead", curve_cutpoints_check, {42, 1, 2}, ""},
+                      ListCase{"FirstCutpointZero", curve_cutpoints_check, {0, 0, 1}, cutpoints},
+                      ListCase{"EqualCutpoints", curve_cutpoints_check, {0, 1, 1}, cutpoints},
+                      ListCase{"DecreasingCutpoints", curve_cutpoints_check, {0, 2, 1}, cutpoints},
+                      ListCase{"SurvivalCurve", curve_survival_check, {1, 0.9f, 0.5f, 1.0e-5f}, ""},
+                      ListCase{"FlatSurvival", curve_survival_check, {1, 1, 1}, ""},
+                      ListCase{"IncreasingSurvival", curve_survival_check, {1, 0.1f, 0.5f, 0.9f}, increasing},
+                      ListCase{"AboveOne", curve_survival_check, {1, 1.01f, 0.5f}, outside},
+                      ListCase{"Negative", curve_survival_check, {1, -0.2f, 1.0e-5f}, outside},
+                      ListCase{"ZeroBeforeTheFloor",
+                               curve_survival_check,
+                               {1, 0.9f, 0, 1.0e-5f},
+                               "survival must not increase (a last value below 0.00001 counts as 0.00001)"},
+                      ListCase{"RatesInRange", crossover_rates_check, {0, 0, 0.5f, 1}, ""},
+                      ListCase{"RateAboveOne", crossover_rates_check, {0, 0.5f, 1.5f}, rates},
+                      ListCase{"NegativeRate", crossover_rates_check, {0, -0.1f}, rates},
+                      ListCase{"RhoInRange", rho_check, {0, 0, 1, 5}, ""},
+                      ListCase{"NegativeRho", rho_check, {0, 1, -0.5f}, "rho must lie between 0 and 5"},
+                      ListCase{"LargeTau", tau_check, {0, 5.01f}, "tau must lie between 0 and 5"}),
     [](const auto& test) { return test.param.name; });
 
 TEST(FieldChecks, OnlyTheCountedValuesAreChecked)

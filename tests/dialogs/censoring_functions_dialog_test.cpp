@@ -12,9 +12,9 @@ using testing_support::elements;
 using testing_support::Entries;
 
 const Entries default_censoring{
-    {r::censoring_control_intervals, "2"},   {r::censoring_control_cutpoints, "5, 8"},
+    {r::censoring_control_intervals, "2"},       {r::censoring_control_cutpoints, "5, 8"},
     {r::censoring_control_survival, "0.933, 0"}, {r::censoring_treat_intervals, "2"},
-    {r::censoring_treat_cutpoints, "5, 8"},  {r::censoring_treat_survival, "0.937, 0"},
+    {r::censoring_treat_cutpoints, "5, 8"},      {r::censoring_treat_survival, "0.937, 0"},
 };
 
 class CensoringDialog : public testing_support::DialogFixture {
@@ -57,7 +57,8 @@ TEST_F(CensoringDialog, LastCutpointZeroSpreadsOverTwentyYears)
 
 TEST_F(CensoringDialog, EmptyTreatmentProbabilitiesLeaveTheEarlierFiveStored)
 {
-    press_ok({{r::censoring_control_cutpoints, "4, 9"}, {r::censoring_treat_cutpoints, "6, 7"},
+    press_ok({{r::censoring_control_cutpoints, "4, 9"},
+              {r::censoring_treat_cutpoints, "6, 7"},
               {r::censoring_treat_survival, ""}});
     EXPECT_TRUE(rejected(r::censoring_treat_survival, incomplete_entries_text));
     EXPECT_EQ(design.censoring_complete, 0);
@@ -92,14 +93,13 @@ TEST_P(CensoringRefusals, RefuseTheFieldAndKeepItsStoredValues)
 
 using D = TrialDesign;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CensoringRefusals,
-    testing::Values(CensoringRefusal{r::censoring_control_survival, &D::cens_control_survival, "1.2, 0",
-                                     "survival must lie between 0 and 1"},
-                    CensoringRefusal{r::censoring_treat_survival, &D::cens_treat_survival, "0.5, 0.9",
-                                     "survival must not increase"},
-                    CensoringRefusal{r::censoring_treat_cutpoints, &D::cens_treat_cutpoints, "8, 5",
-                                     "cutpoints must increase from 0"}));
+INSTANTIATE_TEST_SUITE_P(Table, CensoringRefusals,
+                         testing::Values(CensoringRefusal{r::censoring_control_survival, &D::cens_control_survival,
+                                                          "1.2, 0", "survival must lie between 0 and 1"},
+                                         CensoringRefusal{r::censoring_treat_survival, &D::cens_treat_survival,
+                                                          "0.5, 0.9", "survival must not increase"},
+                                         CensoringRefusal{r::censoring_treat_cutpoints, &D::cens_treat_cutpoints,
+                                                          "8, 5", "cutpoints must increase from 0"}));
 
 TEST_F(CensoringDialog, MoreThanTwentyIntervalsAreRefused)
 {

@@ -69,8 +69,8 @@ TEST_F(DefaultDesignDialogs, EveryDialogAcceptsTheDefaultTexts)
 TEST_F(DefaultDesignDialogs, EnterInEveryDialogCompletesTheDefaultDesign)
 {
     load_default_design(design);
-    for (auto edit : {edit_interim_analysis, edit_test_statistics, edit_survival_functions,
-                      edit_censoring_functions, edit_noncompliance_rates}) {
+    for (auto edit : {edit_interim_analysis, edit_test_statistics, edit_survival_functions, edit_censoring_functions,
+                      edit_noncompliance_rates}) {
         layer.press_default();
         edit(design, layer);
     }
@@ -108,8 +108,7 @@ TEST_F(DefaultDesignDialogs, EveryDialogOpensWithItsStoredTexts)
     edit_censoring_functions(design, layer);
     EXPECT_EQ(last_shown(r::censoring_dialog).text(r::censoring_treat_survival), "0.937, 0");
     edit_noncompliance_rates(design, layer);
-    EXPECT_EQ(last_shown(r::noncompliance_dialog).text(r::noncompliance_dropout_rates),
-              "0.1, 0.1, 0.1, 0.1, 0.1");
+    EXPECT_EQ(last_shown(r::noncompliance_dialog).text(r::noncompliance_dropout_rates), "0.1, 0.1, 0.1, 0.1, 0.1");
     edit_survival_functions(design, layer);
     EXPECT_EQ(last_shown(r::survival_dialog).text(r::survival_alt_survival), "0.9, 0.7, 0");
     EXPECT_EQ(last_shown(r::survival_dialog).text(r::survival_alt_cutpoints), "1, 3, 8");

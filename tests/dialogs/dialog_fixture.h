@@ -35,8 +35,7 @@ protected:
             layer.type(control_id, changed == changes.end() ? text : changed->second);
         }
         for (const auto& [control_id, text] : changes)
-            if (std::ranges::find(base, control_id, id) == base.end())
-                layer.type(control_id, text);
+            if (std::ranges::find(base, control_id, id) == base.end()) layer.type(control_id, text);
     }
 
     /// The dialogs shown so far with template `template_id`, in order.
@@ -44,8 +43,7 @@ protected:
     {
         std::vector<OpenedDialog> found;
         for (const OpenedDialog& opened : layer.opened_dialogs())
-            if (opened.template_id == template_id)
-                found.push_back(opened);
+            if (opened.template_id == template_id) found.push_back(opened);
         return found;
     }
 
@@ -65,8 +63,7 @@ protected:
     ::testing::AssertionResult rejected(int control_id, std::string_view text) const
     {
         const auto& boxes = layer.message_boxes();
-        if (boxes.size() != 1)
-            return ::testing::AssertionFailure() << boxes.size() << " message boxes were shown";
+        if (boxes.size() != 1) return ::testing::AssertionFailure() << boxes.size() << " message boxes were shown";
         const ShownMessageBox& box = boxes.front();
         const std::string_view caption =
             text == illegal_entries_text ? illegal_entries_caption : incomplete_entries_caption;
@@ -83,25 +80,21 @@ protected:
     /// to the layer for the box.
     ::testing::AssertionResult refused_for(int control_id, std::string_view reason) const
     {
-        if (auto result = rejected(control_id, illegal_entries_text); !result)
-            return result;
+        if (auto result = rejected(control_id, illegal_entries_text); !result) return result;
         const std::string& given = layer.message_boxes().front().reason;
-        if (given != reason)
-            return ::testing::AssertionFailure() << "reason given: \"" << given << '"';
+        if (given != reason) return ::testing::AssertionFailure() << "reason given: \"" << given << '"';
         return ::testing::AssertionSuccess();
     }
 
     ::testing::AssertionResult no_message_box() const
     {
-        if (layer.message_boxes().empty())
-            return ::testing::AssertionSuccess();
+        if (layer.message_boxes().empty()) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "shown: \"" << layer.message_boxes().front().text << '"';
     }
 };
 
 /// The design's array `values` elements first..first+expected.size()-1.
-template <typename Array>
-std::vector<float> elements(const Array& values, std::size_t first, std::size_t count)
+template <typename Array> std::vector<float> elements(const Array& values, std::size_t first, std::size_t count)
 {
     return {values.begin() + static_cast<std::ptrdiff_t>(first),
             values.begin() + static_cast<std::ptrdiff_t>(first + count)};

@@ -18,8 +18,7 @@ std::vector<const ControlTemplate*> controls_of_kind(const DialogTemplate& dialo
 {
     std::vector<const ControlTemplate*> found;
     for (const ControlTemplate& control : dialog.controls)
-        if (control.kind == kind)
-            found.push_back(&control);
+        if (control.kind == kind) found.push_back(&control);
     return found;
 }
 

@@ -119,8 +119,7 @@ TEST_F(HeadlessLayer, RecordsMessageBoxesWithTheFieldReadLast)
         text_of(layer, handle, r::interim_accrual_rate, 60);
         const MessageAnswer answer =
             layer.show_message_box(handle, "text", "caption", MessageIcon::stop, MessageButtons::retry_cancel);
-        if (answer == MessageAnswer::cancel)
-            layer.exit_dialog(handle, standard_cancel_id);
+        if (answer == MessageAnswer::cancel) layer.exit_dialog(handle, standard_cancel_id);
     });
     layer.press(r::interim_ok).press(r::interim_ok).answer(MessageAnswer::retry);
     EXPECT_EQ(layer.run_modal(dialog), standard_cancel_id);
@@ -166,8 +165,7 @@ TEST_F(HeadlessLayer, OkBoxOwnedByTheFrameIsAnsweredOk)
 TEST_F(HeadlessLayer, AnswerTheBoxDoesNotOfferIsAScriptFault)
 {
     layer.answer(MessageAnswer::retry);
-    EXPECT_THROW(layer.show_message_box(no_dialog, "t", "c", MessageIcon::none, MessageButtons::ok),
-                 std::logic_error);
+    EXPECT_THROW(layer.show_message_box(no_dialog, "t", "c", MessageIcon::none, MessageButtons::ok), std::logic_error);
 }
 
 TEST_F(HeadlessLayer, NestedDialogTakesTheStepsWhileItRuns)

@@ -5,25 +5,21 @@
 #include "dialogs/dialog_resources.h"
 #include "dialogs/interim_analysis_dialog.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 namespace r = resource;
 using testing_support::elements;
 using testing_support::Entries;
 
 const Entries valid_interim{
-    {r::interim_num_analyses, "3"},    {r::interim_analysis_times, "1, 2, 3"},
-    {r::interim_accrual_period, "2"},  {r::interim_accrual_rate, "150"},
-    {r::interim_type1_error, "0.025"}, {r::interim_num_sides, "1"},
-    {r::interim_seed, "-42"},          {r::interim_num_simulations, "500"},
+    {r::interim_num_analyses, "3"},   {r::interim_analysis_times, "1, 2, 3"}, {r::interim_accrual_period, "2"},
+    {r::interim_accrual_rate, "150"}, {r::interim_type1_error, "0.025"},      {r::interim_num_sides, "1"},
+    {r::interim_seed, "-42"},         {r::interim_num_simulations, "500"},
 };
 
-class InterimDialog : public testing_support::DialogFixture
-{
-  protected:
+class InterimDialog : public testing_support::DialogFixture {
+protected:
     /// Types the valid texts with `changes`, presses OK and expects no rejection.
     void confirm(const Entries& changes = {})
     {
@@ -72,8 +68,7 @@ TEST_F(InterimDialog, LastTimeOfZeroOrLessBecomesTen)
     confirm({{r::interim_analysis_times, "1, 2, -0.5"}});
     EXPECT_EQ(design.analysis_times[3], 10.0f);
     confirm({{r::interim_analysis_times, "2, 2, 3"}});
-    EXPECT_EQ(elements(design.analysis_times, 1, 3), (std::vector{2.0f, 2.0f, 3.0f}))
-        << "equal times are allowed";
+    EXPECT_EQ(elements(design.analysis_times, 1, 3), (std::vector{2.0f, 2.0f, 3.0f})) << "equal times are allowed";
     confirm({{r::interim_analysis_times, "-1, 0, 3"}});
     EXPECT_EQ(elements(design.analysis_times, 1, 3), (std::vector{-1.0f, 0.0f, 3.0f}));
 }
@@ -86,9 +81,7 @@ struct InterimRefusal {
     const char* reason;
 };
 
-class InterimRefusals : public InterimDialog, public testing::WithParamInterface<InterimRefusal>
-{
-};
+class InterimRefusals : public InterimDialog, public testing::WithParamInterface<InterimRefusal> {};
 
 TEST_P(InterimRefusals, RefuseTheFieldAndStoreNothingOfIt)
 {
@@ -147,9 +140,7 @@ struct RealRule {
     float stored;
 };
 
-class InterimRealRules : public InterimDialog, public testing::WithParamInterface<RealRule>
-{
-};
+class InterimRealRules : public InterimDialog, public testing::WithParamInterface<RealRule> {};
 
 TEST_P(InterimRealRules, StoresTheNormalisedValueAndTheTextAsTyped)
 {
@@ -158,15 +149,15 @@ TEST_P(InterimRealRules, StoresTheNormalisedValueAndTheTextAsTyped)
     EXPECT_EQ(design.*rule.field, rule.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, InterimRealRules,
-    testing::Values(RealRule{r::interim_accrual_period, "0", &TrialDesign::accrual_period, 10.0f},
-                    RealRule{r::interim_accrual_period, "0.5", &TrialDesign::accrual_period, 0.5f},
-                    RealRule{r::interim_accrual_rate, "-5", &TrialDesign::accrual_rate, 10.0f},
-                    RealRule{r::interim_type1_error, "0", &TrialDesign::type1_error, 0.05f},
-                    RealRule{r::interim_type1_error, "0.000001", &TrialDesign::type1_error, 0.05f},
-                    RealRule{r::interim_type1_error, "0.0000011", &TrialDesign::type1_error, 0.0000011f},
-                    RealRule{r::interim_type1_error, "0.5", &TrialDesign::type1_error, 0.5f}));
+INSTANTIATE_TEST_SUITE_P(Rules, InterimRealRules,
+                         testing::Values(RealRule{r::interim_accrual_period, "0", &TrialDesign::accrual_period, 10.0f},
+                                         RealRule{r::interim_accrual_period, "0.5", &TrialDesign::accrual_period, 0.5f},
+                                         RealRule{r::interim_accrual_rate, "-5", &TrialDesign::accrual_rate, 10.0f},
+                                         RealRule{r::interim_type1_error, "0", &TrialDesign::type1_error, 0.05f},
+                                         RealRule{r::interim_type1_error, "0.000001", &TrialDesign::type1_error, 0.05f},
+                                         RealRule{r::interim_type1_error, "0.0000011", &TrialDesign::type1_error,
+                                                  0.0000011f},
+                                         RealRule{r::interim_type1_error, "0.5", &TrialDesign::type1_error, 0.5f}));
 
 struct IntegerRule {
     int control_id;
@@ -175,9 +166,7 @@ struct IntegerRule {
     int stored;
 };
 
-class InterimIntegerRules : public InterimDialog, public testing::WithParamInterface<IntegerRule>
-{
-};
+class InterimIntegerRules : public InterimDialog, public testing::WithParamInterface<IntegerRule> {};
 
 TEST_P(InterimIntegerRules, StoresTheNormalisedValueAndTheTextAsTyped)
 {
@@ -264,8 +253,7 @@ TEST_F(InterimDialog, FieldsAcceptedBeforeARejectionShowTheirNewTextsNextTime)
     type_entries(valid_interim, {{r::interim_accrual_rate, "1.2.3"}});
     layer.press(r::interim_ok).answer(MessageAnswer::cancel);
     edit_interim_analysis(design, layer);
-    EXPECT_TRUE(rejected(r::interim_accrual_rate, illegal_entries_text))
-        << "passes the check, but is no number";
+    EXPECT_TRUE(rejected(r::interim_accrual_rate, illegal_entries_text)) << "passes the check, but is no number";
 
     edit_interim_analysis(design, layer);
     const OpenedDialog reopened = last_shown(r::interim_dialog);
@@ -291,8 +279,8 @@ TEST_F(InterimDialog, CancelAndCloseBoxChangeNothing)
 TEST_F(InterimDialog, MoreThanTwelveAnalysesAreRefusedAndNotStored)
 {
     confirm();
-    type_entries(valid_interim, {{r::interim_num_analyses, "13"},
-                                 {r::interim_analysis_times, "1 2 3 4 5 6 7 8 9 10 11 12 13"}});
+    type_entries(valid_interim,
+                 {{r::interim_num_analyses, "13"}, {r::interim_analysis_times, "1 2 3 4 5 6 7 8 9 10 11 12 13"}});
     layer.press(r::interim_ok).answer(MessageAnswer::cancel);
     edit_interim_analysis(design, layer);
     EXPECT_TRUE(rejected(r::interim_num_analyses, illegal_entries_text));

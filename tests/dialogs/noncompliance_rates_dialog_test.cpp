@@ -12,9 +12,9 @@ using testing_support::elements;
 using testing_support::Entries;
 
 const Entries no_crossover{
-    {r::noncompliance_dropin_points, "1"},  {r::noncompliance_dropin_times, "0"},
-    {r::noncompliance_dropin_rates, "0"},   {r::noncompliance_dropout_points, "1"},
-    {r::noncompliance_dropout_times, "0"},  {r::noncompliance_dropout_rates, "0"},
+    {r::noncompliance_dropin_points, "1"}, {r::noncompliance_dropin_times, "0"},
+    {r::noncompliance_dropin_rates, "0"},  {r::noncompliance_dropout_points, "1"},
+    {r::noncompliance_dropout_times, "0"}, {r::noncompliance_dropout_rates, "0"},
 };
 
 class NoncomplianceDialog : public testing_support::DialogFixture {
@@ -63,8 +63,8 @@ TEST_F(NoncomplianceDialog, RatesOfZeroAndOneAreAccepted)
 
 TEST_F(NoncomplianceDialog, RatesOutsideZeroToOneAreRefusedAndNotStored)
 {
-    for (const auto& [control_id, text] : {std::pair{r::noncompliance_dropin_rates, "1.5"},
-                                           std::pair{r::noncompliance_dropout_rates, "-0.2"}}) {
+    for (const auto& [control_id, text] :
+         {std::pair{r::noncompliance_dropin_rates, "1.5"}, std::pair{r::noncompliance_dropout_rates, "-0.2"}}) {
         design = TrialDesign{};
         layer.reset();
         press_ok({{control_id, text}});

@@ -12,9 +12,9 @@ using testing_support::elements;
 using testing_support::Entries;
 
 const Entries default_curves{
-    {r::survival_baseline_intervals, "2"},      {r::survival_baseline_cutpoints, "5, 8"},
-    {r::survival_baseline_survival, "0.5, 0"},  {r::survival_alt_intervals, "3"},
-    {r::survival_alt_cutpoints, "1, 3, 8"},     {r::survival_alt_survival, "0.9, 0.7, 0"},
+    {r::survival_baseline_intervals, "2"},     {r::survival_baseline_cutpoints, "5, 8"},
+    {r::survival_baseline_survival, "0.5, 0"}, {r::survival_alt_intervals, "3"},
+    {r::survival_alt_cutpoints, "1, 3, 8"},    {r::survival_alt_survival, "0.9, 0.7, 0"},
 };
 
 class SurvivalDialog : public testing_support::DialogFixture {
@@ -22,8 +22,7 @@ protected:
     /// Types the curves with `changes`, optionally clicks a way, presses OK.
     void press_ok(const Entries& changes = {}, int way_button = 0)
     {
-        if (way_button != 0)
-            layer.select(way_button);
+        if (way_button != 0) layer.select(way_button);
         type_entries(default_curves, changes);
         layer.press(r::survival_ok).answer(MessageAnswer::cancel);
         edit_survival_functions(design, layer);
@@ -72,7 +71,7 @@ TEST_F(SurvivalDialog, CutpointExactlyAtTheThresholdStays)
 
 struct LastProbability {
     const char* text;
-    std::vector<float> stored;  // elements 0..3
+    std::vector<float> stored; // elements 0..3
 };
 
 class SurvivalLastProbability : public SurvivalDialog, public testing::WithParamInterface<LastProbability> {};
@@ -156,8 +155,7 @@ TEST_F(SurvivalDialog, HazardRatiosBelowTheFloorBecomeOne)
 
 TEST_F(SurvivalDialog, EmptyHazardRatiosAfterTheWayIsStored)
 {
-    press_ok({{r::survival_baseline_cutpoints, "4, 9"}, {r::survival_hazard_ratios, ""}},
-             r::survival_by_hazard_ratios);
+    press_ok({{r::survival_baseline_cutpoints, "4, 9"}, {r::survival_hazard_ratios, ""}}, r::survival_by_hazard_ratios);
     EXPECT_TRUE(rejected(r::survival_hazard_ratios, incomplete_entries_text));
     EXPECT_EQ(design.alt_method_choice, 2);
     EXPECT_EQ(design.alt_method, 2.0f);

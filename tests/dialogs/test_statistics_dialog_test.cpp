@@ -12,8 +12,10 @@ using testing_support::elements;
 using testing_support::Entries;
 
 const Entries two_statistics{
-    {r::statistics_count, "2"},          {r::statistics_rho, "0, 1"},
-    {r::statistics_tau, "0 0.5"},        {r::statistics_variance_min, "0, 0"},
+    {r::statistics_count, "2"},
+    {r::statistics_rho, "0, 1"},
+    {r::statistics_tau, "0 0.5"},
+    {r::statistics_variance_min, "0, 0"},
     {r::statistics_variance_max, "0,12.5"},
 };
 
@@ -72,12 +74,11 @@ TEST_P(StatisticsPowerRefusals, RefuseTheListAndKeepTheStoredOne)
     EXPECT_EQ(elements(refused_list, 1, 2), (std::vector{7.0f, 7.0f}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, StatisticsPowerRefusals,
-    testing::Values(PowerRefusal{r::statistics_rho, "-1, 2", "rho must lie between 0 and 5"},
-                    PowerRefusal{r::statistics_rho, "0, 5.5", "rho must lie between 0 and 5"},
-                    PowerRefusal{r::statistics_tau, "0, -0.1", "tau must lie between 0 and 5"},
-                    PowerRefusal{r::statistics_tau, "6, 0", "tau must lie between 0 and 5"}));
+INSTANTIATE_TEST_SUITE_P(Table, StatisticsPowerRefusals,
+                         testing::Values(PowerRefusal{r::statistics_rho, "-1, 2", "rho must lie between 0 and 5"},
+                                         PowerRefusal{r::statistics_rho, "0, 5.5", "rho must lie between 0 and 5"},
+                                         PowerRefusal{r::statistics_tau, "0, -0.1", "tau must lie between 0 and 5"},
+                                         PowerRefusal{r::statistics_tau, "6, 0", "tau must lie between 0 and 5"}));
 
 TEST_F(StatisticsDialog, PowersAtTheEndsOfTheRangeAreAccepted)
 {

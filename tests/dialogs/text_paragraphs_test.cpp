@@ -24,9 +24,9 @@ TEST(TextParagraphs, LinesJoinWithOneBlankAndBrokenWordsWhole)
         {"tool to design, p-", "lan and assess", "tool to design, plan and assess"},
         {"The e(i) are positive ", "numbers whose sum", "The e(i) are positive numbers whose sum"},
         {"rho = 1 and", "tau = 0.", "rho = 1 and tau = 0."},
-        {"a long-", "Term", "a long- Term"},        // not a word going on in lower case
-        {"the values e(1) -", "e(k)", "the values e(1) - e(k)"},  // no letter before the hyphen
-        {"to compa- re the", "performance", "to compa- re the performance"},  // as written inside a line
+        {"a long-", "Term", "a long- Term"},                                 // not a word going on in lower case
+        {"the values e(1) -", "e(k)", "the values e(1) - e(k)"},             // no letter before the hyphen
+        {"to compa- re the", "performance", "to compa- re the performance"}, // as written inside a line
         {"", "first", "first"},
     };
     for (const JoinCase& c : cases) {
@@ -44,7 +44,7 @@ TEST(TextParagraphs, WhatRunsOnFromTheLineBefore)
     EXPECT_TRUE(runs_on(long_finished + " ", "and so on"));
     EXPECT_FALSE(runs_on(long_finished, "Next sentence"));
     EXPECT_FALSE(runs_on(std::string(89, 'x') + ":", "Next"));
-    EXPECT_FALSE(runs_on("1. Enter the Software", "Double-click the icon"));  // a heading
+    EXPECT_FALSE(runs_on("1. Enter the Software", "Double-click the icon")); // a heading
     EXPECT_TRUE(runs_on("spective input dialog boxes).", "lower case goes on"));
 }
 
@@ -60,7 +60,7 @@ TEST(TextParagraphs, IntroductionRunsItsBrokenTextsIntoParagraphs)
         paragraphs.push_back(paragraph_text(page, first, end));
         first = end;
     }
-    ASSERT_EQ(paragraphs.size(), 20u);  // 23 texts in 19 paragraphs, and the button
+    ASSERT_EQ(paragraphs.size(), 20u); // 23 texts in 19 paragraphs, and the button
     EXPECT_EQ(paragraphs[0], "I. Intruduction");
     const auto has = [&](std::size_t index, const std::string& text) {
         return paragraphs[index].find(text) != std::string::npos;

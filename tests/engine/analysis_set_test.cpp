@@ -53,29 +53,29 @@ void expect_entries(const AnalysisSet& set, const std::vector<Entry>& expected)
 TEST(BuildAnalysisSet, KeepsEnteredSubjectsWithTheirFirstObservedTime)
 {
     const auto sample = sample_of({
-        {0.0f, 2.0f, 10.0f, 0.0f},     // event well before the cut
-        {5.0f, 1.0f, 10.0f, 1.0f},     // enters at the cut: not in the set
-        {6.0f, 1.0f, 10.0f, 0.0f},     // enters after the cut
-        {1.0f, 1.0f, 0.0f, 1.0f},      // censored at entry
-        {1.0f, 1.0f, -1.0f, 0.0f},     // negative censoring time
-        {1.0f, 4.0f, 10.0f, 1.0f},     // event exactly at the cut: observed
-        {1.0f, 3.0f, 3.0f, 0.0f},      // event exactly at censoring: observed
-        {1.0f, 6.0f, 10.0f, 1.0f},     // event after the cut: censored at 4
-        {2.0f, never, 1.5f, 0.0f},     // never has the event: censored at 1.5
-        {4.5f, 0.25f, 0.5f, 1.0f},     // short follow-up, event inside it
-        {4.75f, 0.5f, 10.0f, 0.0f},    // event after the cut: censored at 0.25
+        {0.0f, 2.0f, 10.0f, 0.0f},  // event well before the cut
+        {5.0f, 1.0f, 10.0f, 1.0f},  // enters at the cut: not in the set
+        {6.0f, 1.0f, 10.0f, 0.0f},  // enters after the cut
+        {1.0f, 1.0f, 0.0f, 1.0f},   // censored at entry
+        {1.0f, 1.0f, -1.0f, 0.0f},  // negative censoring time
+        {1.0f, 4.0f, 10.0f, 1.0f},  // event exactly at the cut: observed
+        {1.0f, 3.0f, 3.0f, 0.0f},   // event exactly at censoring: observed
+        {1.0f, 6.0f, 10.0f, 1.0f},  // event after the cut: censored at 4
+        {2.0f, never, 1.5f, 0.0f},  // never has the event: censored at 1.5
+        {4.5f, 0.25f, 0.5f, 1.0f},  // short follow-up, event inside it
+        {4.75f, 0.5f, 10.0f, 0.0f}, // event after the cut: censored at 0.25
     });
     AnalysisSet set;
     build_analysis_set(*sample, 11, 5.0f, set);
     expect_entries(set, {
-        {2.0f, 0.0f, 1},
-        {4.0f, 1.0f, 1},
-        {3.0f, 0.0f, 1},
-        {4.0f, 1.0f, 0},
-        {1.5f, 0.0f, 0},
-        {0.25f, 1.0f, 1},
-        {0.25f, 0.0f, 0},
-    });
+                            {2.0f, 0.0f, 1},
+                            {4.0f, 1.0f, 1},
+                            {3.0f, 0.0f, 1},
+                            {4.0f, 1.0f, 0},
+                            {1.5f, 0.0f, 0},
+                            {0.25f, 1.0f, 1},
+                            {0.25f, 0.0f, 0},
+                        });
 }
 
 TEST(BuildAnalysisSet, ReadsOnlyTheFirstNSubjectsAndStartsAfresh)

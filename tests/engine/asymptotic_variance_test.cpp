@@ -20,16 +20,10 @@ SurvivalCurve curve_of(std::initializer_list<float> cutpoints, std::initializer_
 }
 
 // Survival 1 throughout: no censoring.
-SurvivalCurve no_censoring()
-{
-    return curve_of({0.0f, 100.0f}, {1.0f, 1.0f});
-}
+SurvivalCurve no_censoring() { return curve_of({0.0f, 100.0f}, {1.0f, 1.0f}); }
 
 // Exponential with hazard h, one interval reaching past every analysis.
-SurvivalCurve exponential(double h)
-{
-    return curve_of({0.0f, 50.0f}, {1.0f, static_cast<float>(std::exp(-50.0 * h))});
-}
+SurvivalCurve exponential(double h) { return curve_of({0.0f, 50.0f}, {1.0f, static_cast<float>(std::exp(-50.0 * h))}); }
 
 // The curve's own definition (log-linear between cutpoints, last hazard
 // continued) evaluated in double from its single-precision values.
@@ -42,21 +36,19 @@ double survival_in_double(const SurvivalCurve& c, double t)
     while (i < c.count && t > c.cutpoints[i]) {
         ++i;
     }
-    const double lambda = (std::log(static_cast<double>(c.survival[i - 1])) - std::log(static_cast<double>(c.survival[i])))
-                          / (static_cast<double>(c.cutpoints[i]) - c.cutpoints[i - 1]);
+    const double lambda =
+        (std::log(static_cast<double>(c.survival[i - 1])) - std::log(static_cast<double>(c.survival[i]))) /
+        (static_cast<double>(c.cutpoints[i]) - c.cutpoints[i - 1]);
     return c.survival[i - 1] * std::exp(-lambda * (t - c.cutpoints[i - 1]));
 }
 
 // Baseline used by most cases: x = 0, 1, 3, 6 with S = 1, 0.85, 0.6, 0.4.
-SurvivalCurve test_baseline()
-{
-    return curve_of({0.0f, 1.0f, 3.0f, 6.0f}, {1.0f, 0.85f, 0.6f, 0.4f});
-}
+SurvivalCurve test_baseline() { return curve_of({0.0f, 1.0f, 3.0f, 6.0f}, {1.0f, 0.85f, 0.6f, 0.4f}); }
 
 double average_density(const SurvivalCurve& b, int i)
 {
-    return (static_cast<double>(b.survival[i - 1]) - b.survival[i])
-           / (static_cast<double>(b.cutpoints[i]) - b.cutpoints[i - 1]);
+    return (static_cast<double>(b.survival[i - 1]) - b.survival[i]) /
+           (static_cast<double>(b.cutpoints[i]) - b.cutpoints[i - 1]);
 }
 
 // The variance integral in double: on each baseline interval up to T (and
@@ -128,11 +120,8 @@ TEST(AsymptoticVariances, MatchTheVarianceIntegralInDouble)
         float R;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0.0, 0.0, 2.0f},
-        {1.0f, 0.0f, 0.1, 0.3, 2.0f},
-        {0.0f, 1.0f, 0.2, 0.05, 1.5f},
-        {1.0f, 0.5f, 0.1, 0.3, 4.0f},
-        {2.0f, 2.0f, 0.5, 0.5, 0.5f},
+        {0.0f, 0.0f, 0.0, 0.0, 2.0f}, {1.0f, 0.0f, 0.1, 0.3, 2.0f}, {0.0f, 1.0f, 0.2, 0.05, 1.5f},
+        {1.0f, 0.5f, 0.1, 0.3, 4.0f}, {2.0f, 2.0f, 0.5, 0.5, 0.5f},
     };
     const SurvivalCurve baseline = test_baseline();
     const float rate = 100.0f;
@@ -231,10 +220,9 @@ TEST(AsymptoticVariances, ShortAccrualGivesAQuarterOfTheExpectedEvents)
     AnalysisArray V{};
     asymptotic_variances(rate, R, 0.0f, 0.0f, 3, times, V, curves);
     for (int k = 1; k <= 3; ++k) {
-        const double events = 1.0 - baseline.survival[k];  // times[k] is cutpoint k
+        const double events = 1.0 - baseline.survival[k]; // times[k] is cutpoint k
         const double late_entrant_shortfall = 0.25 * n * average_density(baseline, k) * R / 2.0;
-        EXPECT_NEAR(V[k], 0.25 * n * events, late_entrant_shortfall + quadrature_tolerance * V[k])
-            << "T " << times[k];
+        EXPECT_NEAR(V[k], 0.25 * n * events, late_entrant_shortfall + quadrature_tolerance * V[k]) << "T " << times[k];
     }
 }
 
@@ -252,12 +240,12 @@ TEST(VariancePieceIntegral, ShortPiecesUseTheirTrueWidth)
         double expected;
     };
     const Case cases[] = {
-        {1.0f, 1.004f, 0.5 * 1.0 * 0.004},                  // remainder only, B = R
-        {2.5f, 2.507f, 0.5 * 0.007 * (3.0 - 2.5035)},       // remainder only, B = T - m
-        {0.25f, 0.2599f, 0.5 * 1.0 * 0.0099},               // just under one step
-        {1.5f, 1.513f, 0.5 * 1.0 * 0.013},                  // one step and a remainder
-        {0.0f, 0.0f, 0.0},                                  // empty piece
-        {2.7f, 3.0f, 0.5 * 0.3 * (3.0 - 2.85)},             // many steps up to T
+        {1.0f, 1.004f, 0.5 * 1.0 * 0.004},            // remainder only, B = R
+        {2.5f, 2.507f, 0.5 * 0.007 * (3.0 - 2.5035)}, // remainder only, B = T - m
+        {0.25f, 0.2599f, 0.5 * 1.0 * 0.0099},         // just under one step
+        {1.5f, 1.513f, 0.5 * 1.0 * 0.013},            // one step and a remainder
+        {0.0f, 0.0f, 0.0},                            // empty piece
+        {2.7f, 3.0f, 0.5 * 0.3 * (3.0 - 2.85)},       // many steps up to T
     };
     for (const Case& c : cases) {
         const float piece = variance_piece_integral(c.lo, c.hi, 3.0f, 1.0f, 0.0f, 0.0f, curves);
@@ -279,10 +267,10 @@ TEST(VarianceIntegrand, VanishesWhenBothCensoringCurvesAreAlmostZero)
         double expected;
     };
     const Case cases[] = {
-        {6.0e-6f, 6.0e-6f, 3.0e-6},                  // sum 1.2E-5: kept
-        {4.0e-6f, 4.0e-6f, 0.0},                     // sum 8E-6: 0, not 2E-6
-        {9.0e-6f, 5.0e-7f, 0.0},                     // sum 9.5E-6: 0, not 4.7E-7
-        {1.5e-5f, 1.0e-6f, 1.5e-5 * 1.0e-6 / 1.6e-5},  // kept
+        {6.0e-6f, 6.0e-6f, 3.0e-6},                   // sum 1.2E-5: kept
+        {4.0e-6f, 4.0e-6f, 0.0},                      // sum 8E-6: 0, not 2E-6
+        {9.0e-6f, 5.0e-7f, 0.0},                      // sum 9.5E-6: 0, not 4.7E-7
+        {1.5e-5f, 1.0e-6f, 1.5e-5 * 1.0e-6 / 1.6e-5}, // kept
     };
     const SurvivalCurve baseline = test_baseline();
     for (const Case& c : cases) {

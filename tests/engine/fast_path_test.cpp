@@ -31,19 +31,14 @@
 #include "report/simulation_report.h"
 #include "scenarios/scenarios.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 using testing::blank_report;
 using testing::confirmed_default_design;
 using testing::set_values;
 
-std::uint32_t bits(float x)
-{
-    return std::bit_cast<std::uint32_t>(x);
-}
+std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
 // ---------------------------------------------------------------------------
 // The order of an analysis set: radix sort plus reconstructed ties against the
@@ -71,9 +66,8 @@ std::vector<std::uint8_t> reference_codes(const TrialSample& sample, int n, floa
     sort_analysis_set(set);
     std::vector<std::uint8_t> codes;
     for (int i = 1; i <= set.count; ++i)
-        codes.push_back(
-            static_cast<std::uint8_t>((set.event_flags[i] == 1 ? event_code_flag : 0) |
-                                      (set.observed_groups[i] == 1.0f ? event_code_treatment : 0)));
+        codes.push_back(static_cast<std::uint8_t>((set.event_flags[i] == 1 ? event_code_flag : 0) |
+                                                  (set.observed_groups[i] == 1.0f ? event_code_treatment : 0)));
     return codes;
 }
 
@@ -89,10 +83,8 @@ TEST(EventOrder, GivesTheExchangeSortOrderOfGroupsAndFlags)
     auto order = std::make_unique<EventOrder>();
     int mixed_ties = 0;
     std::vector<int> sizes;
-    for (int n = 1; n <= 400; ++n)
-        sizes.push_back(n);
-    for (const int n : {2049, 4000, 7000})
-        sizes.push_back(n);
+    for (int n = 1; n <= 400; ++n) sizes.push_back(n);
+    for (const int n : {2049, 4000, 7000}) sizes.push_back(n);
     for (const int n : sizes) {
         const auto sample = tied_sample(rng, n, 0.25f);
         for (const float t : {0.5f, 1.75f, 3.0f, 100.0f}) {
@@ -138,10 +130,9 @@ TEST(ExchangeSortTies, PlacesEveryTiedEntryWhereTheExchangeSortLeavesIt)
             if (entries.empty()) continue;
             std::vector<int> expected;
             for (int i = 1; i <= count; ++i)
-                if (set->observed_times[i] == tie)
-                    expected.push_back(static_cast<int>(set->observed_groups[i]));
-            exchange_sort_tie_order(times.data(), count, tie, entries.data(),
-                                    static_cast<int>(entries.size()), *scratch);
+                if (set->observed_times[i] == tie) expected.push_back(static_cast<int>(set->observed_groups[i]));
+            exchange_sort_tie_order(times.data(), count, tie, entries.data(), static_cast<int>(entries.size()),
+                                    *scratch);
             EXPECT_EQ(entries, expected) << "count " << count << " tie " << tie;
         }
     }
@@ -289,8 +280,8 @@ TEST(CurveInverse, GivesTheTimesOfTimeForSurvival)
     d.baseline_intervals = 3; // an interval with a drop below 1.0E-6 is never chosen
     set_values(d.baseline_cutpoints, 0, {0.0f, 2.0f, 3.0f, 8.0f});
     set_values(d.baseline_survival, 0, {1.0f, 0.6f, 0.5999995f, 1.0e-5f});
-    const std::vector<SurvivalCurve> curves = {baseline_curve(d), alternative_curve(d),
-                                               control_censoring_curve(d), treatment_censoring_curve(d)};
+    const std::vector<SurvivalCurve> curves = {baseline_curve(d), alternative_curve(d), control_censoring_curve(d),
+                                               treatment_censoring_curve(d)};
     const std::uint32_t one = bits(1.0f);
     for (const SurvivalCurve& curve : curves) {
         const CurveInverse inverse = make_curve_inverse(curve);
@@ -345,14 +336,11 @@ TEST(FastTrialGenerator, DrawsTheSameTrialsAsGenerateTrial)
         GeneratedTrial quick;
         reference.seed = quick.seed = d.seed;
         for (const int n : {301, 1, 7000}) {
-            generate_trial(n, *reference.sample, reference.seed, reference.generator, model,
-                           reference.diagnostics);
+            generate_trial(n, *reference.sample, reference.seed, reference.generator, model, reference.diagnostics);
             generate_trial_fast(n, *quick.sample, quick.seed, quick.generator, fast, quick.diagnostics);
             for (int i = 1; i <= n; ++i) {
-                ASSERT_EQ(bits(quick.sample->entry_times[i]), bits(reference.sample->entry_times[i]))
-                    << c.name << i;
-                ASSERT_EQ(bits(quick.sample->event_times[i]), bits(reference.sample->event_times[i]))
-                    << c.name << i;
+                ASSERT_EQ(bits(quick.sample->entry_times[i]), bits(reference.sample->entry_times[i])) << c.name << i;
+                ASSERT_EQ(bits(quick.sample->event_times[i]), bits(reference.sample->event_times[i])) << c.name << i;
                 ASSERT_EQ(bits(quick.sample->censoring_times[i]), bits(reference.sample->censoring_times[i]))
                     << c.name << i;
                 ASSERT_EQ(bits(quick.sample->groups[i]), bits(reference.sample->groups[i])) << c.name << i;
@@ -412,11 +400,9 @@ std::vector<std::uint32_t> working_storage(const TrialDesign& d)
 {
     std::vector<std::uint32_t> out{static_cast<std::uint32_t>(d.seed), bits(d.boundary_b)};
     for (const auto* array : {&d.cumulative_error, &d.upper_boundary})
-        for (const float v : *array)
-            out.push_back(bits(v));
+        for (const float v : *array) out.push_back(bits(v));
     for (const auto* array : {&d.variance_min, &d.variance_max})
-        for (const float v : *array)
-            out.push_back(bits(v));
+        for (const float v : *array) out.push_back(bits(v));
     return out;
 }
 
@@ -436,12 +422,10 @@ std::vector<RunRecord> two_runs(TrialDesign design, const RunOptions& options)
         const SimulationResults results = run_simulation(design, *report, generator, services);
         RunRecord r;
         r.tally = results.tally;
-        for (int i = 1; i <= report_capacity; ++i)
-            r.report.push_back(testing::padded_line(*report, i));
+        for (int i = 1; i <= report_capacity; ++i) r.report.push_back(testing::padded_line(*report, i));
         r.line_count = report->line_count;
         r.dropped_lines = report->dropped_lines;
-        for (const auto& line : diagnostics.lines)
-            r.diagnostics.emplace_back(line.unit, line.text);
+        for (const auto& line : diagnostics.lines) r.diagnostics.emplace_back(line.unit, line.text);
         r.progress = progress;
         r.storage = working_storage(design);
         r.generator = generator;
@@ -463,8 +447,7 @@ void expect_same_run(const RunRecord& fast, const RunRecord& reference, const st
     EXPECT_EQ(fast.generator.next_prime, reference.generator.next_prime) << what;
     EXPECT_EQ(fast.generator.initialised, reference.generator.initialised) << what;
     for (std::size_t i = 0; i < reference.generator.table.size(); ++i)
-        ASSERT_EQ(bits(fast.generator.table[i]), bits(reference.generator.table[i]))
-            << what << ", table " << i;
+        ASSERT_EQ(bits(fast.generator.table[i]), bits(reference.generator.table[i])) << what << ", table " << i;
     for (int i = 1; i <= max_statistics; ++i) {
         const StatisticTally& f = fast.tally.statistics[static_cast<std::size_t>(i)];
         const StatisticTally& r = reference.tally.statistics[static_cast<std::size_t>(i)];
@@ -519,8 +502,7 @@ const DesignCase design_cases[] = {
     {"single_analysis", "single_analysis", 30},
     {"fewer_replicates_than_threads", "siegmund_small", 3},
     {"no_replicates", "siegmund_small", 0},
-    {"negative_seed_too_little_information", "negative_seed_too_little_information", 30,
-     diagnostics_unit_boundaries},
+    {"negative_seed_too_little_information", "negative_seed_too_little_information", 30, diagnostics_unit_boundaries},
     {"first_analysis_before_any_entry", "first_analyses_before_any_entry", 60},
     {"ties_of_late_analyses", "siegmund_small", 30, 0,
      [](TrialDesign& d) {
@@ -538,9 +520,7 @@ const DesignCase design_cases[] = {
      }},
 };
 
-class FastPathRuns : public ::testing::TestWithParam<std::tuple<int, int>>
-{
-};
+class FastPathRuns : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(FastPathRuns, GiveTheReferenceReportAndWorkingStorage)
 {
@@ -551,8 +531,8 @@ TEST_P(FastPathRuns, GiveTheReferenceReportAndWorkingStorage)
     const std::vector<RunRecord> fast = two_runs(design, RunOptions{false, threads});
     if (c.diagnostics_unit != 0) {
         const auto& lines = reference[0].diagnostics;
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [&](const auto& l) { return l.first == c.diagnostics_unit; }))
+        EXPECT_TRUE(
+            std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.first == c.diagnostics_unit; }))
             << c.name << " writes no line to unit " << c.diagnostics_unit;
     }
     for (std::size_t run = 0; run < reference.size(); ++run)
@@ -565,8 +545,8 @@ INSTANTIATE_TEST_SUITE_P(Designs, FastPathRuns,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(design_cases))),
                                             ::testing::Values(1, 2, 4)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& param_info) {
-                             return std::string(design_cases[std::get<0>(param_info.param)].name) +
-                                    "_threads_" + std::to_string(std::get<1>(param_info.param));
+                             return std::string(design_cases[std::get<0>(param_info.param)].name) + "_threads_" +
+                                    std::to_string(std::get<1>(param_info.param));
                          });
 
 } // namespace

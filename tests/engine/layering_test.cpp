@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 struct Layer {
     const char* folder;
-    std::vector<std::string> above;  // folders whose headers it must not include
+    std::vector<std::string> above; // folders whose headers it must not include
 };
 
 std::vector<std::string> includes_from_above(const Layer& layer)

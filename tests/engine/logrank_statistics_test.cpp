@@ -34,7 +34,7 @@ struct Weights {
 
 Weights logrank_only()
 {
-    return {};  // rho = tau = 0
+    return {}; // rho = tau = 0
 }
 
 // Single-precision results of a few dozen operations on values of order 1:
@@ -226,7 +226,7 @@ TEST(WeightedLogrank, ZeroVarianceWithEventsGivesZeroZ)
     EXPECT_EQ(result.event_count, 2);
     for (int j = 1; j <= 2; ++j) {
         EXPECT_EQ(result.statistic_variances[j], 0.0f);
-        EXPECT_EQ(result.z_values[j], 0.0f);  // not NaN: it must fail every boundary test
+        EXPECT_EQ(result.z_values[j], 0.0f); // not NaN: it must fail every boundary test
     }
 }
 
@@ -236,7 +236,7 @@ TEST(WeightedLogrank, NoEventsGiveZeroes)
     AnalysisSet set;
     fill(set, {{1.0f, 0.0f, 0}, {2.0f, 1.0f, 0}});
     LogrankResult result;
-    result.z_values[1] = 7.0f;  // left from an earlier analysis
+    result.z_values[1] = 7.0f; // left from an earlier analysis
     result.statistic_variances[1] = 7.0f;
     result.event_count = 7;
     weighted_logrank_statistics(set, 1, w.rho, w.tau, result);

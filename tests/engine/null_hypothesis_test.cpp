@@ -21,10 +21,8 @@
 #include "report/simulation_report.h"
 #include "scenarios/scenarios.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 using testing::set_values;
 
@@ -33,10 +31,7 @@ constexpr int replicates = 2000;
 // The sample design with the treatment curve equal to the control curve, 200
 // subjects and four statistics: the logrank, and G(1, 0), G(0, 1), G(1, 1)
 // whose weights let the information saturate or start late.
-TrialDesign null_design()
-{
-    return testing::load_scenario("null_hypothesis", replicates);
-}
+TrialDesign null_design() { return testing::load_scenario("null_hypothesis", replicates); }
 
 void set_times(TrialDesign& d, std::initializer_list<float> times)
 {
@@ -44,19 +39,10 @@ void set_times(TrialDesign& d, std::initializer_list<float> times)
     set_values(d.analysis_times, 1, times);
 }
 
-void nine_looks(TrialDesign& d)
-{
-    set_times(d, {1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5});
-}
-void twelve_half_years(TrialDesign& d)
-{
-    set_times(d, {0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6});
-}
+void nine_looks(TrialDesign& d) { set_times(d, {1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5}); }
+void twelve_half_years(TrialDesign& d) { set_times(d, {0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6}); }
 // Follow-up ends by year 11: the last looks add no information.
-void twelve_years(TrialDesign& d)
-{
-    set_times(d, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-}
+void twelve_years(TrialDesign& d) { set_times(d, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); }
 
 struct NullCase {
     std::string name;
@@ -89,8 +75,7 @@ std::vector<NullCase> null_cases()
     cases.push_back({"error_spending_twelve_years",
                      [](TrialDesign& d) {
                          twelve_years(d);
-                         for (int k = 1; k <= 12; ++k)
-                             d.cumulative_error[k] = 0.05f * static_cast<float>(k) / 12.0f;
+                         for (int k = 1; k <= 12; ++k) d.cumulative_error[k] = 0.05f * static_cast<float>(k) / 12.0f;
                      },
                      1, 1, 2});
     cases.push_back({"haybittle_twelve_years", twelve_years, 3, 1, 2});
@@ -109,9 +94,7 @@ std::vector<double> reported_powers(const SimulationReport& report)
     return powers;
 }
 
-class NullHypothesis : public ::testing::TestWithParam<NullCase>
-{
-};
+class NullHypothesis : public ::testing::TestWithParam<NullCase> {};
 
 TEST_P(NullHypothesis, RejectsAtMostAlphaPlusThreeStandardErrors)
 {
@@ -134,14 +117,12 @@ TEST_P(NullHypothesis, RejectsAtMostAlphaPlusThreeStandardErrors)
     const double alpha = 0.05;
     const double limit = alpha + 3.0 * std::sqrt(alpha * (1.0 - alpha) / replicates);
     for (std::size_t i = 0; i < powers.size(); ++i)
-        EXPECT_LE(powers[i], limit) << "statistic " << i + 1 << " (rho " << d.rho[i + 1] << ", tau "
-                                    << d.tau[i + 1] << ")";
+        EXPECT_LE(powers[i], limit) << "statistic " << i + 1 << " (rho " << d.rho[i + 1] << ", tau " << d.tau[i + 1]
+                                    << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, NullHypothesis, ::testing::ValuesIn(null_cases()),
-                         [](const ::testing::TestParamInfo<NullCase>& param_info) {
-                             return param_info.param.name;
-                         });
+                         [](const ::testing::TestParamInfo<NullCase>& param_info) { return param_info.param.name; });
 
 } // namespace
 } // namespace trialsim

@@ -24,10 +24,8 @@
 #include "report/simulation_report.h"
 #include "scenarios/scenarios.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 using testing::blank_report;
 using testing::set_values;
@@ -70,14 +68,13 @@ HandCount count_by_hand(TrialDesign design)
     int seed_copy = design.seed;
     uniform_random(generator, seed_copy);
     RunReport account(*report);
-    prepare_boundaries(design, method, K,
-                       {model.baseline, model.treatment_censoring, model.control_censoring}, account);
+    prepare_boundaries(design, method, K, {model.baseline, model.treatment_censoring, model.control_censoring},
+                       account);
     const int n = static_cast<int>(design.accrual_rate * design.accrual_period);
     auto loop = std::make_unique<Loop>();
     if (method == method_user)
         for (int i = 1; i <= L; ++i)
-            for (int k = 1; k <= K; ++k)
-                loop->tables.boundary_history[i][k] = design.upper_boundary[k];
+            for (int k = 1; k <= K; ++k) loop->tables.boundary_history[i][k] = design.upper_boundary[k];
     const BoundaryRule rule = make_boundary_rule(design, method, K);
     NullDiagnostics diagnostics;
 
@@ -87,8 +84,7 @@ HandCount count_by_hand(TrialDesign design)
         std::array<bool, max_statistics + 1> stopped{};
         for (int k = 1; k <= K; ++k) {
             bool all = true;
-            for (int i = 1; i <= L; ++i)
-                all = all && stopped[i];
+            for (int i = 1; i <= L; ++i) all = all && stopped[i];
             if (all) break;
             const float t = design.analysis_times[k];
             for (int i = 1; i <= L; ++i)
@@ -100,8 +96,7 @@ HandCount count_by_hand(TrialDesign design)
             if (method != method_user) {
                 for (int i = 1; i <= L; ++i)
                     loop->tables.observed_variances[i][k] = loop->statistics.statistic_variances[i];
-                update_boundaries(k, rule, loop->tables, design.cumulative_error, design.upper_boundary,
-                                  diagnostics);
+                update_boundaries(k, rule, loop->tables, design.cumulative_error, design.upper_boundary, diagnostics);
             }
             for (int i = 1; i <= L; ++i) {
                 if (stopped[i]) continue;
@@ -190,9 +185,7 @@ std::string printed_power(const SimulationReport& report, int statistic)
     return "not found";
 }
 
-class OperatingCharacteristicsCount : public ::testing::TestWithParam<CountCase>
-{
-};
+class OperatingCharacteristicsCount : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(OperatingCharacteristicsCount, AgreesWithAStraightforwardCountAndGivesTheReportsPower)
 {
@@ -232,15 +225,13 @@ TEST_P(OperatingCharacteristicsCount, AgreesWithAStraightforwardCountAndGivesThe
             futility = futility || g.stopped_futility > 0;
             empty = empty || g.running > g.evaluated;
         }
-        EXPECT_EQ(got.analyses[design.num_analyses].stopped_futility, 0)
-            << "no futility stop at the final analysis";
+        EXPECT_EQ(got.analyses[design.num_analyses].stopped_futility, 0) << "no futility stop at the final analysis";
         // Those still running go on to the next analysis: a replicate ends only once every statistic has
         // stopped.
         EXPECT_EQ(got.analyses[1].running, design.num_simulations);
         for (int k = 1; k < design.num_analyses; ++k) {
             const AnalysisTally& a = got.analyses[k];
-            EXPECT_EQ(got.analyses[k + 1].running,
-                      a.running - a.rejected_upper - a.rejected_lower - a.stopped_futility)
+            EXPECT_EQ(got.analyses[k + 1].running, a.running - a.rejected_upper - a.rejected_lower - a.stopped_futility)
                 << "statistic " << i << ", analysis " << k;
         }
         EXPECT_EQ(got.subjects_at_stop, want.subjects_at_stop) << "statistic " << i;

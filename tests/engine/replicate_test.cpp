@@ -15,9 +15,9 @@ namespace {
 
 struct Subject {
     float entry;
-    float event;      // time from entry
-    float censoring;  // time from entry
-    float group;      // 0 control, 1 treatment
+    float event;     // time from entry
+    float censoring; // time from entry
+    float group;     // 0 control, 1 treatment
 };
 
 // Analysis times of every three-look case; they are exact in binary, so an
@@ -37,9 +37,7 @@ constexpr float t3 = 3.5f;
 std::vector<Subject> one_event_trial(float z_sign)
 {
     const float event_group = z_sign > 0.0f ? 0.0f : 1.0f;
-    return {{0.0f, 1.0f, 100.0f, event_group},
-            {0.0f, 50.0f, 100.0f, 1.0f - event_group},
-            {3.0f, 50.0f, 100.0f, 0.0f}};
+    return {{0.0f, 1.0f, 100.0f, event_group}, {0.0f, 50.0f, 100.0f, 1.0f - event_group}, {3.0f, 50.0f, 100.0f, 0.0f}};
 }
 
 class ReplicateTest : public ::testing::Test {
@@ -74,16 +72,15 @@ protected:
     void set_history(int statistic, const std::vector<float>& boundaries)
     {
         int k = 0;
-        for (float b : boundaries) workspace_->tables.boundary_history[static_cast<std::size_t>(statistic)]
-                                                                      [static_cast<std::size_t>(++k)] = b;
+        for (float b : boundaries)
+            workspace_->tables.boundary_history[static_cast<std::size_t>(statistic)][static_cast<std::size_t>(++k)] = b;
     }
 
     const ReplicateOutcome& evaluate()
     {
         const ReplicateRule rule{&design_, make_boundary_rule(design_, design_.boundary_method, design_.num_analyses),
                                  sample_size_};
-        evaluate_replicate(rule, *workspace_, design_.cumulative_error, design_.upper_boundary, diagnostics_,
-                           outcome_);
+        evaluate_replicate(rule, *workspace_, design_.cumulative_error, design_.upper_boundary, diagnostics_, outcome_);
         return outcome_;
     }
 
@@ -108,11 +105,11 @@ TEST_F(ReplicateTest, TheHandMadeTrialHasTheStatisticItWasBuiltFor)
 
 struct StopCase {
     const char* name;
-    float z;  // +1 or -1 at every analysis
+    float z; // +1 or -1 at every analysis
     int sides;
     float futility_flag;
-    std::vector<float> upper;     // B(1..3)
-    std::vector<float> futility;  // futility_boundary(1..3)
+    std::vector<float> upper;    // B(1..3)
+    std::vector<float> futility; // futility_boundary(1..3)
     bool rejected;
     float stop_time;
     StopReason reason;
@@ -126,23 +123,127 @@ const float just_below_one = std::nextafter(1.0f, 0.0f);
 // records 3.5 whatever its tests give.
 const StopCase stop_cases[] = {
     {"Z equal to B rejects", 1.0f, 1, 1.0f, {5, 1, 5}, {-9, -9, -9}, true, t2, StopReason::rejected_upper},
-    {"Z just below B goes on", 1.0f, 1, 1.0f, {5, just_above_one, 5}, {-9, -9, -9}, false, t3, StopReason::final_analysis},
+    {"Z just below B goes on",
+     1.0f,
+     1,
+     1.0f,
+     {5, just_above_one, 5},
+     {-9, -9, -9},
+     false,
+     t3,
+     StopReason::final_analysis},
     {"crossing at the first analysis", 1.0f, 1, 1.0f, {1, 5, 5}, {-9, -9, -9}, true, t1, StopReason::rejected_upper},
-    {"no second test after a rejection", 1.0f, 1, 1.0f, {5, 1, -100}, {-9, -9, -9}, true, t2, StopReason::rejected_upper},
+    {"no second test after a rejection",
+     1.0f,
+     1,
+     1.0f,
+     {5, 1, -100},
+     {-9, -9, -9},
+     true,
+     t2,
+     StopReason::rejected_upper},
     {"two sides: Z equal to -B rejects", -1.0f, 2, 1.0f, {5, 1, 5}, {-9, -9, -9}, true, t2, StopReason::rejected_lower},
-    {"two sides: Z just above -B goes on", -1.0f, 2, 1.0f, {5, just_above_one, 5}, {-9, -9, -9}, false, t3, StopReason::final_analysis},
-    {"one side: Z equal to -B does not reject", -1.0f, 1, 1.0f, {5, 1, 5}, {-9, -9, -9}, false, t3, StopReason::final_analysis},
+    {"two sides: Z just above -B goes on",
+     -1.0f,
+     2,
+     1.0f,
+     {5, just_above_one, 5},
+     {-9, -9, -9},
+     false,
+     t3,
+     StopReason::final_analysis},
+    {"one side: Z equal to -B does not reject",
+     -1.0f,
+     1,
+     1.0f,
+     {5, 1, 5},
+     {-9, -9, -9},
+     false,
+     t3,
+     StopReason::final_analysis},
     {"three sides are not two sides", -1.0f, 3, 1.0f, {5, 1, 5}, {-9, -9, -9}, false, t3, StopReason::final_analysis},
     {"Z equal to the futility boundary stops", 1.0f, 1, 2.0f, {5, 5, 5}, {-9, 1, -9}, false, t2, StopReason::futility},
-    {"Z just above the futility boundary goes on", 1.0f, 1, 2.0f, {5, 5, 5}, {-9, just_below_one, -9}, false, t3, StopReason::final_analysis},
-    {"futility flag 1.5 is no futility stop", 1.0f, 1, 1.5f, {5, 5, 5}, {-9, 1, -9}, false, t3, StopReason::final_analysis},
-    {"futility flag 1 ignores the futility boundary", 1.0f, 1, 1.0f, {5, 5, 5}, {9, 9, 9}, false, t3, StopReason::final_analysis},
-    {"rejection is tested before futility", 1.0f, 1, 2.0f, {5, 1, 5}, {-9, 1, -9}, true, t2, StopReason::rejected_upper},
-    {"two-sided rejection before futility", -1.0f, 2, 2.0f, {5, 1, 5}, {-9, 9, -9}, true, t2, StopReason::rejected_lower},
-    {"final analysis: Z equal to B rejects", 1.0f, 1, 1.0f, {5, 5, 1}, {-9, -9, -9}, true, t3, StopReason::rejected_upper},
-    {"final analysis: two sides, Z equal to -B", -1.0f, 2, 1.0f, {5, 5, 1}, {-9, -9, -9}, true, t3, StopReason::rejected_lower},
-    {"final analysis without a crossing records t", 1.0f, 1, 1.0f, {5, 5, 5}, {-9, -9, -9}, false, t3, StopReason::final_analysis},
-    {"final analysis futility records t once", 1.0f, 1, 2.0f, {5, 5, 5}, {-9, -9, 1}, false, t3, StopReason::final_analysis},
+    {"Z just above the futility boundary goes on",
+     1.0f,
+     1,
+     2.0f,
+     {5, 5, 5},
+     {-9, just_below_one, -9},
+     false,
+     t3,
+     StopReason::final_analysis},
+    {"futility flag 1.5 is no futility stop",
+     1.0f,
+     1,
+     1.5f,
+     {5, 5, 5},
+     {-9, 1, -9},
+     false,
+     t3,
+     StopReason::final_analysis},
+    {"futility flag 1 ignores the futility boundary",
+     1.0f,
+     1,
+     1.0f,
+     {5, 5, 5},
+     {9, 9, 9},
+     false,
+     t3,
+     StopReason::final_analysis},
+    {"rejection is tested before futility",
+     1.0f,
+     1,
+     2.0f,
+     {5, 1, 5},
+     {-9, 1, -9},
+     true,
+     t2,
+     StopReason::rejected_upper},
+    {"two-sided rejection before futility",
+     -1.0f,
+     2,
+     2.0f,
+     {5, 1, 5},
+     {-9, 9, -9},
+     true,
+     t2,
+     StopReason::rejected_lower},
+    {"final analysis: Z equal to B rejects",
+     1.0f,
+     1,
+     1.0f,
+     {5, 5, 1},
+     {-9, -9, -9},
+     true,
+     t3,
+     StopReason::rejected_upper},
+    {"final analysis: two sides, Z equal to -B",
+     -1.0f,
+     2,
+     1.0f,
+     {5, 5, 1},
+     {-9, -9, -9},
+     true,
+     t3,
+     StopReason::rejected_lower},
+    {"final analysis without a crossing records t",
+     1.0f,
+     1,
+     1.0f,
+     {5, 5, 5},
+     {-9, -9, -9},
+     false,
+     t3,
+     StopReason::final_analysis},
+    {"final analysis futility records t once",
+     1.0f,
+     1,
+     2.0f,
+     {5, 5, 5},
+     {-9, -9, 1},
+     false,
+     t3,
+     StopReason::final_analysis},
 };
 
 TEST_F(ReplicateTest, StoppingRules)
@@ -179,8 +280,8 @@ TEST_F(ReplicateTest, LaterAnalysesAreSkippedOnceEveryStatisticHasStopped)
 {
     design_.num_statistics = 2;
     load(one_event_trial(1.0f));
-    set_history(1, {1, -100, -100});  // rejects at 1.5
-    set_history(2, {5, 1, -100});     // rejects at 2.5
+    set_history(1, {1, -100, -100}); // rejects at 1.5
+    set_history(2, {5, 1, -100});    // rejects at 2.5
     const ReplicateOutcome& outcome = evaluate();
     EXPECT_EQ(outcome.stop_time[1], t1);
     EXPECT_EQ(outcome.stop_time[2], t2);
@@ -192,7 +293,7 @@ TEST_F(ReplicateTest, OneRunningStatisticKeepsTheAnalysesGoingWithoutRetestingTh
 {
     design_.num_statistics = 2;
     load(one_event_trial(1.0f));
-    set_history(1, {1, -100, -100});  // would reject again at every later analysis
+    set_history(1, {1, -100, -100}); // would reject again at every later analysis
     set_history(2, {5, 5, 5});
     const ReplicateOutcome& outcome = evaluate();
     EXPECT_EQ(outcome.stop_time[1], t1);
@@ -291,7 +392,7 @@ TEST_F(ReplicateTest, HaybittleBoundariesComeFromTheObservedInformation)
     design_.boundary_method = method_haybittle;
     design_.boundary_b = 1.0f;
     load(one_event_trial(1.0f));
-    set_history(1, {9, 9, 9});  // a previous replicate's values, to be replaced
+    set_history(1, {9, 9, 9}); // a previous replicate's values, to be replaced
     const ReplicateOutcome& crossing = evaluate();
     EXPECT_TRUE(crossing.rejected[1]);
     EXPECT_EQ(crossing.stop_time[1], t1);
@@ -307,7 +408,7 @@ TEST_F(ReplicateTest, HaybittleBoundariesComeFromTheObservedInformation)
     EXPECT_EQ(waiting.stop_time[1], t3);
     EXPECT_EQ(workspace_->tables.boundary_history[1][1], 5.0f);
     EXPECT_EQ(workspace_->tables.boundary_history[1][2], 5.0f);
-    EXPECT_NEAR(workspace_->tables.boundary_history[1][3], 1.6449f, 1.0e-3f);  // normal tables
+    EXPECT_NEAR(workspace_->tables.boundary_history[1][3], 1.6449f, 1.0e-3f); // normal tables
 }
 
 } // namespace

@@ -118,7 +118,7 @@ const std::string b_too_small = "b is too small.  I will increase b by 0.1";
 
 struct AverageCase {
     const char* name;
-    float b1, b2;  // user boundaries of the two analyses
+    float b1, b2; // user boundaries of the two analyses
     const char* power;
     const char* average;
 };
@@ -151,8 +151,7 @@ TEST(SimulationRun, AverageStoppingTimes)
         const Lines lines = session.run(d);
         ASSERT_GE(index_of(lines, "The total number of subjects simulated =   10"), 0);
         EXPECT_EQ(count_of(lines, "The average stopping time = " + std::string(c.average)), 1);
-        const std::string power_line =
-            "rho = 0.0   tau = 0.0    power =" + std::string(c.power) + "   s. d. = 0.00000";
+        const std::string power_line = "rho = 0.0   tau = 0.0    power =" + std::string(c.power) + "   s. d. = 0.00000";
         EXPECT_EQ(count_of(lines, power_line), 1);
     }
 }
@@ -162,14 +161,14 @@ TEST(SimulationRun, AverageStoppingTimes)
 struct SampleSizeCase {
     float rate;
     float period;
-    int subjects;  // -1: refused
+    int subjects; // -1: refused
 };
 
 const SampleSizeCase sample_size_cases[] = {
     {7001.0f, 1.0f, -1},
-    {1.0e10f, 1.0f, -1},  // no integer conversion of a product this large
+    {1.0e10f, 1.0f, -1}, // no integer conversion of a product this large
     {7000.0f, 1.0f, 7000},
-    {3500.45f, 2.0f, 7000},  // 7000.9 subjects are truncated to 7000
+    {3500.45f, 2.0f, 7000}, // 7000.9 subjects are truncated to 7000
 };
 
 TEST(SimulationRun, SampleSizeAboveTheCapacityIsRefusedBeforeAnyTrial)
@@ -273,14 +272,14 @@ TEST(SimulationRun, CrossoverWithAlmostNoEventTimeBeyondItIsRefused)
             ASSERT_GE(lines.size(), 2u);
             EXPECT_EQ(lines[lines.size() - 2], free_line({"Subjects who drop in at", c.dropin_times[0],
                                                           "need a treatment event time after it,"}));
-            EXPECT_EQ(lines.back(),
-                      " which fewer than one draw in a million gives; the design is not simulated.");
+            EXPECT_EQ(lines.back(), " which fewer than one draw in a million gives; the design is not simulated.");
             EXPECT_FALSE(session.results.simulated);
             ASSERT_EQ(session.results.refused, (RunRefusal{RefusalKind::unending_drop_in, c.dropin_times[0]}));
             const std::string point = c.dropin_times[0] == 7.0f ? "7.000000" : "4.000000";
-            EXPECT_EQ(refusal_text(*session.results.refused), "Subjects who drop in at " + point +
-                                                   " need a treatment event time after it, which fewer than one "
-                                                   "draw in a million gives; the design is not simulated.");
+            EXPECT_EQ(refusal_text(*session.results.refused),
+                      "Subjects who drop in at " + point +
+                          " need a treatment event time after it, which fewer than one "
+                          "draw in a million gives; the design is not simulated.");
             EXPECT_TRUE(results_of(lines).empty());
             EXPECT_TRUE(session.beeps.empty());
         } else {
@@ -314,8 +313,9 @@ TEST(SimulationRun, DropOutWithNoControlTimeBeyondItIsRefused)
               free_line({"Subjects who drop out at", 7.0f, "need a control event time after it,"}));
     EXPECT_TRUE(results_of(lines).empty());
     ASSERT_EQ(session.results.refused, (RunRefusal{RefusalKind::unending_drop_out, 7.0f}));
-    EXPECT_EQ(refusal_text(*session.results.refused), "Subjects who drop out at 7.000000 need a control event time after it, which "
-                                       "fewer than one draw in a million gives; the design is not simulated.");
+    EXPECT_EQ(refusal_text(*session.results.refused),
+              "Subjects who drop out at 7.000000 need a control event time after it, which "
+              "fewer than one draw in a million gives; the design is not simulated.");
 }
 
 // --- Facts, without a report --------------------------------------------------
@@ -440,7 +440,8 @@ TEST(SimulationRun, HaybittleRaisesBOncePerFailedSearchAndKeepsTheRaisedB)
     EXPECT_EQ(d.boundary_b, expected_b);
     for (const char* c_line : {"  for the   1th stat is ", "  for the   2th stat is "}) {
         const auto pick = [&](const Lines& lines) {
-            return *std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return starts_with(l, c_line); });
+            return *std::find_if(lines.begin(), lines.end(),
+                                 [&](const std::string& l) { return starts_with(l, c_line); });
         };
         EXPECT_EQ(pick(first), pick(second));
     }
@@ -463,7 +464,8 @@ TEST(SimulationRun, HaybittleSearchThatCanNeverSucceedEndsWithOneLine)
     const Lines messages = between(lines, index_of(lines, last_echo_line, 30),
                                    index_of(lines, "The c based on the asymptotic null distribution:"));
     ASSERT_GE(messages.size(), 5u);
-    EXPECT_TRUE(std::all_of(messages.begin(), messages.end() - 1, [](const std::string& l) { return l == b_too_small; }));
+    EXPECT_TRUE(
+        std::all_of(messages.begin(), messages.end() - 1, [](const std::string& l) { return l == b_too_small; }));
     EXPECT_EQ(messages.back(),
               " b is not raised beyond   10.00000    : the last analysis cannot spend the type I error.");
     EXPECT_LE(d.boundary_b, 10.0f);

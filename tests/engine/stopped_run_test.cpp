@@ -29,8 +29,8 @@ using Lines = std::vector<std::string>;
 
 struct Outcome {
     Lines report;
-    SimulationResults results;  // what the results files are written from
-    std::vector<std::uint32_t> storage;  // the design's working storage, as bits
+    SimulationResults results;          // what the results files are written from
+    std::vector<std::uint32_t> storage; // the design's working storage, as bits
     SubtractiveGenerator generator;
 };
 
@@ -53,8 +53,8 @@ Outcome run(TrialDesign design, const RunOptions& options, const std::function<b
     SubtractiveGenerator generator;
     NullDiagnostics diagnostics;
     int done = 0;
-    RunServices services{diagnostics, {}, [&done](int replicates, int) { done = replicates; }, options,
-                         [&] { return stop(done); }};
+    RunServices services{
+        diagnostics, {}, [&done](int replicates, int) { done = replicates; }, options, [&] { return stop(done); }};
     SimulationResults results = run_simulation(design, *report, generator, services);
     return {testing::written_lines(*report), std::move(results), working_storage(design), generator};
 }
@@ -81,8 +81,7 @@ int stopped_after(const Lines& report, int requested)
     const std::string prefix = "The run was stopped after ";
     const std::string suffix = " of " + std::to_string(requested) + " simulations.";
     for (const std::string& line : report)
-        if (line.starts_with(prefix) && line.ends_with(suffix))
-            return std::stoi(line.substr(prefix.size()));
+        if (line.starts_with(prefix) && line.ends_with(suffix)) return std::stoi(line.substr(prefix.size()));
     return -1;
 }
 
@@ -120,8 +119,7 @@ TEST_P(StoppedRun, ReportsTheReplicatesDoneAsARunOfThatMany)
     shorter.num_simulations = done;
     const Outcome complete = run(shorter, {true, 1}, never);
     Lines report = stopped.report;
-    const auto line =
-        std::ranges::find_if(report, [](const std::string& l) { return l.starts_with("The run was"); });
+    const auto line = std::ranges::find_if(report, [](const std::string& l) { return l.starts_with("The run was"); });
     ASSERT_NE(line, report.end());
     ASSERT_NE(std::next(line), report.end());
     EXPECT_TRUE(std::next(line)->starts_with("The number of simulations =")) << "not before the results";

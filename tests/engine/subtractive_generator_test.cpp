@@ -25,7 +25,7 @@ public:
     {
         const std::int64_t magnitude = seed < 0 ? -std::int64_t{seed} : std::int64_t{seed};
         std::int64_t mj = static_cast<std::int64_t>(static_cast<float>(std::int64_t{161803392} - magnitude));
-        mj %= modulus;  // C++ remainder truncates toward zero, as required
+        mj %= modulus; // C++ remainder truncates toward zero, as required
         t_[55] = static_cast<float>(mj);
         std::int64_t mk = 1;
         for (int i = 1; i <= 54; ++i) {
@@ -73,7 +73,7 @@ std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 struct StreamCase {
     int seed;
-    int draws;  // how far the stream is compared
+    int draws; // how far the stream is compared
     const char* why;
 };
 
@@ -92,18 +92,19 @@ TEST_P(GeneratorStream, MatchesIndependentReference)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, GeneratorStream, ::testing::Values(
-    StreamCase{-123457, 5000, "the built-in seed"},
-    StreamCase{666, 5000, "a positive seed on the first call"},
-    StreamCase{1, 5000, "161803392 - 1 rounds to 161803392 in single precision"},
-    StreamCase{-16777217, 2000, "|seed| = 2^24 + 1: the difference is rounded once, not |seed| first"},
-    StreamCase{1073741888, 2000, "negative starting mj; exact 161803392 - |seed| is a float, |seed| itself is not"},
-    StreamCase{1500000000, 2000, "negative starting mj reduced by the remainder"},
-    // Seeds like these leave entries outside [0, 1.0E9) in the table; the
-    // stream leaves [0, 1) from draw 10 on and its values then grow, so it is
-    // compared only while both sides are exact.
-    StreamCase{2000000000, 60, "negative starting mj that leaves the table out of range"},
-    StreamCase{INT_MIN, 60, "the most negative seed: its magnitude needs 64 bits"}));
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, GeneratorStream,
+    ::testing::Values(
+        StreamCase{-123457, 5000, "the built-in seed"}, StreamCase{666, 5000, "a positive seed on the first call"},
+        StreamCase{1, 5000, "161803392 - 1 rounds to 161803392 in single precision"},
+        StreamCase{-16777217, 2000, "|seed| = 2^24 + 1: the difference is rounded once, not |seed| first"},
+        StreamCase{1073741888, 2000, "negative starting mj; exact 161803392 - |seed| is a float, |seed| itself is not"},
+        StreamCase{1500000000, 2000, "negative starting mj reduced by the remainder"},
+        // Seeds like these leave entries outside [0, 1.0E9) in the table; the
+        // stream leaves [0, 1) from draw 10 on and its values then grow, so it is
+        // compared only while both sides are exact.
+        StreamCase{2000000000, 60, "negative starting mj that leaves the table out of range"},
+        StreamCase{INT_MIN, 60, "the most negative seed: its magnitude needs 64 bits"}));
 
 // Literal first draws, computed by the reference above and separately with
 // exact rational arithmetic (Python fractions, round to nearest even).
@@ -114,9 +115,9 @@ TEST(SubtractiveGenerator, FirstDrawsArePinned)
         std::uint32_t first[3];
     };
     const Pin pins[] = {
-        {-123457, {0x3f78eecau, 0x3d58a584u, 0x3e1d5fbbu}},  // 0.97239363, 0.052892223, 0.1536855
-        {666, {0x3f3b5069u, 0x3e320230u, 0x3f57464fu}},      // 0.7316957, 0.17383647, 0.8409166
-        {2000000000, {0x3df53cadu, 0x3f2cf8d5u, 0x3e453ad0u}},  // like seed 1 except draw 3
+        {-123457, {0x3f78eecau, 0x3d58a584u, 0x3e1d5fbbu}},    // 0.97239363, 0.052892223, 0.1536855
+        {666, {0x3f3b5069u, 0x3e320230u, 0x3f57464fu}},        // 0.7316957, 0.17383647, 0.8409166
+        {2000000000, {0x3df53cadu, 0x3f2cf8d5u, 0x3e453ad0u}}, // like seed 1 except draw 3
     };
     for (const Pin& pin : pins) {
         SubtractiveGenerator generator;
@@ -271,10 +272,12 @@ TEST_P(GeneratorTakesSeed, ExactlyWhenNoDrawLeavesTheUnitInterval)
         EXPECT_TRUE(first_outside >= 1 && first_outside <= 55) << first_outside;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GeneratorTakesSeed, ::testing::Values(
-    SeedCase{1, true}, SeedCase{666, true}, SeedCase{-123457, true}, SeedCase{161803392, true},
-    SeedCase{203972394, true}, SeedCase{203972395, true}, SeedCase{206210515, false},
-    SeedCase{1000000000, false}, SeedCase{2147483647, false}, SeedCase{INT_MIN, false}));
+INSTANTIATE_TEST_SUITE_P(Table, GeneratorTakesSeed,
+                         ::testing::Values(SeedCase{1, true}, SeedCase{666, true}, SeedCase{-123457, true},
+                                           SeedCase{161803392, true}, SeedCase{203972394, true},
+                                           SeedCase{203972395, true}, SeedCase{206210515, false},
+                                           SeedCase{1000000000, false}, SeedCase{2147483647, false},
+                                           SeedCase{INT_MIN, false}));
 
 TEST(SubtractiveGenerator, ASeedThatLeavesTheTableOutOfRangeCanStillBeTaken)
 {
@@ -282,8 +285,9 @@ TEST(SubtractiveGenerator, ASeedThatLeavesTheTableOutOfRangeCanStillBeTaken)
     int seed = -203972395;
     uniform_random(generator, seed);
     bool outside = false;
-    for (int i = 1; i <= 55; ++i) outside = outside || !(generator.table[static_cast<std::size_t>(i)] <= 1.0e9f &&
-                                                          generator.table[static_cast<std::size_t>(i)] >= 0.0f);
+    for (int i = 1; i <= 55; ++i)
+        outside = outside || !(generator.table[static_cast<std::size_t>(i)] <= 1.0e9f &&
+                               generator.table[static_cast<std::size_t>(i)] >= 0.0f);
     EXPECT_TRUE(outside) << "after seeding and the first draw";
     EXPECT_TRUE(generator_takes_seed(203972395));
 }

@@ -42,8 +42,8 @@ double cumulative_hazard(const SurvivalCurve& c, double t)
     double h = 0.0;
     for (int i = 1; i <= c.count; ++i) {
         const double lo = c.cutpoints[static_cast<std::size_t>(i - 1)];
-        const double hi = i == c.count ? std::numeric_limits<double>::infinity()
-                                       : double{c.cutpoints[static_cast<std::size_t>(i)]};
+        const double hi =
+            i == c.count ? std::numeric_limits<double>::infinity() : double{c.cutpoints[static_cast<std::size_t>(i)]};
         if (t > lo) h += hazard(c, i) * (std::min(t, hi) - lo);
     }
     return h;
@@ -153,7 +153,7 @@ TEST(TimeForSurvival, RoundTripsThroughSurvivalAt)
 // when u lies inside them: the time then comes from the next interval's
 // hazard, projected back from that interval's start.
 struct SkippedCase {
-    float drop;  // s(0) - s(1)
+    float drop; // s(0) - s(1)
     float u;
 };
 
@@ -171,15 +171,18 @@ TEST_P(SkippedInterval, TimeComesFromTheNextInterval)
     EXPECT_NEAR(time_for_survival(tiny, c.u), expected, 2.0e-6 * (1.0 + expected));
     // u inside the skipped interval is placed before x(1) by the next hazard;
     // with a flat first interval (u below s(1) = 1) the time lies after x(1).
-    if (c.u > s1) EXPECT_LT(time_for_survival(tiny, c.u), 2.0f);
-    else EXPECT_GE(time_for_survival(tiny, c.u), 2.0f);
+    if (c.u > s1)
+        EXPECT_LT(time_for_survival(tiny, c.u), 2.0f);
+    else
+        EXPECT_GE(time_for_survival(tiny, c.u), 2.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drops, SkippedInterval, ::testing::Values(
-    SkippedCase{0.0f, 0.999f},  // flat first interval: no division by its zero width of drop
-    SkippedCase{0.0f, 0.9f},
-    SkippedCase{5.9604645e-7f, 0.9999997f},  // 10 ulps below 1: a drop of 5.96e-7
-    SkippedCase{5.9604645e-7f, 0.9999995f}));
+INSTANTIATE_TEST_SUITE_P(
+    Drops, SkippedInterval,
+    ::testing::Values(SkippedCase{0.0f, 0.999f}, // flat first interval: no division by its zero width of drop
+                      SkippedCase{0.0f, 0.9f},
+                      SkippedCase{5.9604645e-7f, 0.9999997f}, // 10 ulps below 1: a drop of 5.96e-7
+                      SkippedCase{5.9604645e-7f, 0.9999995f}));
 
 TEST(TimeForSurvival, UBelowTheLastSurvivalExtrapolatesTheLastHazard)
 {
@@ -228,7 +231,7 @@ protected:
     static double expected_time(double u)
     {
         const double lambda0 = std::log(2.0) / 5.0;
-        const double target = -std::log(u) / lambda0;  // in baseline-hazard units
+        const double target = -std::log(u) / lambda0; // in baseline-hazard units
         if (target <= 0.5) return target / 0.5;
         if (target <= 0.5 + 4.0) return 1.0 + (target - 0.5) / 2.0;
         return 3.0 + (target - 4.5);
@@ -243,8 +246,7 @@ TEST_F(HazardRatioInverse, FollowsTheClosedFormOnEveryPieceAndAfterTheLast)
     // S_A(1) = 2^-0.1 = 0.933, S_A(3) = 2^-0.9 = 0.536.
     for (float u : {0.99f, 0.95f, 0.94f, 0.9f, 0.7f, 0.55f, 0.53f, 0.4f, 0.1f, 0.01f}) {
         const double expected = expected_time(u);
-        EXPECT_NEAR(hazard_ratio_time_for_survival(alternative, u, diagnostics), expected,
-                    5.0e-6 * (1.0 + expected))
+        EXPECT_NEAR(hazard_ratio_time_for_survival(alternative, u, diagnostics), expected, 5.0e-6 * (1.0 + expected))
             << "u = " << u;
     }
     EXPECT_TRUE(diagnostics.lines.empty());
@@ -293,8 +295,7 @@ TEST(HazardRatioInverseOnePiece, RatioOneIsTheBaselineInverse)
 // through j > m with P unchanged, returning the baseline inverse of u / P.
 TEST(HazardRatioDiagnostics, WritesBothLinesOnEveryPassInOrderAndCarriesOn)
 {
-    const SurvivalCurve baseline =
-        curve({0.0f, 1.0f, 2.0f, 3.0f}, {1.0f, 1.0e-4f, 1.0e-5f, 1.0e-7f}, 0.0f);
+    const SurvivalCurve baseline = curve({0.0f, 1.0f, 2.0f, 3.0f}, {1.0f, 1.0e-4f, 1.0e-5f, 1.0e-7f}, 0.0f);
     const HazardRatioAlternative alternative{&baseline, 3, {0.0f, 1.0f, 2.0f, 3.0f}, {0.0f, 3.0f, 1.0f, 1.0f}};
     CollectedDiagnostics diagnostics;
     const float t = hazard_ratio_time_for_survival(alternative, 1.0e-16f, diagnostics);
@@ -336,7 +337,7 @@ TEST(CurveBuilders, ReadTheirDesignFields)
     design.baseline_cutpoints = {0.0f, 5.0f, 8.0f};
     design.baseline_survival = {1.0f, 0.5f, 1.0e-5f};
     design.alt_intervals = 3;
-    design.alt_cutpoints = {9.0f, 1.0f, 3.0f, 8.0f};  // element 0 is not part of the design
+    design.alt_cutpoints = {9.0f, 1.0f, 3.0f, 8.0f}; // element 0 is not part of the design
     design.alt_survival = {1.0f, 0.9f, 0.7f, 1.0e-5f};
     design.hazard_ratios = {0.0f, 0.6f, 0.7f, 0.8f};
     design.cens_control_intervals = 1;

@@ -14,8 +14,7 @@
 namespace trialsim {
 namespace {
 
-template <std::size_t N>
-void fill(std::array<float, N>& target, std::initializer_list<float> values)
+template <std::size_t N> void fill(std::array<float, N>& target, std::initializer_list<float> values)
 {
     std::size_t i = 0;
     for (float v : values) target[i++] = v;
@@ -96,7 +95,7 @@ protected:
         generator = SubtractiveGenerator{};
         int variable = seed;
         generate_trial(n, sample, variable, generator, model, diagnostics);
-        EXPECT_EQ(variable, 1);  // the first draw seeded and left 1 behind
+        EXPECT_EQ(variable, 1); // the first draw seeded and left 1 behind
         return draws_used(generator, seed);
     }
     std::size_t at(int i) const { return static_cast<std::size_t>(i); }
@@ -124,7 +123,7 @@ TEST_F(GenerateTrial, ThreeDrawsPerSubjectWhenNoPointLiesBeforeTheEvent)
                       time_for_survival(is_control ? model.baseline : model.alternative, d[p + 1]));
             EXPECT_EQ(sample.censoring_times[at(i)],
                       time_for_survival(is_control ? model.control_censoring : model.treatment_censoring, d[p + 2]));
-            ASSERT_LE(sample.event_times[at(i)], 1000.0f);  // precondition: no point before the event
+            ASSERT_LE(sample.event_times[at(i)], 1000.0f); // precondition: no point before the event
         }
     }
 }
@@ -205,7 +204,7 @@ TEST_F(GenerateTrial, RateOfOneOrMoreCrossesOnceAtTheFirstPointReusingU)
                       time_for_survival(is_control ? model.alternative : model.baseline, d[p + 1]));
             EXPECT_EQ(sample.censoring_times[at(i)],
                       time_for_survival(is_control ? model.control_censoring : model.treatment_censoring, d[p + 3]));
-            EXPECT_EQ(sample.groups[at(i)], is_control ? 0.0f : 1.0f);  // the group as randomised
+            EXPECT_EQ(sample.groups[at(i)], is_control ? 0.0f : 1.0f); // the group as randomised
         }
     }
 }
@@ -223,9 +222,9 @@ TEST_F(GenerateTrial, EachRejectedCrossoverAttemptCostsOneDraw)
     fill(design.baseline_survival, {1.0f, 0.1f});
     design.alt_intervals = 1;
     fill(design.alt_cutpoints, {0.0f, 10.0f});
-    fill(design.alt_survival, {1.0f, 0.6f});  // S(2) = 0.903
+    fill(design.alt_survival, {1.0f, 0.6f}); // S(2) = 0.903
     TrialModel model(design);
-    set_points(model.dropout, 2, 2.0f, 1.0f);  // the second point is never looked at after a crossing
+    set_points(model.dropout, 2, 2.0f, 1.0f); // the second point is never looked at after a crossing
     model.dropout.times[2] = 0.5f;
 
     int with_rejections = 0;
@@ -233,13 +232,13 @@ TEST_F(GenerateTrial, EachRejectedCrossoverAttemptCostsOneDraw)
     for (int seed = -1; seed >= -60; --seed) {
         Stream d(seed);
         const float own = time_for_survival(model.alternative, d[1]);
-        std::size_t next = 2;  // entry and u read
+        std::size_t next = 2; // entry and u read
         int rejected = 0;
         float event = own;
         // Points 1 (time 2) and 2 (time 0.5) in order; the first before the event crosses.
         for (float point : {2.0f, 0.5f}) {
             if (own <= point) continue;
-            ++next;  // v, accepted at rate 1
+            ++next; // v, accepted at rate 1
             float u = d[1];
             while ((event = time_for_survival(model.baseline, u)) <= point) {
                 u = d[next++];
@@ -253,7 +252,7 @@ TEST_F(GenerateTrial, EachRejectedCrossoverAttemptCostsOneDraw)
         if (rejected > 0) ++with_rejections;
         most_rejections = std::max(most_rejections, rejected);
     }
-    EXPECT_GE(with_rejections, 10);  // the cases above really exercise the rejection loop
+    EXPECT_GE(with_rejections, 10); // the cases above really exercise the rejection loop
     EXPECT_GE(most_rejections, 5);
 }
 
@@ -268,7 +267,7 @@ TEST_F(GenerateTrial, FirstAttemptSucceedsWhenTheOtherGroupSurvivesLonger)
     set_points(model.dropin, 1, 1.0f, 1.0f);
     int crossings = 0;
     for (int seed = -1; seed >= -40; --seed) {
-        const int used = generate(model, 2, seed);  // subject 1 control, subject 2 treatment
+        const int used = generate(model, 2, seed); // subject 1 control, subject 2 treatment
         Stream d(seed);
         const bool crosses = time_for_survival(model.baseline, d[1]) > 1.0f;
         ASSERT_EQ(used, (crosses ? 4 : 3) + 3) << "seed " << seed;
@@ -289,7 +288,7 @@ TEST_F(GenerateTrial, HazardRatioAlternativeWhenAltMethodIsAboveOneAndAHalf)
         TrialModel model(design);
         ASSERT_EQ(model.treatment_by_hazard_ratios, method > 1.5f);
         ASSERT_EQ(model.hazard_ratio_alternative.baseline, &model.baseline);
-        set_points(model.dropin, 1, 0.0f, 1.0f);  // the control subject crosses at once, reusing u
+        set_points(model.dropin, 1, 0.0f, 1.0f); // the control subject crosses at once, reusing u
         const int seed = -8;
         ASSERT_EQ(generate(model, 2, seed), 4 + 3);
         Stream d(seed);

@@ -14,29 +14,24 @@
 #include "files/atomic_file_writer.h"
 #include "files/scratch_directory.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 mode_t mode_of(const std::string& path)
 {
-    struct stat status {
-    };
+    struct stat status {};
     EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
     return status.st_mode & 07777;
 }
 
 bool is_link(const std::string& path)
 {
-    struct stat status {
-    };
+    struct stat status {};
     return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
-class AtomicFileWriter : public ::testing::Test
-{
-  protected:
+class AtomicFileWriter : public ::testing::Test {
+protected:
     ScratchDirectory scratch;
 };
 
@@ -62,13 +57,10 @@ TEST_F(AtomicFileWriter, ReplacesTheFileAndLeavesItsNeighboursAlone)
     EXPECT_EQ(file_text(report), "new\n");
     EXPECT_EQ(file_text(scratch / "report.txt.partial"), "the user's own file\n");
     EXPECT_EQ(file_text(scratch / ".report.txt.tmp"), "another\n");
-    EXPECT_EQ(scratch.names(),
-              (std::vector<std::string>{".report.txt.tmp", "report.txt", "report.txt.partial"}));
+    EXPECT_EQ(scratch.names(), (std::vector<std::string>{".report.txt.tmp", "report.txt", "report.txt.partial"}));
 }
 
-class KeptModes : public AtomicFileWriter, public ::testing::WithParamInterface<mode_t>
-{
-};
+class KeptModes : public AtomicFileWriter, public ::testing::WithParamInterface<mode_t> {};
 
 TEST_P(KeptModes, ExistingFileKeepsItsMode)
 {
@@ -87,13 +79,11 @@ struct LinkCase {
     const char* written;                                    // the file that must get the contents
 };
 
-class LinkTargets : public AtomicFileWriter, public ::testing::WithParamInterface<LinkCase>
-{
-  protected:
+class LinkTargets : public AtomicFileWriter, public ::testing::WithParamInterface<LinkCase> {
+protected:
     std::string link_text(std::string text) const
     {
-        if (const auto at = text.find('@'); at != std::string::npos)
-            text.replace(at, 1, scratch.path().string());
+        if (const auto at = text.find('@'); at != std::string::npos) text.replace(at, 1, scratch.path().string());
         return text;
     }
 };
@@ -119,13 +109,12 @@ TEST_P(LinkTargets, AreWrittenThroughAndStayLinks)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LinkTargets,
-    ::testing::Values(
-        LinkCase{"Relative", {{"out.txt", "sub/target.txt"}}, "sub/target.txt"},
-        LinkCase{"Absolute", {{"out.txt", "@/sub/target.txt"}}, "sub/target.txt"},
-        // A relative target is read from the link's own directory.
-        LinkCase{"InASubdirectory", {{"sub/out.txt", "target.txt"}}, "sub/target.txt"},
-        LinkCase{"Chain", {{"a.txt", "sub/b.txt"}, {"sub/b.txt", "../sub/target.txt"}}, "sub/target.txt"},
-        LinkCase{"Dangling", {{"out.txt", "sub/new.txt"}}, "sub/new.txt"}),
+    ::testing::Values(LinkCase{"Relative", {{"out.txt", "sub/target.txt"}}, "sub/target.txt"},
+                      LinkCase{"Absolute", {{"out.txt", "@/sub/target.txt"}}, "sub/target.txt"},
+                      // A relative target is read from the link's own directory.
+                      LinkCase{"InASubdirectory", {{"sub/out.txt", "target.txt"}}, "sub/target.txt"},
+                      LinkCase{"Chain", {{"a.txt", "sub/b.txt"}, {"sub/b.txt", "../sub/target.txt"}}, "sub/target.txt"},
+                      LinkCase{"Dangling", {{"out.txt", "sub/new.txt"}}, "sub/new.txt"}),
     [](const auto& test) { return test.param.name; });
 
 struct RefusalCase {
@@ -134,9 +123,8 @@ struct RefusalCase {
     const char* expected; // from both the check and the writer
 };
 
-class Refusals : public AtomicFileWriter, public ::testing::WithParamInterface<RefusalCase>
-{
-  protected:
+class Refusals : public AtomicFileWriter, public ::testing::WithParamInterface<RefusalCase> {
+protected:
     void SetUp() override
     {
         std::filesystem::create_directories(scratch.path() / "folder" / "inside");
@@ -158,15 +146,15 @@ TEST_P(Refusals, AreTheSameBeforeAndWhenWritingAndCreateNothing)
     EXPECT_EQ(file_text(scratch / "file"), "a file\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Refusals,
-    ::testing::Values(RefusalCase{"Directory", "folder", "is a directory"},
-                      RefusalCase{"LinkToDirectory", "to-folder", "is a directory"},
-                      RefusalCase{"LinkLoop", "loop-a", "Too many levels of symbolic links"},
-                      RefusalCase{"MissingDirectory", "missing/report.txt", "No such file or directory"},
-                      RefusalCase{"FileAsDirectory", "file/report.txt", "Not a directory"},
-                      RefusalCase{"Empty", "", "No such file or directory"}),
-    [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, Refusals,
+                         ::testing::Values(RefusalCase{"Directory", "folder", "is a directory"},
+                                           RefusalCase{"LinkToDirectory", "to-folder", "is a directory"},
+                                           RefusalCase{"LinkLoop", "loop-a", "Too many levels of symbolic links"},
+                                           RefusalCase{"MissingDirectory", "missing/report.txt",
+                                                       "No such file or directory"},
+                                           RefusalCase{"FileAsDirectory", "file/report.txt", "Not a directory"},
+                                           RefusalCase{"Empty", "", "No such file or directory"}),
+                         [](const auto& test) { return test.param.name; });
 
 // Permissions hold only for other users than root, who may write anywhere.
 TEST_F(AtomicFileWriter, ReadOnlyFileAndDirectoryAreRefused)
@@ -206,8 +194,7 @@ TEST_F(AtomicFileWriter, DeviceIsWrittenInPlace)
 {
     EXPECT_EQ(check_output_file("/dev/full"), "");
     EXPECT_EQ(write_file_atomically("/dev/full", "report\n"), "No space left on device");
-    struct stat status {
-    };
+    struct stat status {};
     ASSERT_EQ(stat("/dev/full", &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode));
 }
@@ -222,8 +209,7 @@ TEST_F(AtomicFileWriter, NamedPipeIsWrittenInPlace)
     reader.join();
     EXPECT_EQ(problem, "");
     EXPECT_EQ(received, "through the pipe\n");
-    struct stat status {
-    };
+    struct stat status {};
     ASSERT_EQ(lstat(pipe.c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
@@ -245,9 +231,7 @@ TEST_F(AtomicFileWriter, SameExistingFileSeesThroughNamesAndLinks)
 // The process's own standard output, redirected to a log with "> log" or
 // ">> log" and named as an output file, is written as the stream: what the
 // log held before stays, whatever the name.
-class StandardStreamNames : public ::testing::TestWithParam<std::pair<std::string, bool>>
-{
-};
+class StandardStreamNames : public ::testing::TestWithParam<std::pair<std::string, bool>> {};
 
 TEST_P(StandardStreamNames, AreWrittenAsTheStreamNeverReplaced)
 {

@@ -31,9 +31,7 @@ struct FailureCase {
     int error;
 };
 
-class BoundedFileFailures : public ::testing::TestWithParam<FailureCase>
-{
-};
+class BoundedFileFailures : public ::testing::TestWithParam<FailureCase> {};
 
 // One byte over is refused; /dev/zero, which never ends, is refused after
 // the limit, not after the memory runs out.
@@ -49,14 +47,14 @@ TEST_P(BoundedFileFailures, AreNamedAndReadNothing)
     EXPECT_EQ(reading.text, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BoundedFileFailures,
-    ::testing::Values(FailureCase{"OverTheLimit", "@/over-limit", FileReadFailure::too_large, 0},
-                      FailureCase{"EndlessDevice", "/dev/zero", FileReadFailure::too_large, 0},
-                      FailureCase{"Directory", "@", FileReadFailure::directory, 0},
-                      FailureCase{"Missing", "@/missing", FileReadFailure::cannot_open, ENOENT},
-                      FailureCase{"UnderAFile", "@/over-limit/x", FileReadFailure::cannot_open, ENOTDIR}),
-    [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, BoundedFileFailures,
+                         ::testing::Values(FailureCase{"OverTheLimit", "@/over-limit", FileReadFailure::too_large, 0},
+                                           FailureCase{"EndlessDevice", "/dev/zero", FileReadFailure::too_large, 0},
+                                           FailureCase{"Directory", "@", FileReadFailure::directory, 0},
+                                           FailureCase{"Missing", "@/missing", FileReadFailure::cannot_open, ENOENT},
+                                           FailureCase{"UnderAFile", "@/over-limit/x", FileReadFailure::cannot_open,
+                                                       ENOTDIR}),
+                         [](const auto& test) { return test.param.name; });
 
 // A pipe has no size to look at: it is read up to the limit.
 TEST(BoundedFileReading, PipeIsReadUpToTheLimit)
@@ -68,8 +66,7 @@ TEST(BoundedFileReading, PipeIsReadUpToTheLimit)
         std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << std::string(size, 'p'); });
         const FileReading reading = read_bounded_file(pipe, limit);
         writer.join();
-        EXPECT_EQ(reading.failure, size <= limit ? FileReadFailure::none : FileReadFailure::too_large)
-            << size;
+        EXPECT_EQ(reading.failure, size <= limit ? FileReadFailure::none : FileReadFailure::too_large) << size;
     }
 }
 

@@ -39,9 +39,7 @@ struct FailureCase {
     const char* expected;
 };
 
-class DescriptorStreamFailures : public ::testing::TestWithParam<FailureCase>
-{
-};
+class DescriptorStreamFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(DescriptorStreamFailures, KeepTheReasonAndSetBadbit)
 {
@@ -58,8 +56,7 @@ TEST_P(DescriptorStreamFailures, KeepTheReasonAndSetBadbit)
 INSTANTIATE_TEST_SUITE_P(
     Table, DescriptorStreamFailures,
     ::testing::Values(FailureCase{"FullDiskAtTheClose", "/dev/full", O_WRONLY, 10, "No space left on device"},
-                      FailureCase{"FullDiskWhileWriting", "/dev/full", O_WRONLY, 200000,
-                                  "No space left on device"},
+                      FailureCase{"FullDiskWhileWriting", "/dev/full", O_WRONLY, 200000, "No space left on device"},
                       FailureCase{"NotOpenForWriting", "/dev/null", O_RDONLY, 10, "Bad file descriptor"}),
     [](const auto& test) { return test.param.name; });
 

@@ -13,9 +13,8 @@
 
 namespace trialsim {
 
-class ScratchDirectory
-{
-  public:
+class ScratchDirectory {
+public:
     ScratchDirectory()
     {
         std::string name = (std::filesystem::temp_directory_path() / "trialsim-test-XXXXXX").string();
@@ -49,7 +48,7 @@ class ScratchDirectory
         return names;
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -19,10 +19,8 @@
 
 extern char** environ;
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -55,13 +53,11 @@ std::vector<std::string> environment_without_display()
     return kept;
 }
 
-class BatchPlot : public ::testing::Test
-{
-  protected:
-    fs::path directory =
-        fs::temp_directory_path() /
-        ("trialsim-plot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+class BatchPlot : public ::testing::Test {
+protected:
+    fs::path directory = fs::temp_directory_path() /
+                         ("trialsim-plot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     void SetUp() override { fs::create_directories(directory); }
     void TearDown() override { fs::remove_all(directory); }
@@ -72,24 +68,19 @@ class BatchPlot : public ::testing::Test
         const std::string err_path = (directory / "stderr").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<std::string> words{"plot"};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv{const_cast<char*>(TRIALSIM_BATCH_EXECUTABLE)};
-        for (std::string& word : words)
-            argv.push_back(word.data());
+        for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
         std::vector<std::string> environment = environment_without_display();
         std::vector<char*> envp;
-        for (std::string& entry : environment)
-            envp.push_back(entry.data());
+        for (std::string& entry : environment) envp.push_back(entry.data());
         envp.push_back(nullptr);
         pid_t child = 0;
-        const int spawned =
-            posix_spawn(&child, TRIALSIM_BATCH_EXECUTABLE, &actions, nullptr, argv.data(), envp.data());
+        const int spawned = posix_spawn(&child, TRIALSIM_BATCH_EXECUTABLE, &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         ToolOutcome outcome;
         int status = 0;
@@ -115,8 +106,7 @@ const std::string example_json = TRIALSIM_DOCS_DIR "/results-example.json";
 bool valid_file(const std::string& bytes, std::string_view format)
 {
     if (format == "png") return bytes.starts_with("\x89PNG\r\n\x1a\n");
-    if (format == "svg")
-        return bytes.find("<svg") != std::string::npos && bytes.find("</svg>") != std::string::npos;
+    if (format == "svg") return bytes.find("<svg") != std::string::npos && bytes.find("</svg>") != std::string::npos;
     return bytes.starts_with("%PDF-") && bytes.find("%%EOF") != std::string::npos;
 }
 
@@ -134,8 +124,7 @@ TEST_F(BatchPlot, EveryFormatWithoutADisplay)
             EXPECT_TRUE(valid_file(file_text(file), format)) << file;
         }
         EXPECT_EQ(outcome.out, listed);
-        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 3)
-            << "no temporary left";
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 3) << "no temporary left";
     }
 }
 
@@ -155,14 +144,9 @@ struct RefusedPlot {
     const char* problem; // the line after "trialsim-batch plot: "
 };
 
-void PrintTo(const RefusedPlot& refused, std::ostream* out)
-{
-    *out << refused.name;
-}
+void PrintTo(const RefusedPlot& refused, std::ostream* out) { *out << refused.name; }
 
-class BatchPlotRefusal : public BatchPlot, public ::testing::WithParamInterface<RefusedPlot>
-{
-};
+class BatchPlotRefusal : public BatchPlot, public ::testing::WithParamInterface<RefusedPlot> {};
 
 // A refused input is said in one line, exit status 2, and nothing is written:
 // not even the output directory is made.
@@ -185,26 +169,25 @@ TEST_P(BatchPlotRefusal, SaysWhyAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BatchPlotRefusal,
-    ::testing::Values(
-        RefusedPlot{"WrongFormat",
-                    R"({"format": "trialsim-report", "version": 1})",
-                    {},
-                    "@: format is 'trialsim-report', not 'trialsim-results' or 'trialsim-sweep'"},
-        RefusedPlot{"NewerVersion",
-                    R"({"format": "trialsim-results", "version": 7})",
-                    {},
-                    "@: version 7 is newer than this program reads (1)"},
-        RefusedPlot{"MissingField",
-                    R"({"format": "trialsim-results", "version": 1, "program_version": "0.1"})",
-                    {},
-                    "@: missing field 'design'"},
-        RefusedPlot{"NotJson", "seed = 1\n", {}, "@: not a JSON document"},
-        RefusedPlot{"DeepNesting",
-                    "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
-                    {},
-                    "@: nested deeper than 32 levels, not a document of trialsim"},
-        RefusedPlot{
-            "UnknownImageFormat", "", {"--format", "gif"}, "--format: \"gif\" is not png, svg or pdf"}),
+    ::testing::Values(RefusedPlot{"WrongFormat",
+                                  R"({"format": "trialsim-report", "version": 1})",
+                                  {},
+                                  "@: format is 'trialsim-report', not 'trialsim-results' or 'trialsim-sweep'"},
+                      RefusedPlot{"NewerVersion",
+                                  R"({"format": "trialsim-results", "version": 7})",
+                                  {},
+                                  "@: version 7 is newer than this program reads (1)"},
+                      RefusedPlot{"MissingField",
+                                  R"({"format": "trialsim-results", "version": 1, "program_version": "0.1"})",
+                                  {},
+                                  "@: missing field 'design'"},
+                      RefusedPlot{"NotJson", "seed = 1\n", {}, "@: not a JSON document"},
+                      RefusedPlot{"DeepNesting",
+                                  "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+                                  {},
+                                  "@: nested deeper than 32 levels, not a document of trialsim"},
+                      RefusedPlot{
+                          "UnknownImageFormat", "", {"--format", "gif"}, "--format: \"gif\" is not png, svg or pdf"}),
     [](const ::testing::TestParamInfo<RefusedPlot>& param) { return std::string(param.param.name); });
 
 // A value outside its range is refused with the field's name: a chart would
@@ -236,13 +219,11 @@ TEST_F(BatchPlot, TheDrawingEndsWithTheTool)
     const std::string out = (directory / "charts").string();
     std::vector<std::string> words{"plot", input, "--output-dir", out};
     std::vector<char*> argv{const_cast<char*>(TRIALSIM_BATCH_EXECUTABLE)};
-    for (std::string& word : words)
-        argv.push_back(word.data());
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t tool = 0;
     ASSERT_EQ(posix_spawn(&tool, TRIALSIM_BATCH_EXECUTABLE, nullptr, nullptr, argv.data(), environ), 0);
-    const std::string children =
-        "/proc/" + std::to_string(tool) + "/task/" + std::to_string(tool) + "/children";
+    const std::string children = "/proc/" + std::to_string(tool) + "/task/" + std::to_string(tool) + "/children";
     pid_t drawing = 0;
     for (int tries = 0; tries < 500 && drawing == 0; ++tries) {
         std::ifstream(children) >> drawing;
@@ -259,8 +240,7 @@ TEST_F(BatchPlot, TheDrawingEndsWithTheTool)
         return !(stat >> pid >> name >> state) || state == "Z";
     };
     bool gone = false;
-    for (int tries = 0; tries < 500 && !(gone = ended()); ++tries)
-        usleep(10000);
+    for (int tries = 0; tries < 500 && !(gone = ended()); ++tries) usleep(10000);
     if (!gone) kill(drawing, SIGKILL);
     EXPECT_TRUE(gone) << "the drawing program outlived the tool";
 }

@@ -135,7 +135,7 @@ void expect_axes_hold_every_point(QChart& chart)
                 low = categories->min();
                 high = categories->max();
             } else {
-                continue;  // the bars' categories
+                continue; // the bars' categories
             }
             if (auto* xy = qobject_cast<QXYSeries*>(series)) {
                 for (const QPointF& point : xy->points()) {
@@ -422,12 +422,12 @@ TEST_F(Charts, WindowShowsATabPerChartAndSavesOne)
 // Escape and the Close button close the window, as they would a dialog.
 TEST_F(Charts, EscapeAndTheCloseButtonCloseTheWindow)
 {
-    ChartsWindow window({[](const FileChoice&) { return std::optional<std::string>(); },
-                         [](std::string_view, std::string_view) {}});
+    ChartsWindow window(
+        {[](const FileChoice&) { return std::optional<std::string>(); }, [](std::string_view, std::string_view) {}});
     window.show_results(example_results());
     window.show();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&window.tabs(), &escape);  // not taken by the tabs: it reaches the window
+    QApplication::sendEvent(&window.tabs(), &escape); // not taken by the tabs: it reaches the window
     EXPECT_FALSE(window.isVisible());
 
     window.show();

@@ -336,7 +336,6 @@ TEST_F(DesktopEndToEnd, PowerCurveShowsItsTableAndItsChart)
     EXPECT_EQ(curve->pictures().front().lines.front().points.size(), 3u);
 }
 
-
 // Run > Sample Size... on an opened design, its dialog confirmed as it opens
 // (target 0.8, statistic 1, accrual_rate): the output window shows what
 // trialsim-batch size prints for the same design file.

@@ -28,30 +28,24 @@ constexpr int ticks_left_open = 400;
 
 int template_of(const QWidget* widget)
 {
-    if (widget == nullptr)
-        return 0;
+    if (widget == nullptr) return 0;
     const QVariant id = widget->property(qt::template_id_property);
     return id.isValid() ? id.toInt() : 0;
 }
 
-template <typename Widget>
-Widget* control(QWidget& dialog, int control_id)
+template <typename Widget> Widget* control(QWidget& dialog, int control_id)
 {
     for (Widget* found : dialog.findChildren<Widget*>())
-        if (found->property(qt::control_id_property) == QVariant(control_id))
-            return found;
+        if (found->property(qt::control_id_property) == QVariant(control_id)) return found;
     return nullptr;
 }
 
 QMessageBox::Icon qt_icon(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::information:
-        return QMessageBox::Information;
-    case MessageIcon::stop:
-        return QMessageBox::Critical;
-    case MessageIcon::none:
-        break;
+    case MessageIcon::information: return QMessageBox::Information;
+    case MessageIcon::stop: return QMessageBox::Critical;
+    case MessageIcon::none: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -59,12 +53,9 @@ QMessageBox::Icon qt_icon(MessageIcon icon)
 QMessageBox::StandardButton qt_button(MessageAnswer answer)
 {
     switch (answer) {
-    case MessageAnswer::retry:
-        return QMessageBox::Retry;
-    case MessageAnswer::cancel:
-        return QMessageBox::Cancel;
-    case MessageAnswer::ok:
-        break;
+    case MessageAnswer::retry: return QMessageBox::Retry;
+    case MessageAnswer::cancel: return QMessageBox::Cancel;
+    case MessageAnswer::ok: break;
     }
     return QMessageBox::Ok;
 }
@@ -105,17 +96,14 @@ private:
 
 void ScriptPlayer::tick()
 {
-    if (action_pending_)
-        return;
+    if (action_pending_) return;
     QWidget* top = QApplication::activeModalWidget();
     if (unwinding_) {
-        if (top != nullptr)
-            queue(*top, [](QWidget& window) { window.close(); });
+        if (top != nullptr) queue(*top, [](QWidget& window) { window.close(); });
         return;
     }
     if (next_ == steps_.size()) {
-        if (top != nullptr && ++waited_ > ticks_left_open)
-            fail("a dialog is still open after the last step");
+        if (top != nullptr && ++waited_ > ticks_left_open) fail("a dialog is still open after the last step");
         return;
     }
     const UserStep& step = steps_[next_];
@@ -131,20 +119,16 @@ void ScriptPlayer::tick()
 
 bool ScriptPlayer::ready_for(const UserStep& step, QWidget* top) const
 {
-    if (top == nullptr || !top->isVisible())
-        return false;
-    if (step.kind == UserStep::Kind::answer)
-        return qobject_cast<QMessageBox*>(top) != nullptr;
-    if (template_of(top) != step.template_id)
-        return false;
+    if (top == nullptr || !top->isVisible()) return false;
+    if (step.kind == UserStep::Kind::answer) return qobject_cast<QMessageBox*>(top) != nullptr;
+    if (template_of(top) != step.template_id) return false;
     // The dialog is on top again as soon as the message box hides, a moment
     // before the layer hands the focus back after Retry: a slow build (a
     // sanitizer's) lands in between. Wait for the focus, for half the time a
     // window is awaited, then check and say what is wrong.
     if (step.kind == UserStep::Kind::expect_focus && waited_ < ticks_to_wait / 2) {
         const auto* edit = control<QLineEdit>(*top, step.control_id);
-        if (edit != nullptr && top->focusWidget() != edit)
-            return false;
+        if (edit != nullptr && top->focusWidget() != edit) return false;
     }
     return true;
 }
@@ -162,11 +146,9 @@ void ScriptPlayer::queue(QWidget& target, std::function<void(QWidget&)> action)
     QMetaObject::invokeMethod(
         QApplication::instance(),
         [this, alive, target = QPointer<QWidget>(&target), action = std::move(action)] {
-            if (alive.expired())
-                return;
+            if (alive.expired()) return;
             action_pending_ = false;
-            if (target)
-                action(*target);  // may run a nested modal loop, in which the script goes on
+            if (target) action(*target); // may run a nested modal loop, in which the script goes on
         },
         Qt::QueuedConnection);
 }
@@ -198,15 +180,9 @@ void ScriptPlayer::perform(const UserStep& step, QWidget& top)
         else
             missing();
         break;
-    case Kind::enter:
-        key(Qt::Key_Return);
-        break;
-    case Kind::escape:
-        key(Qt::Key_Escape);
-        break;
-    case Kind::close_box:
-        queue(top, [](QWidget& window) { window.close(); });
-        break;
+    case Kind::enter: key(Qt::Key_Return); break;
+    case Kind::escape: key(Qt::Key_Escape); break;
+    case Kind::close_box: queue(top, [](QWidget& window) { window.close(); }); break;
     case Kind::expect_text:
         if (auto* edit = control<QLineEdit>(top, step.control_id))
             EXPECT_EQ(edit->text().toStdString(), step.text) << step.describe();
@@ -226,9 +202,7 @@ void ScriptPlayer::perform(const UserStep& step, QWidget& top)
             missing();
         }
         break;
-    case Kind::expect_owner:
-        EXPECT_EQ(template_of(top.parentWidget()), step.owner_template) << step.describe();
-        break;
+    case Kind::expect_owner: EXPECT_EQ(template_of(top.parentWidget()), step.owner_template) << step.describe(); break;
     case Kind::expect_focus:
         if (auto* edit = control<QLineEdit>(top, step.control_id)) {
             EXPECT_EQ(top.focusWidget(), edit) << step.describe();
@@ -238,9 +212,7 @@ void ScriptPlayer::perform(const UserStep& step, QWidget& top)
             missing();
         }
         break;
-    case Kind::answer:
-        check_box(step, static_cast<QMessageBox&>(top));
-        break;
+    case Kind::answer: check_box(step, static_cast<QMessageBox&>(top)); break;
     }
 }
 
@@ -300,10 +272,7 @@ ApplicationEnvironment* const environment =
 
 } // namespace
 
-QApplication& application()
-{
-    return environment->application();
-}
+QApplication& application() { return environment->application(); }
 
 ExpectedBox illegal_entries()
 {
@@ -319,16 +288,13 @@ ExpectedBox incomplete_entries()
 
 std::string UserStep::describe() const
 {
-    static constexpr const char* names[] = {"type",           "click",          "enter",        "escape", "close box",
-                                            "expect text of", "expect checked", "expect owner", "expect focus in",
-                                            "answer"};
+    static constexpr const char* names[] = {
+        "type",           "click",          "enter",        "escape",          "close box",
+        "expect text of", "expect checked", "expect owner", "expect focus in", "answer"};
     std::string described = std::string(names[static_cast<int>(kind)]) + " in template " + std::to_string(template_id);
-    if (control_id != 0)
-        described += ", control " + std::to_string(control_id);
-    if (kind == Kind::type || kind == Kind::expect_text)
-        described += ", \"" + text + '"';
-    if (kind == Kind::answer)
-        described += ", box \"" + box.text + '"';
+    if (control_id != 0) described += ", control " + std::to_string(control_id);
+    if (kind == Kind::type || kind == Kind::expect_text) described += ", \"" + text + '"';
+    if (kind == Kind::answer) described += ", box \"" + box.text + '"';
     return described;
 }
 
@@ -354,40 +320,22 @@ UserScript& UserScript::type(int control_id, std::string text)
     return add(UserStep::Kind::type, control_id, std::move(text));
 }
 
-UserScript& UserScript::click(int control_id)
-{
-    return add(UserStep::Kind::click, control_id);
-}
+UserScript& UserScript::click(int control_id) { return add(UserStep::Kind::click, control_id); }
 
-UserScript& UserScript::enter()
-{
-    return add(UserStep::Kind::enter);
-}
+UserScript& UserScript::enter() { return add(UserStep::Kind::enter); }
 
-UserScript& UserScript::escape()
-{
-    return add(UserStep::Kind::escape);
-}
+UserScript& UserScript::escape() { return add(UserStep::Kind::escape); }
 
-UserScript& UserScript::close_box()
-{
-    return add(UserStep::Kind::close_box);
-}
+UserScript& UserScript::close_box() { return add(UserStep::Kind::close_box); }
 
 UserScript& UserScript::expect_text(int control_id, std::string text)
 {
     return add(UserStep::Kind::expect_text, control_id, std::move(text));
 }
 
-UserScript& UserScript::expect_checked(int radio_id)
-{
-    return add(UserStep::Kind::expect_checked, radio_id);
-}
+UserScript& UserScript::expect_checked(int radio_id) { return add(UserStep::Kind::expect_checked, radio_id); }
 
-UserScript& UserScript::expect_focus(int control_id)
-{
-    return add(UserStep::Kind::expect_focus, control_id);
-}
+UserScript& UserScript::expect_focus(int control_id) { return add(UserStep::Kind::expect_focus, control_id); }
 
 UserScript& UserScript::expect_owner(int owner_template)
 {

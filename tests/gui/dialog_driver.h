@@ -29,11 +29,11 @@ QApplication& application();
 
 /// A message box as it must appear.
 struct ExpectedBox {
-    std::string text;  // the box's first line
+    std::string text; // the box's first line
     std::string caption;
     MessageIcon icon = MessageIcon::stop;
     MessageButtons buttons = MessageButtons::retry_cancel;
-    std::string detail{};  // what follows the first line, checked when not empty: the refused field and why
+    std::string detail{}; // what follows the first line, checked when not empty: the refused field and why
 };
 
 ExpectedBox illegal_entries();
@@ -53,10 +53,10 @@ struct UserStep {
         answer
     };
     Kind kind = Kind::close_box;
-    int template_id = 0;  // the dialog it acts on; 0: a message box
+    int template_id = 0; // the dialog it acts on; 0: a message box
     int control_id = 0;
-    std::string text;     // type: the field's new text; expect_text: the text shown
-    int owner_template = 0;  // expect_owner: the owning dialog's template, 0 for none
+    std::string text;       // type: the field's new text; expect_text: the text shown
+    int owner_template = 0; // expect_owner: the owning dialog's template, 0 for none
     ExpectedBox box;
     MessageAnswer answer = MessageAnswer::ok;
 

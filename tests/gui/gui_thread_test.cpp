@@ -26,14 +26,15 @@ TEST(GuiThread, ProgramThreadWorkRunsOnTheGuiThreadAndWaits)
             step = 1;
         });
         finished_before_return = step == 1;
-        QMetaObject::invokeMethod(&application, [] { QApplication::quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &application, [] { QApplication::quit(); }, Qt::QueuedConnection);
     });
     application.exec();
     program.join();
 
     EXPECT_TRUE(ran_on_gui);
     EXPECT_TRUE(finished_before_return);
-    EXPECT_FALSE(on_gui_thread() == false);  // the test body runs on the GUI thread
+    EXPECT_FALSE(on_gui_thread() == false); // the test body runs on the GUI thread
 }
 
 } // namespace

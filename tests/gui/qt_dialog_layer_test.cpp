@@ -46,8 +46,7 @@ protected:
         gui_testing::run_from_program_thread(
             [&] {
                 dialog = layer.create_dialog(dialog_template(template_id));
-                if (prepare)
-                    prepare(dialog);
+                if (prepare) prepare(dialog);
                 exit_value = layer.run_modal(dialog);
             },
             script);
@@ -56,8 +55,7 @@ protected:
 
     ~QtLayer() override
     {
-        if (dialog != no_dialog)
-            layer.release_dialog(dialog);
+        if (dialog != no_dialog) layer.release_dialog(dialog);
     }
 
     qt::QtDialogLayer layer;
@@ -72,10 +70,7 @@ struct Ending {
     int exit_value;
 };
 
-void PrintTo(const Ending& ending, std::ostream* out)
-{
-    *out << ending.name;
-}
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 
 class QtLayerEnding : public QtLayer, public ::testing::WithParamInterface<Ending> {};
 
@@ -87,14 +82,13 @@ TEST_P(QtLayerEnding, EndsWithTheExitValueOfTheDefaultBehaviour)
 const Ending endings[] = {
     {"OkButtonEndsWithItsId", r::interim_dialog, UserScript().in(r::interim_dialog).click(r::interim_ok),
      r::interim_ok},
-    {"HelpButtonEndsWithItsId", r::interim_dialog,
-     UserScript().in(r::interim_dialog).click(r::interim_help_button), r::interim_help_button},
+    {"HelpButtonEndsWithItsId", r::interim_dialog, UserScript().in(r::interim_dialog).click(r::interim_help_button),
+     r::interim_help_button},
     {"CancelButtonEndsWithTwo", r::statistics_dialog, UserScript().in(r::statistics_dialog).click(2), 2},
     {"CloseBoxActsAsCancel", r::statistics_dialog, UserScript().in(r::statistics_dialog).close_box(), 2},
     {"EscapeActsAsCancel", r::survival_dialog, UserScript().in(r::survival_dialog).escape(), 2},
     {"EnterPressesTheDefaultButton", r::interim_dialog, UserScript().in(r::interim_dialog).enter(), r::interim_ok},
-    {"EnterPressesNextInTheMethodDialog", r::method_dialog, UserScript().in(r::method_dialog).enter(),
-     r::method_next},
+    {"EnterPressesNextInTheMethodDialog", r::method_dialog, UserScript().in(r::method_dialog).enter(), r::method_next},
     {"EnterPressesOkInAHelpDialog", r::boundary_help, UserScript().in(r::boundary_help).enter(), r::help_ok},
     {"HelpDialogOkEndsWithOne", r::interim_help, UserScript().in(r::interim_help).click(r::help_ok), r::help_ok},
     {"HelpDialogCloseBoxGivesTwo", r::censoring_help, UserScript().in(r::censoring_help).close_box(), 2},
@@ -169,7 +163,7 @@ TEST_F(QtLayer, TextsAreReadDuringTheRunAndAfterExitCutAndPadded)
 // selects one button of a group and clears the others.
 TEST_F(QtLayer, RadioClickSelectsThenCallsTheHandler)
 {
-    std::vector<std::pair<int, bool>> clicks;  // id, selected when the handler ran
+    std::vector<std::pair<int, bool>> clicks; // id, selected when the handler ran
     run(r::method_dialog,
         UserScript()
             .in(r::method_dialog)
@@ -198,25 +192,26 @@ TEST_F(QtLayer, HandlerOpensANestedDialogOwnedByTheRunningOne)
 {
     bool handler_on_gui_thread = false;
     int nested_exit = 0;
-    const int exit_value = run(r::statistics_dialog,
-                               UserScript()
-                                   .in(r::statistics_dialog)
-                                   .type(r::statistics_rho, "0, 1")
-                                   .click(r::statistics_help_button)
-                                   .in(r::statistics_help)
-                                   .expect_owner(r::statistics_dialog)
-                                   .click(r::help_ok)
-                                   .in(r::statistics_dialog)
-                                   .expect_text(r::statistics_rho, "0, 1")
-                                   .click(r::statistics_ok),
-                               [&](DialogHandle d) {
-                                   layer.attach_handler(d, r::statistics_help_button, [&](DialogHandle, int, DialogEvent) {
-                                       handler_on_gui_thread = qt::on_gui_thread();
-                                       const DialogHandle help = layer.create_dialog(dialog_template(r::statistics_help));
-                                       nested_exit = layer.run_modal(help);
-                                       layer.release_dialog(help);
-                                   });
-                               });
+    const int exit_value =
+        run(r::statistics_dialog,
+            UserScript()
+                .in(r::statistics_dialog)
+                .type(r::statistics_rho, "0, 1")
+                .click(r::statistics_help_button)
+                .in(r::statistics_help)
+                .expect_owner(r::statistics_dialog)
+                .click(r::help_ok)
+                .in(r::statistics_dialog)
+                .expect_text(r::statistics_rho, "0, 1")
+                .click(r::statistics_ok),
+            [&](DialogHandle d) {
+                layer.attach_handler(d, r::statistics_help_button, [&](DialogHandle, int, DialogEvent) {
+                    handler_on_gui_thread = qt::on_gui_thread();
+                    const DialogHandle help = layer.create_dialog(dialog_template(r::statistics_help));
+                    nested_exit = layer.run_modal(help);
+                    layer.release_dialog(help);
+                });
+            });
     EXPECT_TRUE(handler_on_gui_thread);
     EXPECT_EQ(nested_exit, r::help_ok);
     EXPECT_EQ(exit_value, r::statistics_ok);
@@ -226,7 +221,7 @@ TEST_F(QtLayer, DialogRunOutsideAnotherIsOwnedByTheFrame)
 {
     QWidget frame;
     layer.set_frame(&frame);
-    frame.setProperty(qt::template_id_property, 4242);  // lets the script name the owner
+    frame.setProperty(qt::template_id_property, 4242); // lets the script name the owner
     run(r::haybittle_dialog, UserScript().in(r::haybittle_dialog).expect_owner(4242).click(2));
 }
 

@@ -29,28 +29,20 @@ namespace {
 
 std::string text_of(const QWidget& widget)
 {
-    if (const auto* label = qobject_cast<const QLabel*>(&widget))
-        return label->text().toStdString();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
-        return button->text().toStdString();
-    if (const auto* box = qobject_cast<const QGroupBox*>(&widget))
-        return box->title().toStdString();
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) return label->text().toStdString();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) return button->text().toStdString();
+    if (const auto* box = qobject_cast<const QGroupBox*>(&widget)) return box->title().toStdString();
     return {};
 }
 
 bool is_kind(const QWidget& widget, ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::static_text:
-        return qobject_cast<const QLabel*>(&widget) != nullptr;
-    case ControlKind::group_box:
-        return qobject_cast<const QGroupBox*>(&widget) != nullptr;
-    case ControlKind::edit:
-        return qobject_cast<const QLineEdit*>(&widget) != nullptr;
-    case ControlKind::radio_button:
-        return qobject_cast<const QRadioButton*>(&widget) != nullptr;
-    case ControlKind::push_button:
-        return qobject_cast<const QPushButton*>(&widget) != nullptr;
+    case ControlKind::static_text: return qobject_cast<const QLabel*>(&widget) != nullptr;
+    case ControlKind::group_box: return qobject_cast<const QGroupBox*>(&widget) != nullptr;
+    case ControlKind::edit: return qobject_cast<const QLineEdit*>(&widget) != nullptr;
+    case ControlKind::radio_button: return qobject_cast<const QRadioButton*>(&widget) != nullptr;
+    case ControlKind::push_button: return qobject_cast<const QPushButton*>(&widget) != nullptr;
     }
     return false;
 }
@@ -59,8 +51,7 @@ bool is_kind(const QWidget& widget, ControlKind kind)
 std::string enclosing_group(const QWidget& widget)
 {
     for (const QWidget* parent = widget.parentWidget(); parent != nullptr; parent = parent->parentWidget())
-        if (const auto* box = qobject_cast<const QGroupBox*>(parent))
-            return box->title().toStdString();
+        if (const auto* box = qobject_cast<const QGroupBox*>(parent)) return box->title().toStdString();
     return {};
 }
 
@@ -79,8 +70,7 @@ protected:
 
     void TearDown() override
     {
-        if (dialog_ != nullptr)
-            dialog_->hide();
+        if (dialog_ != nullptr) dialog_->hide();
         layer_.release_dialog(handle_);
     }
 
@@ -93,8 +83,8 @@ protected:
         std::vector<std::string> shown;
         for (std::size_t first = 0; first < layout().controls.size();) {
             const std::size_t end = paragraph_end(layout(), first);
-            const std::string text = end > first + 1 ? paragraph_text(layout(), first, end)
-                                                     : std::string(layout().controls[first].text);
+            const std::string text =
+                end > first + 1 ? paragraph_text(layout(), first, end) : std::string(layout().controls[first].text);
             shown.insert(shown.end(), end - first, text);
             first = end;
         }
@@ -122,8 +112,7 @@ protected:
                 const QVariant id = widget->property(qt::control_id_property);
                 const bool same = control.id != unaddressed_control
                                       ? id.isValid() && id.toInt() == control.id
-                                      : !id.isValid() && is_kind(*widget, control.kind) &&
-                                            text_of(*widget) == shown[i];
+                                      : !id.isValid() && is_kind(*widget, control.kind) && text_of(*widget) == shown[i];
                 if (same && !claimed) {
                     found = widget;
                     break;
@@ -134,10 +123,7 @@ protected:
         return matched;
     }
 
-    QRect in_dialog(const QWidget& widget) const
-    {
-        return {widget.mapTo(dialog_, QPoint(0, 0)), widget.size()};
-    }
+    QRect in_dialog(const QWidget& widget) const { return {widget.mapTo(dialog_, QPoint(0, 0)), widget.size()}; }
 
     qt::QtDialogLayer layer_;
     DialogHandle handle_ = no_dialog;
@@ -205,8 +191,7 @@ TEST_P(QtTemplateLayout, NoTwoControlsOverlapAndEachLiesInItsGroupBox)
             ASSERT_NE(box, matched_.end());
             EXPECT_TRUE(in_dialog(**box).contains(place)) << "control " << i << " leaves \"" << control.group << '"';
         }
-        if (control.kind != ControlKind::group_box)
-            leaves.emplace_back(place, i);
+        if (control.kind != ControlKind::group_box) leaves.emplace_back(place, i);
     }
     for (std::size_t a = 0; a < leaves.size(); ++a)
         for (std::size_t b = a + 1; b < leaves.size(); ++b)
@@ -235,8 +220,7 @@ TEST_P(QtTemplateLayout, ControlsFollowTheTemplatesReadingOrder)
     int previous_middle = 0;
     for (std::size_t i = 0; i < matched_.size(); ++i) {
         ASSERT_NE(matched_[i], nullptr);
-        if (layout().controls[i].kind == ControlKind::push_button)
-            continue;
+        if (layout().controls[i].kind == ControlKind::push_button) continue;
         const QRect place = in_dialog(*matched_[i]);
         const int middle = layout().controls[i].kind == ControlKind::group_box ? place.top() : place.center().y();
         EXPECT_GE(middle, previous_middle - same_row) << "control " << i;
@@ -282,8 +266,7 @@ TEST_P(QtTemplateLayout, NoTextIsCutOff)
 std::vector<int> every_template()
 {
     std::vector<int> all;
-    for (const DialogTemplate& shown : dialog_templates())
-        all.push_back(shown.id);
+    for (const DialogTemplate& shown : dialog_templates()) all.push_back(shown.id);
     return all;
 }
 

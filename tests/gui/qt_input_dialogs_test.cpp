@@ -46,10 +46,7 @@ struct DialogCase {
     void (*check)(const TrialDesign& design);
 };
 
-void PrintTo(const DialogCase& tested, std::ostream* out)
-{
-    *out << tested.name;
-}
+void PrintTo(const DialogCase& tested, std::ostream* out) { *out << tested.name; }
 
 void run_case(const DialogCase& tested, bool from_program_thread)
 {
@@ -66,20 +63,11 @@ void run_case(const DialogCase& tested, bool from_program_thread)
 
 class QtInputDialog : public ::testing::TestWithParam<DialogCase> {};
 
-TEST_P(QtInputDialog, FromTheProgramThread)
-{
-    run_case(GetParam(), true);
-}
+TEST_P(QtInputDialog, FromTheProgramThread) { run_case(GetParam(), true); }
 
-TEST_P(QtInputDialog, OnTheGuiThread)
-{
-    run_case(GetParam(), false);
-}
+TEST_P(QtInputDialog, OnTheGuiThread) { run_case(GetParam(), false); }
 
-std::string case_name(const ::testing::TestParamInfo<DialogCase>& param_info)
-{
-    return param_info.param.name;
-}
+std::string case_name(const ::testing::TestParamInfo<DialogCase>& param_info) { return param_info.param.name; }
 
 /// The sample design with three analyses and the interim analysis category
 /// confirmed (through the headless layer): type I error 0.05, two-sided.
@@ -338,8 +326,7 @@ const DialogCase boundary_cases[] = {
          // Running sums in single precision: within a few ulps of the exact sums.
          const std::vector<float> sums = elements(d.cumulative_error, 0, 4);
          const std::vector<float> exact{0.0f, 0.01f, 0.025f, 0.05f};
-         for (std::size_t i = 0; i < exact.size(); ++i)
-             EXPECT_NEAR(sums[i], exact[i], 1.0e-8f) << i;
+         for (std::size_t i = 0; i < exact.size(); ++i) EXPECT_NEAR(sums[i], exact[i], 1.0e-8f) << i;
          EXPECT_EQ(d.error_spending_text.text(), "0.01, 0.015, 0.025");
      }},
     {"SiegmundChosenWithoutBIsIncompleteButStored", edit_stop_boundaries,
@@ -603,10 +590,7 @@ struct Rejection {
     bool incomplete;
 };
 
-void PrintTo(const Rejection& rejected, std::ostream* out)
-{
-    *out << '"' << rejected.text << '"';
-}
+void PrintTo(const Rejection& rejected, std::ostream* out) { *out << '"' << rejected.text << '"'; }
 
 class QtRejectedEntry : public ::testing::TestWithParam<Rejection> {};
 
@@ -652,10 +636,7 @@ struct HelpButton {
     int page;
 };
 
-void PrintTo(const HelpButton& help, std::ostream* out)
-{
-    *out << "template " << help.dialog;
-}
+void PrintTo(const HelpButton& help, std::ostream* out) { *out << "template " << help.dialog; }
 
 class QtHelpButton : public ::testing::TestWithParam<HelpButton> {};
 

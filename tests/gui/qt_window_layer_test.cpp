@@ -71,15 +71,11 @@ private:
 ApplicationEnvironment* const environment =
     static_cast<ApplicationEnvironment*>(::testing::AddGlobalTestEnvironment(new ApplicationEnvironment));
 
-QApplication& application()
-{
-    return environment->application();
-}
+QApplication& application() { return environment->application(); }
 
 void settle()
 {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
 QRgb palette_rgb(int colour)
@@ -117,8 +113,7 @@ TEST_F(QtWindows, FrameAndTitleWindowAreArranged)
     EXPECT_FALSE(frame.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(frame.windowTitle().toStdString(), frame_caption);
     QStringList menus;
-    for (QAction* menu : frame.menuBar()->actions())
-        menus << menu->text();
+    for (QAction* menu : frame.menuBar()->actions()) menus << menu->text();
     EXPECT_EQ(menus, (QStringList{"&File", "&View", "&Run", "&Help"}));
     const QList<QAction*> file = frame.menuBar()->actions().front()->menu()->actions();
     ASSERT_EQ(file.size(), 7);
@@ -134,7 +129,7 @@ TEST_F(QtWindows, FrameAndTitleWindowAreArranged)
 TEST_F(QtWindows, RectanglesAndLinesArePixelExact)
 {
     windows.set_colour(title_unit, 12);
-    windows.fill_rectangle(title_unit, 12, 11, 10, 10);  // corners in either order
+    windows.fill_rectangle(title_unit, 12, 11, 10, 10); // corners in either order
     windows.move_to(title_unit, 20, 30);
     windows.line_to(title_unit, 25, 30);
     windows.move_to(title_unit, 40, 40);
@@ -145,11 +140,10 @@ TEST_F(QtWindows, RectanglesAndLinesArePixelExact)
         int x, y;
         bool set;
     };
-    const Pixel pixels[] = {{10, 10, true},  {12, 11, true},  {13, 10, false}, {10, 12, false}, {9, 10, false},
-                            {20, 30, true},  {25, 30, true},  {26, 30, false}, {19, 30, false}, {20, 31, false},
-                            {40, 40, true},  {42, 42, true},  {43, 43, true},  {44, 44, false}, {41, 40, false}};
-    for (const Pixel& p : pixels)
-        EXPECT_EQ(image.pixel(p.x, p.y) == red, p.set) << p.x << "," << p.y;
+    const Pixel pixels[] = {{10, 10, true}, {12, 11, true}, {13, 10, false}, {10, 12, false}, {9, 10, false},
+                            {20, 30, true}, {25, 30, true}, {26, 30, false}, {19, 30, false}, {20, 31, false},
+                            {40, 40, true}, {42, 42, true}, {43, 43, true},  {44, 44, false}, {41, 40, false}};
+    for (const Pixel& p : pixels) EXPECT_EQ(image.pixel(p.x, p.y) == red, p.set) << p.x << "," << p.y;
 }
 
 // The ink of every label that fits its face lies inside the face and is
@@ -163,7 +157,7 @@ TEST_F(QtWindows, LabelsAreCentredOnTheirFacesWithTheRealFonts)
         const ButtonRect& f = button.face;
         draw_button(windows, button);
         windows.select_font(title_unit, label_font);
-        if (windows.text_width(title_unit, button.label) > f.width) continue;  // spills onto the bevel
+        if (windows.text_width(title_unit, button.label) > f.width) continue; // spills onto the bevel
 
         const QImage image = canvas();
         int left = f.x + f.width, right = f.x, top = f.y + f.height, bottom = f.y;
@@ -201,8 +195,9 @@ TEST_F(QtWindows, KeysOfTheTitleWindowBecomeClicksOnItsButtons)
         int x, y;
     };
     std::vector<Event> events;
-    windows.set_mouse_handler(title_unit, title_mouse_events,
-                              [&](int, MouseEvent event, int, int x, int y) { events.push_back({event, x, y}); });
+    windows.set_mouse_handler(title_unit, title_mouse_events, [&](int, MouseEvent event, int, int x, int y) {
+        events.push_back({event, x, y});
+    });
     windows.set_key_filter(title_unit, title_key_filter());
     qt::UnitView& view = *windows.view(title_unit);
 
@@ -210,8 +205,7 @@ TEST_F(QtWindows, KeysOfTheTitleWindowBecomeClicksOnItsButtons)
     QKeyEvent release3(QEvent::KeyRelease, Qt::Key_3, Qt::NoModifier, "3");
     QKeyEvent repeat3(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, "3", true);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-    for (QKeyEvent* key : {&press3, &release3, &repeat3, &enter})
-        QApplication::sendEvent(&view, key);
+    for (QKeyEvent* key : {&press3, &release3, &repeat3, &enter}) QApplication::sendEvent(&view, key);
 
     const ButtonRect& b3 = title_button(3).face;
     const ButtonRect& b7 = title_button(simulation_command).face;
@@ -236,8 +230,7 @@ void send_key(QWidget& target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 TEST_F(QtWindows, ReportLinesAreSelectedAndCopied)
 {
     windows.open_window(output_unit, "output");
-    for (const char* line : {" alpha", " beta  x", " gamma"})
-        windows.write_record(output_unit, line);
+    for (const char* line : {" alpha", " beta  x", " gamma"}) windows.write_record(output_unit, line);
     settle();
     qt::UnitView& view = *windows.view(output_unit);
     const int row = QFontMetrics(qt::record_font()).height();
@@ -284,12 +277,10 @@ TEST_F(QtWindows, WindowWithAMouseHandlerSelectsNothing)
 TEST_F(QtWindows, ReportScrollsWithTheKeyboard)
 {
     windows.open_window(output_unit, "output");
-    for (int i = 0; i < 400; ++i)
-        windows.write_record(output_unit, " line");
+    for (int i = 0; i < 400; ++i) windows.write_record(output_unit, " line");
     settle();
     qt::UnitView& view = *windows.view(output_unit);
-    QScrollBar& bar =
-        *qobject_cast<QScrollArea*>(windows.child_window(output_unit)->widget())->verticalScrollBar();
+    QScrollBar& bar = *qobject_cast<QScrollArea*>(windows.child_window(output_unit)->widget())->verticalScrollBar();
     ASSERT_GT(bar.maximum(), 2 * bar.pageStep());
 
     send_key(view, Qt::Key_End, Qt::ControlModifier);
@@ -305,11 +296,10 @@ TEST_F(QtWindows, ReportScrollsWithTheKeyboard)
 TEST_F(QtWindows, MouseEventsArriveInCanvasPixels)
 {
     std::vector<std::pair<MouseEvent, QPoint>> events;
-    windows.set_mouse_handler(title_unit, title_mouse_events,
-                              [&](int unit, MouseEvent event, int, int x, int y) {
-                                  EXPECT_EQ(unit, title_unit);
-                                  events.emplace_back(event, QPoint(x, y));
-                              });
+    windows.set_mouse_handler(title_unit, title_mouse_events, [&](int unit, MouseEvent event, int, int x, int y) {
+        EXPECT_EQ(unit, title_unit);
+        events.emplace_back(event, QPoint(x, y));
+    });
     qt::UnitView& view = *windows.view(title_unit);
     const QPoint at(57, 241);
     const auto send = [&](QEvent::Type type, Qt::MouseButton button) {
@@ -332,7 +322,7 @@ TEST_F(QtWindows, ProgressLineShowsDuringARunOnly)
     QStatusBar* status = windows.frame().statusBar();
     EXPECT_FALSE(status->isVisible());
     windows.show_progress(3, 10);
-    windows.show_progress(4, 10);  // the later figures win
+    windows.show_progress(4, 10); // the later figures win
     settle();
     EXPECT_TRUE(status->isVisible());
     const auto labels = status->findChildren<QLabel*>();
@@ -371,7 +361,7 @@ TEST_F(QtWindows, StopButtonAndEscapeStopARunOnce)
     windows.end_progress();
     settle();
 
-    windows.show_progress(1, 10);  // the next run
+    windows.show_progress(1, 10); // the next run
     settle();
     press_escape();
     EXPECT_EQ(stops, 2);
@@ -419,8 +409,7 @@ TEST_F(QtWindows, CanvasFollowsTheTextGridAndGrowsForRecords)
     EXPECT_EQ(grid.height(), 20 * metrics.height());
     EXPECT_GE(grid.width(), 120 * metrics.horizontalAdvance('M'));
 
-    for (int i = 0; i < 30; ++i)
-        windows.write_record(output_unit, " line");
+    for (int i = 0; i < 30; ++i) windows.write_record(output_unit, " line");
     EXPECT_EQ(windows.canvas_image(output_unit).height(), 30 * metrics.height());
 
     config.text_rows = 100000;
@@ -445,10 +434,7 @@ public:
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++images; }
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
-    {
-        ++images;
-    }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { ++images; }
     void drawTextItem(const QPointF& at, const QTextItem& item) override
     {
         texts.push_back({at, item.text(), item.font()});
@@ -473,7 +459,10 @@ protected:
         case PdmHeight: return 11 * 600;
         case PdmWidthMM: return 203;
         case PdmHeightMM: return 279;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 600;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 600;
         case PdmDepth: return 32;
         case PdmNumColors: return std::numeric_limits<int>::max();
         case PdmDevicePixelRatio: return 1;
@@ -486,14 +475,13 @@ protected:
 QStringList numbered_lines(int count)
 {
     QStringList lines;
-    for (int i = 1; i <= count; ++i)
-        lines << QString(" line %1 of the report").arg(i);
+    for (int i = 1; i <= count; ++i) lines << QString(" line %1 of the report").arg(i);
     return lines;
 }
 
 class TextPrinting : public ::testing::Test {
 protected:
-    QApplication& app = application();  // fonts need it
+    QApplication& app = application(); // fonts need it
 };
 
 // Every page: the heading and "Page n of m" on one line, then its share of
@@ -568,8 +556,7 @@ TEST_F(QtWindows, TextWindowPrintsAsTextPagesAndADrawingAsAPicture)
     QTemporaryDir directory;
     ASSERT_TRUE(directory.isValid());
     windows.open_window(output_unit, "Simulation Output Report");
-    for (const QString& line : numbered_lines(150))
-        windows.write_record(output_unit, line.toStdString());
+    for (const QString& line : numbered_lines(150)) windows.write_record(output_unit, line.toStdString());
     windows.focus(output_unit);
     settle();
     const std::string text = pdf_of(windows, directory.path() + "/report.pdf");
@@ -621,7 +608,7 @@ TEST_F(QtSettings, ClosingTwiceLeavesTheSameContent)
 // A store that cannot be written refuses quietly; closing goes on.
 TEST_F(QtSettings, UnwritableStoreIsRefusedQuietly)
 {
-    ASSERT_TRUE(QDir().mkpath(file()));  // a folder where the file should be
+    ASSERT_TRUE(QDir().mkpath(file())); // a folder where the file should be
     qt::QtSettingsStore store;
     EXPECT_FALSE(store.create_group("", settings_class_text));
     store_window_settings(store);

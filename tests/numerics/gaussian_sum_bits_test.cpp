@@ -15,26 +15,19 @@ namespace {
 struct SumCase {
     int count;
     double y;
-    double sum;  // of the two-lane sums, with the scalar set
+    double sum; // of the two-lane sums, with the scalar set
 };
 
 // Counts around the groups of four and the pairs left over, points near y
 // and far from it.
 constexpr SumCase cases[] = {
-    {1, -0x1.3333333333333p-2, 0x1.915aaf440d7b3p-17},
-    {1, 0x1.b333333333333p+0, 0x1.f58ea0f5e903ap-62},
-    {3, -0x1.3333333333333p-2, 0x1.d6e61e53ed39bp-8},
-    {3, 0x1.b333333333333p+0, 0x1.5b8a65aea4695p-43},
-    {4, -0x1.3333333333333p-2, 0x1.a1b41e45b95ffp-5},
-    {4, 0x1.b333333333333p+0, 0x1.c2a2540c814e9p-34},
-    {5, -0x1.3333333333333p-2, 0x1.5ee659786c579p-3},
-    {5, 0x1.b333333333333p+0, 0x1.ee55259345bf2p-26},
-    {7, -0x1.3333333333333p-2, 0x1.84ffe0a84ecaep-2},
-    {7, 0x1.b333333333333p+0, 0x1.6c764281e8a54p-13},
-    {13, -0x1.3333333333333p-2, 0x1.94fc6c6ca045cp-2},
-    {13, 0x1.b333333333333p+0, 0x1.12da052146a7ep-1},
-    {101, -0x1.3333333333333p-2, 0x1.94fc6c6ca0594p-2},
-    {101, 0x1.b333333333333p+0, 0x1.157d9307470efp-1},
+    {1, -0x1.3333333333333p-2, 0x1.915aaf440d7b3p-17},  {1, 0x1.b333333333333p+0, 0x1.f58ea0f5e903ap-62},
+    {3, -0x1.3333333333333p-2, 0x1.d6e61e53ed39bp-8},   {3, 0x1.b333333333333p+0, 0x1.5b8a65aea4695p-43},
+    {4, -0x1.3333333333333p-2, 0x1.a1b41e45b95ffp-5},   {4, 0x1.b333333333333p+0, 0x1.c2a2540c814e9p-34},
+    {5, -0x1.3333333333333p-2, 0x1.5ee659786c579p-3},   {5, 0x1.b333333333333p+0, 0x1.ee55259345bf2p-26},
+    {7, -0x1.3333333333333p-2, 0x1.84ffe0a84ecaep-2},   {7, 0x1.b333333333333p+0, 0x1.6c764281e8a54p-13},
+    {13, -0x1.3333333333333p-2, 0x1.94fc6c6ca045cp-2},  {13, 0x1.b333333333333p+0, 0x1.12da052146a7ep-1},
+    {101, -0x1.3333333333333p-2, 0x1.94fc6c6ca0594p-2}, {101, 0x1.b333333333333p+0, 0x1.157d9307470efp-1},
 };
 
 TEST(GaussianSumBits, AreThoseOfTheTwoLaneSums)

@@ -24,7 +24,8 @@ TEST(GaussianSum, AgreesWithTheSumOfStdExpToARelative1E14)
             const double half_precision = 0.5 / (0.4 * 0.4);
             double expected = 0.0;
             for (int l = 0; l < count; ++l) {
-                const double u = (y - x[static_cast<std::size_t>(l)]) * (y - x[static_cast<std::size_t>(l)]) * half_precision;
+                const double u =
+                    (y - x[static_cast<std::size_t>(l)]) * (y - x[static_cast<std::size_t>(l)]) * half_precision;
                 expected += weighted[static_cast<std::size_t>(l)] * std::exp(-std::min(u, 40.0));
             }
             const double got = gaussian_sum(x.data(), weighted.data(), count, y, half_precision);

@@ -48,7 +48,8 @@ struct Picked {
 
 Picked pick(KernelSet set, const SetColumns& columns, int n, float t, bool final)
 {
-    Picked p{std::vector<float>(static_cast<std::size_t>(n) + 1), std::vector<std::uint8_t>(static_cast<std::size_t>(n) + 1),
+    Picked p{std::vector<float>(static_cast<std::size_t>(n) + 1),
+             std::vector<std::uint8_t>(static_cast<std::size_t>(n) + 1),
              std::vector<std::uint16_t>(static_cast<std::size_t>(n) + 1)};
     const int k = pick_in_set(set, columns, n, t, final, {p.times.data(), p.codes.data(), p.subjects.data()});
     p.times.resize(static_cast<std::size_t>(k));
@@ -76,7 +77,8 @@ TEST(PickInSet, EverySetPicksWhatTheStandingSays)
             code.push_back(static_cast<std::uint8_t>(i % 4));
             subject.push_back(static_cast<std::uint16_t>(i + 1));
         }
-        const SetColumns columns{entry.data(), event.data(), censoring.data(), final_time.data(), code.data(), subject.data()};
+        const SetColumns columns{entry.data(),      event.data(), censoring.data(),
+                                 final_time.data(), code.data(),  subject.data()};
         for (const float t : {0.5f, 4.0f, 11.0f}) {
             for (const bool final : {true, false}) {
                 Picked expected;

@@ -22,7 +22,7 @@ class VectorKernel : public KernelSetTest {};
 TEST_P(VectorKernel, ExpGivesTheBitsOfStdExpAtEveryArgumentOfTheDensity)
 {
     const std::uint32_t first = bits(-0.9189385f);
-    const std::uint32_t last = bits(-87.0f);  // negative floats: larger bits, larger magnitude
+    const std::uint32_t last = bits(-87.0f); // negative floats: larger bits, larger magnitude
     constexpr int chunk = 4096;
     std::vector<float> x(chunk);
     std::vector<float> out(chunk);

@@ -30,10 +30,12 @@ protected:
         long long mismatches = 0;
         for (std::uint64_t b = 0; b <= one;) {
             int n = 0;
-            for (; n < chunk && b <= one; ++n, b += step) x[static_cast<std::size_t>(n)] = std::bit_cast<float>(static_cast<std::uint32_t>(b));
+            for (; n < chunk && b <= one; ++n, b += step)
+                x[static_cast<std::size_t>(n)] = std::bit_cast<float>(static_cast<std::uint32_t>(b));
             vector_pow(GetParam(), x.data(), y, out.data(), n);
             for (int i = 0; i < n; ++i)
-                mismatches += bits(out[static_cast<std::size_t>(i)]) != bits(std::pow(x[static_cast<std::size_t>(i)], y));
+                mismatches +=
+                    bits(out[static_cast<std::size_t>(i)]) != bits(std::pow(x[static_cast<std::size_t>(i)], y));
         }
         return mismatches;
     }
@@ -69,8 +71,9 @@ TEST_P(PowerKernels, GivesTheBitsOfStdPowAtRandomAndUnusualArguments)
     std::vector<float> x(61);
     std::vector<float> out(61);
     for (int trial = 0; trial < 20000; ++trial) {
-        const float y = trial % 50 == 0 ? std::vector<float>{0.0f, -0.0f, inf, -inf, nan}[static_cast<std::size_t>(trial / 50 % 5)]
-                                        : exponent(rng);
+        const float y = trial % 50 == 0
+                            ? std::vector<float>{0.0f, -0.0f, inf, -inf, nan}[static_cast<std::size_t>(trial / 50 % 5)]
+                            : exponent(rng);
         for (std::size_t i = 0; i < x.size(); ++i)
             x[i] = i % 7 == 0 ? unusual_bases[(static_cast<std::size_t>(trial) + i) % unusual_bases.size()] : base(rng);
         vector_pow(GetParam(), x.data(), y, out.data(), static_cast<int>(x.size()));

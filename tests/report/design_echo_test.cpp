@@ -11,10 +11,8 @@
 #include "report_test_support.h"
 #include "scenarios/scenarios.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 using testing::blank_report;
 using testing::confirmed_default_design;
@@ -25,8 +23,7 @@ std::vector<std::string> read_golden(const std::string& name)
 {
     std::ifstream file(std::string(TRIALSIM_REPORT_GOLDEN_DIR) + "/" + name);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
     return lines;
 }
 
@@ -55,8 +52,7 @@ TEST(DesignEcho, DefaultDesignMatchesTheHandWrittenEcho)
     for (const TrialDesign& design : {confirmed_default_design(), testing::load_scenario("default_design")}) {
         const std::vector<std::string> actual = echo_of(design);
         ASSERT_EQ(actual.size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
     }
 }
 
@@ -81,8 +77,7 @@ TEST(DesignEcho, TwelveTimesFillOneLineOfSeventyTwoColumns)
 {
     TrialDesign d = confirmed_default_design();
     d.num_analyses = 12;
-    set_values(d.analysis_times, 1,
-               {0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.25f, 2.5f, 10.0f, 99.5f});
+    set_values(d.analysis_times, 1, {0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.25f, 2.5f, 10.0f, 99.5f});
     const auto lines = echo_of(d);
     EXPECT_EQ(lines[1], "Number of interim analyses = 12");
     EXPECT_EQ(lines[3], "  0.25  0.50  0.75  1.00  1.25  1.50  1.75  2.00  2.25  2.50 10.00 99.50");
@@ -168,9 +163,7 @@ struct UseFunctionCase {
     std::vector<std::string> last_lines; // what follows the drop-out table
 };
 
-class UseFunctionEcho : public ::testing::TestWithParam<UseFunctionCase>
-{
-};
+class UseFunctionEcho : public ::testing::TestWithParam<UseFunctionCase> {};
 
 TEST_P(UseFunctionEcho, WritesTheUseFunctionOnlyForMethodTwo)
 {
@@ -187,16 +180,16 @@ TEST_P(UseFunctionEcho, WritesTheUseFunctionOnlyForMethodTwo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, UseFunctionEcho,
-    ::testing::Values(UseFunctionCase{1, 4, {}}, UseFunctionCase{3, 4, {}}, UseFunctionCase{4, 1, {}},
-                      UseFunctionCase{2, 1, {" The OBrien & Fleming use function is specified."}},
-                      UseFunctionCase{2, 2, {" The Pocock use function is specified."}},
-                      UseFunctionCase{2, 3, {" The linear use function is specified."}},
-                      UseFunctionCase{2,
-                                      4,
-                                      {" The Siegmund (Haybittle-type) use function is",
-                                       " specified. The b used is:   2.500000"}}));
+INSTANTIATE_TEST_SUITE_P(Table, UseFunctionEcho,
+                         ::testing::Values(UseFunctionCase{1, 4, {}}, UseFunctionCase{3, 4, {}},
+                                           UseFunctionCase{4, 1, {}},
+                                           UseFunctionCase{2, 1, {" The OBrien & Fleming use function is specified."}},
+                                           UseFunctionCase{2, 2, {" The Pocock use function is specified."}},
+                                           UseFunctionCase{2, 3, {" The linear use function is specified."}},
+                                           UseFunctionCase{2,
+                                                           4,
+                                                           {" The Siegmund (Haybittle-type) use function is",
+                                                            " specified. The b used is:   2.500000"}}));
 
 } // namespace
 } // namespace trialsim

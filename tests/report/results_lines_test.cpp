@@ -24,9 +24,8 @@ TEST(BoundaryLines, HaybittleFinalBoundary)
 {
     auto report = blank_report();
     write_haybittle_lines(*report, 2, 2.3456f);
-    EXPECT_EQ(written_lines(*report), (std::vector<std::string>{
-        "The c based on the asymptotic null distribution:",
-        "  for the   2th stat is  2.35"}));
+    EXPECT_EQ(written_lines(*report), (std::vector<std::string>{"The c based on the asymptotic null distribution:",
+                                                                "  for the   2th stat is  2.35"}));
 }
 
 TEST(BoundaryLines, NullVarianceHeadingsTakeTheirSuffix)
@@ -50,7 +49,7 @@ TEST(BoundaryLines, SingleAnalysisWritesOneVarianceAndNoRange)
     auto report = blank_report();
     AnalysisArray variances{};
     variances[1] = 56.25f;
-    variances[2] = 99.0f;  // beyond K: must not show
+    variances[2] = 99.0f; // beyond K: must not show
     write_null_variance_lines(*report, 1, 1, variances);
     write_variance_range_lines(*report, 1, 28.125f, 56.25f);
     const auto lines = written_lines(*report);
@@ -71,9 +70,9 @@ TEST(BoundaryLines, VarianceRangeHeadingJoinsItsTwoTexts)
 {
     auto report = blank_report();
     write_variance_range_lines(*report, 9, 11.5f, 230.75f);
-    EXPECT_EQ(written_lines(*report), (std::vector<std::string>{
-        " The smallest variance needed and the maximum allowablevariance are:",
-        "  11.50   230.75"}));
+    EXPECT_EQ(written_lines(*report),
+              (std::vector<std::string>{" The smallest variance needed and the maximum allowablevariance are:",
+                                        "  11.50   230.75"}));
 }
 
 TEST(SubjectCount, FiveColumns)
@@ -81,9 +80,8 @@ TEST(SubjectCount, FiveColumns)
     auto report = blank_report();
     write_subject_count(*report, 900);
     write_subject_count(*report, 123456);
-    EXPECT_EQ(written_lines(*report), (std::vector<std::string>{
-        "The total number of subjects simulated =  900",
-        "The total number of subjects simulated =*****"}));
+    EXPECT_EQ(written_lines(*report), (std::vector<std::string>{"The total number of subjects simulated =  900",
+                                                                "The total number of subjects simulated =*****"}));
 }
 
 TEST(MessageLines, RunMessagesReadExactly)
@@ -93,13 +91,10 @@ TEST(MessageLines, RunMessagesReadExactly)
     write_siegmund_b_reset(*report);
     write_siegmund_b_increase(*report);
     write_no_entry_lines(*report, 0.5f, 12);
-    EXPECT_EQ(written_lines(*report), (std::vector<std::string>{
-        "b is too small.  I will increase b by 0.1",
-        "  b is set to 3.",
-        "  The present b is too small.",
-        "  I will increase b by 0.1.",
-        " no life enters before  0.5000000",
-        " no. of simulation=          12"}));
+    EXPECT_EQ(written_lines(*report),
+              (std::vector<std::string>{"b is too small.  I will increase b by 0.1", "  b is set to 3.",
+                                        "  The present b is too small.", "  I will increase b by 0.1.",
+                                        " no life enters before  0.5000000", " no. of simulation=          12"}));
     // The blank that ends " The present b is too small. " is part of the text.
     EXPECT_EQ(testing::padded_line(*report, 3).substr(0, 31), "  The present b is too small.  ");
 }
@@ -124,15 +119,11 @@ TEST_F(Results, OneStatisticUseFunctionWithoutFutilityIsEightLines)
     design.num_statistics = 1;
     rejections[1] = 37;
     stop_times[1] = 312.5f;
-    EXPECT_EQ(results(100), (std::vector<std::string>{
-        "The number of simulations =      100",
-        "",
-        "The results of simulation for method: 2",
-        "",
-        "---------Result of the 1st statistic:-----------",
-        "rho = 0.0   tau = 0.0    power =0.3700   s. d. = 0.04828",
-        "The average stopping time =  3.125",
-        ""}));
+    EXPECT_EQ(results(100), (std::vector<std::string>{"The number of simulations =      100", "",
+                                                      "The results of simulation for method: 2", "",
+                                                      "---------Result of the 1st statistic:-----------",
+                                                      "rho = 0.0   tau = 0.0    power =0.3700   s. d. = 0.04828",
+                                                      "The average stopping time =  3.125", ""}));
 }
 
 // Power, its standard error and the mean stopping time against a double
@@ -140,7 +131,11 @@ TEST_F(Results, OneStatisticUseFunctionWithoutFutilityIsEightLines)
 // last digit for these cases (none lies near a rounding boundary).
 TEST_F(Results, PowerLineAgainstIndependentComputation)
 {
-    struct Case { int rejected; int nsim; float time_sum; };
+    struct Case {
+        int rejected;
+        int nsim;
+        float time_sum;
+    };
     for (const Case c : {Case{1, 3, 7.0f}, Case{250, 1000, 2345.0f}, Case{999, 1000, 4999.0f}, Case{17, 23, 40.0f}}) {
         design.num_statistics = 1;
         rejections[1] = c.rejected;
@@ -193,11 +188,10 @@ TEST_F(Results, SludWeiErrorsOfTwelveAnalyses)
     for (int k = 1; k <= 12; ++k) design.cumulative_error[static_cast<std::size_t>(k)] = 0.00025f * k * (k + 1);
     const auto lines = results(100);
     ASSERT_EQ(lines.size(), 9u);
-    const std::string expected =
-        "The type-I error: e(1),..., e(12) are: "
-        "0.0005 0.0010 0.0015 0.0020 0.0025 0.0030 0.0035 0.0040 0.0045 0.0050 0.0055 0.0060";
+    const std::string expected = "The type-I error: e(1),..., e(12) are: "
+                                 "0.0005 0.0010 0.0015 0.0020 0.0025 0.0030 0.0035 0.0040 0.0045 0.0050 0.0055 0.0060";
     EXPECT_EQ(lines[6], expected);
-    EXPECT_EQ(lines[6].size(), 39u + 12u * 7u - 1u);  // twelve F6.4 each with its blank, trimmed
+    EXPECT_EQ(lines[6].size(), 39u + 12u * 7u - 1u); // twelve F6.4 each with its blank, trimmed
     EXPECT_EQ(lines[2], "The results of simulation for method: 1");
 }
 
@@ -210,18 +204,13 @@ TEST_F(Results, UserBoundariesWithFutility)
     set_values(design.upper_boundary, 1, {3.5f, 2.75f, 1.96f});
     set_values(design.futility_boundary, 1, {-0.5f, 0.0f, 1.96f});
     stop_times[1] = 150.0f;
-    EXPECT_EQ(results(100), (std::vector<std::string>{
-        "The number of simulations =      100",
-        "",
-        "The results of simulation for method: 4",
-        " Stop for futility is specified.",
-        "",
-        "---------Result of the 1st statistic:-----------",
-        "rho = 0.0   tau = 0.0    power =0.0000   s. d. = 0.00000",
-        "The boundary in test is:   3.50   2.75   1.96",
-        "The futility boundary in test is:  -0.50   0.00   1.96",
-        "The average stopping time =  1.500",
-        ""}));
+    EXPECT_EQ(
+        results(100),
+        (std::vector<std::string>{
+            "The number of simulations =      100", "", "The results of simulation for method: 4",
+            " Stop for futility is specified.", "", "---------Result of the 1st statistic:-----------",
+            "rho = 0.0   tau = 0.0    power =0.0000   s. d. = 0.00000", "The boundary in test is:   3.50   2.75   1.96",
+            "The futility boundary in test is:  -0.50   0.00   1.96", "The average stopping time =  1.500", ""}));
 }
 
 TEST_F(Results, UserBoundariesWithoutFutilityWriteOneBoundaryLine)

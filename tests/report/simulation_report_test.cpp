@@ -21,9 +21,9 @@ TEST(SimulationReport, LinesAreTakenInOrderAndStoredWhole)
     EXPECT_EQ(report->line_count, 2);
 
     store_line(*report, 1, "abcdef");
-    store_line(*report, 1, "  xy");  // a rewrite leaves nothing of the old text
+    store_line(*report, 1, "  xy"); // a rewrite leaves nothing of the old text
     EXPECT_EQ(padded_line(*report, 1), "  xy" + blanks(296));
-    EXPECT_EQ(report_line(*report, 1), "  xy");  // leading blanks stay, trailing go
+    EXPECT_EQ(report_line(*report, 1), "  xy"); // leading blanks stay, trailing go
     EXPECT_EQ(report_line(*report, 2), "");
 }
 
@@ -75,7 +75,7 @@ TEST(SimulationReport, NeverWritesPastItsLastLine)
     EXPECT_EQ(report->line_count, 460);
     EXPECT_EQ(report->dropped_lines, 3);
     EXPECT_EQ(report_line(*report, 460), " line         460");
-    EXPECT_EQ(padded_line(*report, 0), blanks(300));  // the unused slot stays blank
+    EXPECT_EQ(padded_line(*report, 0), blanks(300)); // the unused slot stays blank
 }
 
 TEST(SimulationReport, IndexOutsideTheStoreWritesNothing)

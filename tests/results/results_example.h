@@ -5,8 +5,7 @@
 #include <sstream>
 #include <string>
 
-namespace trialsim
-{
+namespace trialsim {
 
 inline std::string example_document()
 {

@@ -17,10 +17,8 @@
 #include "results/run_results.h"
 #include "scenarios/scenarios.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 struct Files {
     std::string json;
@@ -37,8 +35,7 @@ Files run_files(TrialDesign design, const RunOptions& options)
     RunServices services{diagnostics, {}, {}, options};
     const RunResults results = summarize_run(run_simulation(design, *report, generator, services));
     std::string text;
-    for (const std::string& line : testing::written_lines(*report))
-        text += line + "\n";
+    for (const std::string& line : testing::written_lines(*report)) text += line + "\n";
     return {results_json(results), results_csv(results), text};
 }
 
@@ -58,9 +55,7 @@ const IdentityCase identity_cases[] = {
     {"first_analyses_before_any_entry", "first_analyses_before_any_entry"},
 };
 
-class ResultsFilesOfEveryComputation : public ::testing::TestWithParam<IdentityCase>
-{
-};
+class ResultsFilesOfEveryComputation : public ::testing::TestWithParam<IdentityCase> {};
 
 // The straightforward computation and the fast one on 1, 2 and 4 threads
 // write the same files, byte for byte, and so does a second run.

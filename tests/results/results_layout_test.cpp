@@ -156,9 +156,9 @@ TEST(ResultsJson, KeysInTheDocumentedOrder)
                                                         "num_simulations", "sample_size", "num_sides", "method",
                                                         "analysis_times", "futility_boundary", "statistics"}));
     const Json& statistic = document["statistics"][0];
-    EXPECT_EQ(keys(statistic), (std::vector<std::string>{"rho", "tau", "power", "power_se", "average_stopping_time",
-                                                         "expected_subjects_at_stop", "expected_events_at_stop",
-                                                         "analyses"}));
+    EXPECT_EQ(keys(statistic),
+              (std::vector<std::string>{"rho", "tau", "power", "power_se", "average_stopping_time",
+                                        "expected_subjects_at_stop", "expected_events_at_stop", "analyses"}));
     EXPECT_EQ(keys(statistic["analyses"][0]),
               (std::vector<std::string>{"time", "running", "evaluated", "rejected_upper", "rejected_lower",
                                         "stopped_futility", "cumulative_power", "mean_boundary", "mean_information",
@@ -277,10 +277,14 @@ TEST(RealText, EveryValueReadsBackToItself)
 TEST(ResultsFormatFor, CsvOnlyForANameEndingInCsv)
 {
     const std::pair<const char*, ResultsFormat> cases[] = {
-        {"results.csv", ResultsFormat::csv},  {"RESULTS.CSV", ResultsFormat::csv},
-        {"dir.csv/r.json", ResultsFormat::json}, {"results.json", ResultsFormat::json},
-        {"results.txt", ResultsFormat::json}, {"csv", ResultsFormat::json},
-        {".csv", ResultsFormat::csv},         {"", ResultsFormat::json},
+        {"results.csv", ResultsFormat::csv},
+        {"RESULTS.CSV", ResultsFormat::csv},
+        {"dir.csv/r.json", ResultsFormat::json},
+        {"results.json", ResultsFormat::json},
+        {"results.txt", ResultsFormat::json},
+        {"csv", ResultsFormat::json},
+        {".csv", ResultsFormat::csv},
+        {"", ResultsFormat::json},
     };
     for (const auto& [name, format] : cases) EXPECT_EQ(results_format_for(name), format) << name;
 }

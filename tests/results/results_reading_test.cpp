@@ -11,10 +11,8 @@
 #include "results_example.h"
 #include "results/run_results.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 using Json = nlohmann::ordered_json;
 
@@ -52,8 +50,7 @@ TEST(ResultsReading, StreamStartReadsBackToTheSameGenerator)
     generator.initialised = true;
     generator.next = 55;
     generator.next_prime = 31;
-    for (std::size_t i = 1; i < generator.table.size(); ++i)
-        generator.table[i] = 999999936.0f - 17.0f * 1024 * i;
+    for (std::size_t i = 1; i < generator.table.size(); ++i) generator.table[i] = 999999936.0f - 17.0f * 1024 * i;
     generator.table[7] = 0.0f;
     results.stream_start = generator;
     const std::string text = results_json(results);
@@ -72,14 +69,9 @@ struct RefusalCase {
     const char* problem;
 };
 
-void PrintTo(const RefusalCase& refusal, std::ostream* out)
-{
-    *out << refusal.name;
-}
+void PrintTo(const RefusalCase& refusal, std::ostream* out) { *out << refusal.name; }
 
-class ResultsRefusal : public ::testing::TestWithParam<RefusalCase>
-{
-};
+class ResultsRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ResultsRefusal, NamesTheProblem)
 {
@@ -121,15 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "field 'statistics[1].analyses[2].cumulative_power' is -1, outside 0 to 1"},
         RefusalCase{"NegativeSubjects", [](Json& d) { d["sample_size"] = -5; },
                     "field 'sample_size' is -5, outside 0 or more"},
-        RefusalCase{"ThreeSides", [](Json& d) { d["num_sides"] = 3; },
-                    "field 'num_sides' is 3, outside 1 to 2"},
-        RefusalCase{"MoreRunningThanSimulated",
-                    [](Json& d) { d["statistics"][0]["analyses"][0]["running"] = 101; },
+        RefusalCase{"ThreeSides", [](Json& d) { d["num_sides"] = 3; }, "field 'num_sides' is 3, outside 1 to 2"},
+        RefusalCase{"MoreRunningThanSimulated", [](Json& d) { d["statistics"][0]["analyses"][0]["running"] = 101; },
                     "field 'statistics[0].analyses[0].running' is 101, outside 0 to 100"},
         RefusalCase{"NegativeTime", [](Json& d) { d["analysis_times"][0] = -1; },
                     "field 'analysis_times[0]' is -1, outside 0 or more"},
-        RefusalCase{"TimeBeyondSinglePrecision",
-                    [](Json& d) { d["statistics"][0]["analyses"][0]["time"] = 1e39; },
+        RefusalCase{"TimeBeyondSinglePrecision", [](Json& d) { d["statistics"][0]["analyses"][0]["time"] = 1e39; },
                     "field 'statistics[0].analyses[0].time' is inf, outside 0 or more"},
         RefusalCase{"NegativeEvents", [](Json& d) { d["statistics"][0]["expected_events_at_stop"] = -0.5; },
                     "field 'statistics[0].expected_events_at_stop' is -0.5, outside 0 or more"}),

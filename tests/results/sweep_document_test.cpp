@@ -12,10 +12,8 @@
 #include "results_example.h"
 #include "results/sweep_document.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 using Json = nlohmann::ordered_json;
 

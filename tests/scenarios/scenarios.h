@@ -15,13 +15,9 @@
 #include "design_files/design_file.h"
 #include "design_files/design_loading.h"
 
-namespace trialsim::testing
-{
+namespace trialsim::testing {
 
-inline std::filesystem::path scenarios_directory()
-{
-    return TRIALSIM_SCENARIOS_DIR;
-}
+inline std::filesystem::path scenarios_directory() { return TRIALSIM_SCENARIOS_DIR; }
 
 /// The path of scenario `name`'s design file.
 inline std::string scenario_path(const std::string& name)

@@ -8,10 +8,8 @@
 #include "design_files/design_loading.h"
 #include "scenarios/scenarios.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 // Every design file in the folder loads as the batch tool would load it, so
 // that a scenario that no test names yet cannot rot unnoticed.

@@ -10,33 +10,29 @@
 #include "batch/batch_fixture.h"
 #include "batch/command.h"
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
 using testing_support::batch;
 using testing_support::Outcome;
 
 // A job directory whose tasks are run here, each as its array task would run
 // it, so that collecting can be checked without a cluster.
-class CollectCommand : public testing_support::DesignFileFixture
-{
-  protected:
+class CollectCommand : public testing_support::DesignFileFixture {
+protected:
     void SetUp() override
     {
         DesignFileFixture::SetUp();
         design_ = default_design_with("num_simulations = '100'", "num_simulations = '20'");
         job_ = (directory() / "job dir 'quoted'").string();
-        const Outcome submitted =
-            batch({"sweep", design_, "--vary", "accrual_rate=250:350:50", "--vary", "rho=0, 1|0, 2",
-                   "--slurm", job_, "--slurm-batch", TRIALSIM_BATCH_EXECUTABLE});
+        const Outcome submitted = batch({"sweep", design_, "--vary", "accrual_rate=250:350:50", "--vary",
+                                         "rho=0, 1|0, 2", "--slurm", job_, "--slurm-batch", TRIALSIM_BATCH_EXECUTABLE});
         ASSERT_EQ(submitted.status, exit_ok) << submitted.err;
         for (int task = 1; task <= 6; ++task) {
             const std::string number = "0000" + std::to_string(task);
-            const Outcome run = batch({"run", job_ + "/point-" + number + ".toml", "--json",
-                                       job_ + "/result-" + number + ".json", "--output", job_ + "/report.txt",
-                                       "--threads", std::to_string(task % 3)});
+            const Outcome run =
+                batch({"run", job_ + "/point-" + number + ".toml", "--json", job_ + "/result-" + number + ".json",
+                       "--output", job_ + "/report.txt", "--threads", std::to_string(task % 3)});
             ASSERT_EQ(run.status, exit_ok) << run.err;
         }
     }
@@ -49,14 +45,12 @@ TEST_F(CollectCommand, JoinsTheTasksIntoTheLocalSweepsFiles)
 {
     const std::string script = read_file(job_ + "/sweep.sbatch");
     EXPECT_NE(script.find("#SBATCH --array=1-6\n"), std::string::npos) << script;
-    EXPECT_NE(script.find("job='" + (directory() / "job dir '\\''quoted'\\''").string() + "'\n"),
-              std::string::npos)
+    EXPECT_NE(script.find("job='" + (directory() / "job dir '\\''quoted'\\''").string() + "'\n"), std::string::npos)
         << script;
     const std::string in = (directory() / "c.json").string();
-    ASSERT_EQ(batch({"collect", job_, "--json", in, "--csv", (directory() / "c.csv").string()}).status,
-              exit_ok);
-    ASSERT_EQ(batch({"sweep", design_, "--vary", "accrual_rate=250:350:50", "--vary", "rho=0, 1|0, 2",
-                     "--json", (directory() / "l.json").string(), "--csv", (directory() / "l.csv").string()})
+    ASSERT_EQ(batch({"collect", job_, "--json", in, "--csv", (directory() / "c.csv").string()}).status, exit_ok);
+    ASSERT_EQ(batch({"sweep", design_, "--vary", "accrual_rate=250:350:50", "--vary", "rho=0, 1|0, 2", "--json",
+                     (directory() / "l.json").string(), "--csv", (directory() / "l.csv").string()})
                   .status,
               exit_ok);
     EXPECT_EQ(read_file(in), read_file((directory() / "l.json").string()));
@@ -70,13 +64,12 @@ TEST_F(CollectCommand, MissingAndDamagedTasksAreNamedAndNothingIsWritten)
     const std::string json = (directory() / "c.json").string();
     const Outcome outcome = batch({"collect", job_, "--json", json});
     EXPECT_EQ(outcome.status, exit_write_failed);
-    EXPECT_EQ(
-        outcome.err,
-        "trialsim-batch collect: task 2 (result-00002.json): no result; the task has not run or has failed "
-        "(see its slurm-*_2.out)\n"
-        "trialsim-batch collect: task 5 (result-00005.json): damaged, not a results document of "
-        "trialsim-batch run --json\n"
-        "trialsim-batch collect: no file is written\n");
+    EXPECT_EQ(outcome.err,
+              "trialsim-batch collect: task 2 (result-00002.json): no result; the task has not run or has failed "
+              "(see its slurm-*_2.out)\n"
+              "trialsim-batch collect: task 5 (result-00005.json): damaged, not a results document of "
+              "trialsim-batch run --json\n"
+              "trialsim-batch collect: no file is written\n");
     EXPECT_FALSE(std::filesystem::exists(json));
 }
 
@@ -102,8 +95,7 @@ TEST_F(CollectCommand, ForgedOrOutOfRangeResultsAreRefused)
         return read_file(job_ + "/result-0000" + std::to_string(task) + ".json");
     };
     const ForgedTask cases[] = {
-        {"swapped results", "result-00002.json",
-         [&](const std::string&, const std::string&) { return read_result(1); },
+        {"swapped results", "result-00002.json", [&](const std::string&, const std::string&) { return read_result(1); },
          "task 2 (result-00002.json): it was run on another design than its point's (rho is \"0, 2\" in the "
          "point's "
          "design file, \"0, 1\" in the result)"},
@@ -119,9 +111,7 @@ TEST_F(CollectCommand, ForgedOrOutOfRangeResultsAreRefused)
          [](const std::string& text, const std::string&) { return "\xEF\xBB\xBF" + text; },
          "task 3 (result-00003.json): starts with a byte-order mark"},
         {"a power of 5", "result-00004.json",
-         [](const std::string& text, const std::string&) {
-             return with_field(text, "/statistics/0/power", 5);
-         },
+         [](const std::string& text, const std::string&) { return with_field(text, "/statistics/0/power", 5); },
          "task 4 (result-00004.json): damaged, not a results document of trialsim-batch run --json (field "
          "'statistics[0].power' is 5, outside 0 to 1)"},
         {"-5 subjects", "result-00004.json",
@@ -157,8 +147,7 @@ TEST_F(CollectCommand, BadDirectoriesAndOutputsAreRefused)
         {{"collect", missing}, missing + ": is not a directory"},
         {{"collect", design_}, design_ + ": is not a directory"},
         {{"collect", job_, "--json", job_ + "/result-00001.json"},
-         "--json " + job_ +
-             "/result-00001.json: is a file of the job; name a file outside it or of another name"},
+         "--json " + job_ + "/result-00001.json: is a file of the job; name a file outside it or of another name"},
         {{"collect", job_, "--csv", job_ + "/README"},
          "--csv " + job_ + "/README: is a file of the job; name a file outside it or of another name"},
         {{"collect", job_, "--json", job_ + "/sweep-points.json"},
@@ -186,8 +175,7 @@ TEST_F(CollectCommand, MaxRunningThrottlesTheArray)
 {
     const std::string job = (directory() / "throttled").string();
     ASSERT_EQ(
-        batch({"sweep", design_, "--vary", "seed=100:900:100", "--slurm", job, "--slurm-max-running", "4"})
-            .status,
+        batch({"sweep", design_, "--vary", "seed=100:900:100", "--slurm", job, "--slurm-max-running", "4"}).status,
         exit_ok);
     EXPECT_NE(read_file(job + "/sweep.sbatch").find("#SBATCH --array=1-9%4\n"), std::string::npos);
     EXPECT_NE(read_file(job + "/README").find("sbatch sweep.sbatch"), std::string::npos);

@@ -17,10 +17,8 @@
 #include "sweep/sweep_grid.h"
 #include "sweep/variation.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 struct BaseChange {
     std::string key;
@@ -37,8 +35,7 @@ DesignFileContents default_contents(const std::vector<BaseChange>& changes)
             contents = point_contents(contents, {std::get<VariedKey>(find_varied_key(name))}, {*text});
             continue;
         }
-        std::erase_if(contents.entries,
-                      [&](const DesignFileEntry& entry) { return entry.field->name == name; });
+        std::erase_if(contents.entries, [&](const DesignFileEntry& entry) { return entry.field->name == name; });
     }
     return contents;
 }
@@ -50,10 +47,7 @@ struct GridCase {
     std::vector<std::string> vary;
 };
 
-void PrintTo(const GridCase& grid, std::ostream* out)
-{
-    *out << grid.what;
-}
+void PrintTo(const GridCase& grid, std::ostream* out) { *out << grid.what; }
 
 const GridCase grid_cases[] = {
     {"RangeAndRule",
@@ -79,9 +73,7 @@ const GridCase grid_cases[] = {
      {"alt_method=1:2:1", "haybittle_b=2.5|3"}},
 };
 
-class InMemoryPoints : public ::testing::TestWithParam<GridCase>
-{
-};
+class InMemoryPoints : public ::testing::TestWithParam<GridCase> {};
 
 // A point runs from the design it was confirmed into; a Slurm task runs it
 // from the point's design file instead. Read back from that file, the design
@@ -89,8 +81,7 @@ class InMemoryPoints : public ::testing::TestWithParam<GridCase>
 TEST_P(InMemoryPoints, RunAsTheirDesignFilesRun)
 {
     const auto variations = parse_variations(GetParam().vary);
-    ASSERT_TRUE(std::holds_alternative<std::vector<Variation>>(variations))
-        << std::get<std::string>(variations);
+    ASSERT_TRUE(std::holds_alternative<std::vector<Variation>>(variations)) << std::get<std::string>(variations);
     const SweepGrid grid =
         build_sweep_grid(default_contents(GetParam().base), std::get<std::vector<Variation>>(variations));
     ASSERT_TRUE(grid.refused.empty()) << describe_refused_point(grid, grid.refused.front());
@@ -111,9 +102,7 @@ TEST_P(InMemoryPoints, RunAsTheirDesignFilesRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, InMemoryPoints, ::testing::ValuesIn(grid_cases),
-                         [](const ::testing::TestParamInfo<GridCase>& param) {
-                             return std::string(param.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<GridCase>& param) { return std::string(param.param.name); });
 
 // The power curve sweeps the design in memory from its contents, made without
 // the design file's text: they are the contents that text reads as.
@@ -129,12 +118,10 @@ TEST(DesignFileContents, AreWhatTheDesignsFileReadsAs)
         for (const DesignKey& field : design_keys()) {
             ASSERT_NE(made.text_for(field), nullptr) << field.name;
             ASSERT_NE(read.contents.text_for(field), nullptr) << field.name;
-            EXPECT_EQ(*made.text_for(field), *read.contents.text_for(field))
-                << grid.what << " " << field.name;
+            EXPECT_EQ(*made.text_for(field), *read.contents.text_for(field)) << grid.what << " " << field.name;
         }
         for (const ChoiceKey& choice : choice_keys())
-            EXPECT_EQ(made.choice_for(choice), read.contents.choice_for(choice))
-                << grid.what << " " << choice.name;
+            EXPECT_EQ(made.choice_for(choice), read.contents.choice_for(choice)) << grid.what << " " << choice.name;
     }
 }
 

@@ -8,20 +8,16 @@
 #include "sweep/probit_fit.h"
 #include "sweep/sample_size_search.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 // A power curve of the logrank kind, Phi(slope sqrt(n) - offset), sampled with
 // binomial noise from a generator of the test's own.
-class NoisyPower
-{
-  public:
+class NoisyPower {
+public:
     NoisyPower(double slope, double offset, int simulations, std::uint64_t seed)
         : slope_(slope), offset_(offset), simulations_(simulations), random_(seed)
-    {
-    }
+    {}
 
     double truth(double value) const { return normal_cdf(slope_ * std::sqrt(value) - offset_); }
 
@@ -40,7 +36,7 @@ class NoisyPower
         return power;
     }
 
-  private:
+private:
     double slope_;
     double offset_;
     int simulations_;
@@ -95,8 +91,7 @@ TEST(SampleSizeSearch, IntervalCoversTheTrueCrossingAboutNineteenTimesInTwenty)
     EXPECT_LE(covered, 197);
     const double mean = sum / repetitions;
     const double spread = std::sqrt((sum_squares - repetitions * mean * mean) / (repetitions - 1));
-    RecordProperty("spread_to_reported",
-                   std::to_string(spread * interval_quantile / (half_widths / repetitions)));
+    RecordProperty("spread_to_reported", std::to_string(spread * interval_quantile / (half_widths / repetitions)));
     EXPECT_NEAR(spread * interval_quantile / (half_widths / repetitions), 1, 0.2);
     EXPECT_NEAR(mean, NoisyPower(0.1, 2.0, 400, 0).crossing(0.8), 0.3 * spread);
 }
@@ -112,8 +107,7 @@ TEST(SampleSizeSearch, WholeValuesStayWholeAndWithinTheRange)
         EXPECT_LE(point.value, 2000);
     }
     // Numbered in the order simulated, each number once: the numbers pick the seeds.
-    for (std::size_t i = 0; i < search.points.size(); ++i)
-        EXPECT_EQ(search.points[i].number, static_cast<int>(i));
+    for (std::size_t i = 0; i < search.points.size(); ++i) EXPECT_EQ(search.points[i].number, static_cast<int>(i));
     EXPECT_LE(search.points.size(), 40u);
 }
 

@@ -8,25 +8,22 @@
 #include "batch/batch_fixture.h"
 #include "batch/command.h"
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
 using testing_support::batch;
 using testing_support::Outcome;
 using testing_support::TextChanges;
 
-class SizeCommand : public testing_support::DesignFileFixture
-{
-  protected:
+class SizeCommand : public testing_support::DesignFileFixture {
+protected:
     // The default design with few simulations: the search's points are quick.
     std::string small_design(int simulations) const
     {
-        return default_design_with(TextChanges{
-            {"num_simulations = '100'", "num_simulations = '" + std::to_string(simulations) + "'"},
-            {"num_analyses = '9'", "num_analyses = '1'"},
-            {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '5'"}});
+        return default_design_with(
+            TextChanges{{"num_simulations = '100'", "num_simulations = '" + std::to_string(simulations) + "'"},
+                        {"num_analyses = '9'", "num_analyses = '1'"},
+                        {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '5'"}});
     }
 };
 
@@ -36,8 +33,7 @@ TEST_F(SizeCommand, AnswerTextJsonAndARunOfAPointAgree)
 {
     const std::string design = small_design(40);
     const std::string json_path = (directory() / "size.json").string();
-    const Outcome outcome =
-        batch({"size", design, "--target-power", "0.8", "--threads", "2", "--json", json_path});
+    const Outcome outcome = batch({"size", design, "--target-power", "0.8", "--threads", "2", "--json", json_path});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     std::smatch line;
     ASSERT_TRUE(std::regex_search(
@@ -61,13 +57,12 @@ TEST_F(SizeCommand, AnswerTextJsonAndARunOfAPointAgree)
     EXPECT_GE(std::stoi(line[6]), std::stoi(line[1]));
 
     const auto& point = document["points"][5];
-    const std::string sized = default_design_with(
-        TextChanges{{"num_simulations = '100'", "num_simulations = '40'"},
-                    {"num_analyses = '9'", "num_analyses = '1'"},
-                    {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '5'"},
-                    {"seed = '666'", "seed = '" + std::to_string(point["seed"].get<int>()) + "'"},
-                    {"accrual_rate = '300'",
-                     "accrual_rate = '" + std::to_string(point["value"].get<double>() / 3) + "'"}});
+    const std::string sized = default_design_with(TextChanges{
+        {"num_simulations = '100'", "num_simulations = '40'"},
+        {"num_analyses = '9'", "num_analyses = '1'"},
+        {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '5'"},
+        {"seed = '666'", "seed = '" + std::to_string(point["seed"].get<int>()) + "'"},
+        {"accrual_rate = '300'", "accrual_rate = '" + std::to_string(point["value"].get<double>() / 3) + "'"}});
     const std::string results_path = (directory() / "r.json").string();
     ASSERT_EQ(batch({"run", sized, "--json", results_path}).status, exit_ok);
     const auto results = nlohmann::json::parse(read_file(results_path));
@@ -88,9 +83,8 @@ TEST_F(SizeCommand, FinalAnalysisTimeIsSearchedWithTheEarlierTimesHeld)
     const Outcome outcome = batch({"size", design, "--target-power", "0.7", "--over", "analysis_times"});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_TRUE(std::regex_search(
-        outcome.out,
-        std::regex("^Final analysis time ([0-9.]+) \\(analysis_times 2, \\1\\): power of statistic 1 "
-                   "= 0\\.[0-9]{3} ± ")))
+        outcome.out, std::regex("^Final analysis time ([0-9.]+) \\(analysis_times 2, \\1\\): power of statistic 1 "
+                                "= 0\\.[0-9]{3} ± ")))
         << outcome.out;
 }
 
@@ -122,8 +116,7 @@ TEST_F(SizeCommand, RefusesBoundsAndKeysThatGiveNoSearch)
         {{"--min", "0"}, "--min: 0 is not a finite value above 0"},
         {{"--min", "1e30"}, "--min 1e+30 gives more than 7000 subjects"},
         {{"--min", "500", "--max", "400"}, "--min and --max leave no value to search between them"},
-        {{"--over", "num_simulations"},
-         "--over num_simulations: the power does not rise steadily with this key"},
+        {{"--over", "num_simulations"}, "--over num_simulations: the power does not rise steadily with this key"},
         {{"--over", "seed"}, "--over seed: the power does not rise steadily with this key"},
         {{"--over", "type1_error"}, "--over type1_error: the power does not rise steadily with this key"},
         {{"--over", "bogus"}, "--over: "},

@@ -10,10 +10,8 @@
 #include "design_files/design_loading.h"
 #include "sweep/size_points.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 // Distinct streams for every point, also for negative seeds and seeds near the ends of the integers.
 TEST(SizePoints, PointSeedsStayApartAndNeverCrossZeroOrOverflow)
@@ -24,15 +22,13 @@ TEST(SizePoints, PointSeedsStayApartAndNeverCrossZeroOrOverflow)
     EXPECT_EQ(point_seed(INT_MAX, 3), INT_MAX - 3000);
     EXPECT_EQ(point_seed(INT_MIN + 1, 3), INT_MIN + 3001);
     std::set<int> seeds;
-    for (int number = 0; number < 60; ++number)
-        seeds.insert(point_seed(5, number));
+    for (int number = 0; number < 60; ++number) seeds.insert(point_seed(5, number));
     EXPECT_EQ(seeds.size(), 60u);
     EXPECT_EQ(seeds.count(0), 0u);
 }
 
-class SizePointDesigns : public ::testing::Test
-{
-  protected:
+class SizePointDesigns : public ::testing::Test {
+protected:
     void SetUp() override
     {
         auto defaults = std::make_unique<TrialDesign>();
@@ -62,8 +58,7 @@ TEST_F(SizePointDesigns, AccrualKeysGiveExactlyTheSampleSize)
             EXPECT_EQ(design->sample_size, size) << name << " " << design->value;
         }
     }
-    EXPECT_EQ(size_point_design(reading_.contents, std::get<SizeKey>(key("accrual_rate")), 853)->value,
-              "284.33333");
+    EXPECT_EQ(size_point_design(reading_.contents, std::get<SizeKey>(key("accrual_rate")), 853)->value, "284.33333");
 }
 
 TEST_F(SizePointDesigns, FinalAnalysisTimeKeepsTheEarlierTimes)
@@ -81,8 +76,7 @@ TEST_F(SizePointDesigns, KeysThatDoNotRaiseThePowerAreRefusedByName)
     for (const char* name : {"num_simulations", "seed", "type1_error", "haybittle_b", "method"}) {
         const auto found = key(name);
         ASSERT_TRUE(std::holds_alternative<std::string>(found)) << name;
-        EXPECT_EQ(std::get<std::string>(found).rfind(
-                      std::string("--over ") + name + ": the power does not rise", 0),
+        EXPECT_EQ(std::get<std::string>(found).rfind(std::string("--over ") + name + ": the power does not rise", 0),
                   0u);
     }
     EXPECT_TRUE(std::holds_alternative<std::string>(key("no_such_key")));

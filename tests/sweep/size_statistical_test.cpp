@@ -11,10 +11,8 @@
 #include "batch/batch_fixture.h"
 #include "batch/command.h"
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
 using testing_support::batch;
 using testing_support::TextChanges;
@@ -23,9 +21,8 @@ using testing_support::TextChanges;
 // control survival with a median of 1 year (2^-10 at 10 years), hazard ratio
 // 0.7, no censoring and no crossover: the proportional-hazards setting of
 // Schoenfeld's formula, searched over the accrual rate (the sample size).
-class SizeAgainstTheWorld : public testing_support::DesignFileFixture
-{
-  protected:
+class SizeAgainstTheWorld : public testing_support::DesignFileFixture {
+protected:
     std::string proportional_hazards_design(int sides, int simulations, int seed) const
     {
         return default_design_with(TextChanges{
@@ -68,8 +65,8 @@ class SizeAgainstTheWorld : public testing_support::DesignFileFixture
     nlohmann::json size(const std::string& design, double target)
     {
         const std::string json = (directory() / "size.json").string();
-        const auto outcome = batch(
-            {"size", design, "--target-power", std::to_string(target), "--threads", "1", "--json", json});
+        const auto outcome =
+            batch({"size", design, "--target-power", std::to_string(target), "--threads", "1", "--json", json});
         EXPECT_EQ(outcome.status, exit_ok) << outcome.err;
         return nlohmann::json::parse(read_file(json));
     }
@@ -100,12 +97,10 @@ TEST_F(SizeAgainstTheWorld, EventsAtTheAnswerAreSchoenfeldsAndRpacts)
         ASSERT_EQ(found["status"], "found");
         const double events = found["expected_events_at_stop"].get<double>();
         EXPECT_NEAR(events / world.rpact_events, 1, 0.03) << world.sides << " sides, power " << world.power;
-        EXPECT_NEAR(events / world.schoenfeld_events, 1, 0.03)
-            << world.sides << " sides, power " << world.power;
+        EXPECT_NEAR(events / world.schoenfeld_events, 1, 0.03) << world.sides << " sides, power " << world.power;
         const double answer = found["answer"]["value"].get<double>();
-        const double half_width = (found["interval"]["upper"]["value"].get<double>() -
-                                   found["interval"]["lower"]["value"].get<double>()) /
-                                  2;
+        const double half_width =
+            (found["interval"]["upper"]["value"].get<double>() - found["interval"]["lower"]["value"].get<double>()) / 2;
         // Narrower than the tolerance, so that meeting it is no matter of luck.
         EXPECT_LT(half_width / answer, 0.015) << world.sides << " sides, power " << world.power;
         RecordProperty("events_" + std::to_string(world.sides) + "_sided_" + std::to_string(world.power),

@@ -9,18 +9,14 @@
 #include "batch/batch_fixture.h"
 #include "batch/command.h"
 
-namespace trialsim::batch
-{
-namespace
-{
+namespace trialsim::batch {
+namespace {
 
 using testing_support::batch;
 using testing_support::Outcome;
 using Json = nlohmann::ordered_json;
 
-class SweepCommand : public testing_support::DesignFileFixture
-{
-};
+class SweepCommand : public testing_support::DesignFileFixture {};
 
 // The points share the design's seed: each point's results are those of
 // `run` of its design file, for any number of threads, and on the default
@@ -30,8 +26,8 @@ TEST_F(SweepCommand, PointsAreTheRunsOfTheirDesignFiles)
     const std::string design = write_file("d.toml", batch({"default"}).out);
     const std::string json = (directory() / "s.json").string();
     for (const char* threads : {"1", "3"}) {
-        const Outcome outcome = batch(
-            {"sweep", design, "--vary", "accrual_rate=200:400:50", "--json", json, "--threads", threads});
+        const Outcome outcome =
+            batch({"sweep", design, "--vary", "accrual_rate=200:400:50", "--json", json, "--threads", threads});
         ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
         const Json sweep = Json::parse(read_file(json));
         EXPECT_EQ(sweep["format"], "trialsim-sweep");
@@ -58,8 +54,8 @@ TEST_F(SweepCommand, EmittedDesignsRunToTheSweepsResults)
     EXPECT_EQ(emit.out.substr(0, emit.out.find('\n')), "point-00001.toml alt_survival=0.9, 0.75, 0, seed=5");
     const std::string json = (directory() / "s.json").string();
     const std::string csv = (directory() / "s.csv").string();
-    ASSERT_EQ(batch({"sweep", design, "--vary", "alt_survival=0.9, 0.75, 0|0.9, 0.7, 0", "--vary",
-                     "seed=5|60", "--json", json, "--csv", csv, "--threads", "2"})
+    ASSERT_EQ(batch({"sweep", design, "--vary", "alt_survival=0.9, 0.75, 0|0.9, 0.7, 0", "--vary", "seed=5|60",
+                     "--json", json, "--csv", csv, "--threads", "2"})
                   .status,
               exit_ok);
     const Json sweep = Json::parse(read_file(json));
@@ -68,14 +64,12 @@ TEST_F(SweepCommand, EmittedDesignsRunToTheSweepsResults)
         const std::string point = emitted + "/point-0000" + std::to_string(p) + ".toml";
         const std::string result = (directory() / "r.json").string();
         ASSERT_EQ(batch({"run", point, "--json", result}).status, exit_ok);
-        EXPECT_EQ(sweep["points"][static_cast<std::size_t>(p - 1)]["results"].dump(2) + "\n",
-                  read_file(result));
+        EXPECT_EQ(sweep["points"][static_cast<std::size_t>(p - 1)]["results"].dump(2) + "\n", read_file(result));
     }
     const std::string table = read_file(csv);
-    EXPECT_EQ(
-        table.substr(0, table.find('\n')),
-        "alt_survival,seed,statistic,rho,tau,power,power_se,average_stopping_time,expected_subjects_at_stop,"
-        "expected_events_at_stop,sample_size");
+    EXPECT_EQ(table.substr(0, table.find('\n')),
+              "alt_survival,seed,statistic,rho,tau,power,power_se,average_stopping_time,expected_subjects_at_stop,"
+              "expected_events_at_stop,sample_size");
     EXPECT_EQ(table.find("\"0.9, 0.75, 0\",5,1,0,0,"), table.find('\n') + 1);
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1 + 4 * 2);
 }
@@ -85,20 +79,17 @@ TEST_F(SweepCommand, RefusedPointsAreListedAndNothingRuns)
 {
     const std::string design = write_file("d.toml", batch({"default"}).out);
     const std::string json = (directory() / "s.json").string();
-    const Outcome outcome = batch({"sweep", design, "--vary", "accrual_rate=2000:3000:500", "--vary",
-                                   "num_simulations=10|x", "--json", json});
+    const Outcome outcome = batch(
+        {"sweep", design, "--vary", "accrual_rate=2000:3000:500", "--vary", "num_simulations=10|x", "--json", json});
     EXPECT_EQ(outcome.status, exit_bad_input);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_NE(outcome.err.find("5 of 6 points are refused; nothing is simulated:\n"), std::string::npos)
-        << outcome.err;
-    EXPECT_NE(outcome.err.find(
-                  "point 2 (accrual_rate=2000, num_simulations=x): [interim_analysis] num_simulations"),
+    EXPECT_NE(outcome.err.find("5 of 6 points are refused; nothing is simulated:\n"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("point 2 (accrual_rate=2000, num_simulations=x): [interim_analysis] num_simulations"),
               std::string::npos)
         << outcome.err;
-    EXPECT_NE(
-        outcome.err.find("point 3 (accrual_rate=2500, num_simulations=10): [interim_analysis] accrual_rate: "
-                         "the sample size (accrual period times accrual rate) is above 7000\n"),
-        std::string::npos)
+    EXPECT_NE(outcome.err.find("point 3 (accrual_rate=2500, num_simulations=10): [interim_analysis] accrual_rate: "
+                               "the sample size (accrual period times accrual rate) is above 7000\n"),
+              std::string::npos)
         << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(json));
 }
@@ -146,8 +137,7 @@ TEST_F(SweepCommand, PointlessSweepsAreRefused)
                   .status,
               exit_ok);
     EXPECT_EQ(
-        batch({"sweep", design, "--vary", "seed=1|9|24", "--emit-designs", (directory() / "seeds").string()})
-            .status,
+        batch({"sweep", design, "--vary", "seed=1|9|24", "--emit-designs", (directory() / "seeds").string()}).status,
         exit_ok);
 }
 
@@ -170,8 +160,7 @@ TEST_F(SweepCommand, ValuesAreLabelledWithWhatRan)
 TEST_F(SweepCommand, PointFilesNeverOverwriteAFile)
 {
     const std::string design = write_file("d.toml", batch({"default"}).out);
-    for (const char* folder : {"mine", "job", "stale"})
-        std::filesystem::create_directories(directory() / folder);
+    for (const char* folder : {"mine", "job", "stale"}) std::filesystem::create_directories(directory() / folder);
     write_file("mine/point-00002.toml", "the user's own\n");
     write_file("job/README", "the user's own\n");
     write_file("stale/point-00007.toml", "an older sweep's point\n");

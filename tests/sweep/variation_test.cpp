@@ -5,10 +5,8 @@
 
 #include "sweep/variation.h"
 
-namespace trialsim
-{
-namespace
-{
+namespace trialsim {
+namespace {
 
 std::string refusal(const std::vector<std::string>& arguments)
 {
@@ -51,10 +49,8 @@ TEST(Variation, BadVariationsAreRefusedWithOneLineEach)
          "--vary accrual_period=1:2:1e-13: the step 1e-13 is finer than the values can show (12 decimals)"},
         {{"accrual_rate=400:200:50"}, "--vary accrual_rate=400:200:50: the step 50 leads away from 200"},
         {{"accrual_rate=200:400:-50"}, "--vary accrual_rate=200:400:-50: the step -50 leads away from 400"},
-        {{"accrual_rate=1:20001:1"},
-         "--vary accrual_rate=1:20001:1: the range has 20001 values, more than 10000"},
-        {{"accrual_rate=1:200:1", "seed=1:51:1"},
-         "--vary seed=1:51:1: the sweep would have more than 10000 points"},
+        {{"accrual_rate=1:20001:1"}, "--vary accrual_rate=1:20001:1: the range has 20001 values, more than 10000"},
+        {{"accrual_rate=1:200:1", "seed=1:51:1"}, "--vary seed=1:51:1: the sweep would have more than 10000 points"},
         {{"alt_survival=0.1:0.9:0.1"},
          "--vary alt_survival=0.1:0.9:0.1: alt_survival holds a list, not one number: give its texts "
          "separated by "
@@ -72,14 +68,12 @@ TEST(Variation, BadVariationsAreRefusedWithOneLineEach)
          "default "
          "prints them)"},
     };
-    for (const BadVariation& bad : cases)
-        EXPECT_EQ(refusal(bad.arguments), bad.line);
+    for (const BadVariation& bad : cases) EXPECT_EQ(refusal(bad.arguments), bad.line);
 }
 
 TEST(Variation, RangesAreWrittenInTheirOwnDecimals)
 {
-    EXPECT_EQ(values("accrual_rate=200:400:50"),
-              (std::vector<std::string>{"200", "250", "300", "350", "400"}));
+    EXPECT_EQ(values("accrual_rate=200:400:50"), (std::vector<std::string>{"200", "250", "300", "350", "400"}));
     EXPECT_EQ(values("type1_error=0.1:0.3:0.1"), (std::vector<std::string>{"0.1", "0.2", "0.3"}));
     EXPECT_EQ(values("siegmund_b=3:2:-0.25"), (std::vector<std::string>{"3", "2.75", "2.5", "2.25", "2"}));
     EXPECT_EQ(values("seed=-2:1:1"), (std::vector<std::string>{"-2", "-1", "0", "1"}));

@@ -106,7 +106,7 @@ void DefaultButtonPresser::tick()
         this,
         [this, target = QPointer<QPushButton>(button)] {
             press_pending_ = false;
-            if (target) target->click();  // may run a nested modal loop; the timer goes on in it
+            if (target) target->click(); // may run a nested modal loop; the timer goes on in it
         },
         Qt::QueuedConnection);
 }

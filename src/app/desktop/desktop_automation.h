@@ -55,7 +55,7 @@ private:
 
     QTimer timer_;
     bool press_pending_ = false;
-    std::vector<QPointer<QWidget>> pressed_;  // dialogs pressed in that still exist
+    std::vector<QPointer<QWidget>> pressed_; // dialogs pressed in that still exist
     std::vector<int> pressed_in_;
     std::vector<QString> other_windows_;
 };

@@ -85,7 +85,7 @@ int main(int argc, char* argv[])
     windows.show_frame();
     const bool played = play(windows, control, folder);
 
-    windows.frame().set_close_hook({});  // pictures only: no settings written
+    windows.frame().set_close_hook({}); // pictures only: no settings written
     windows.frame().close();
     request_loop_stop(control);
     windows.wait_for_program_thread(std::chrono::seconds(5));

@@ -7,10 +7,7 @@
 namespace trialsim {
 namespace {
 
-[[noreturn]] void script_fault(const std::string& what)
-{
-    throw std::logic_error("headless dialog layer: " + what);
-}
+[[noreturn]] void script_fault(const std::string& what) { throw std::logic_error("headless dialog layer: " + what); }
 
 std::string describe(int template_id, int control_id)
 {
@@ -38,8 +35,7 @@ HeadlessDialogLayer& HeadlessDialogLayer::type(int control_id, std::string text)
 
 HeadlessDialogLayer& HeadlessDialogLayer::type_all(std::initializer_list<std::pair<int, std::string>> entries)
 {
-    for (const auto& [control_id, text] : entries)
-        type(control_id, text);
+    for (const auto& [control_id, text] : entries) type(control_id, text);
     return *this;
 }
 
@@ -91,16 +87,14 @@ DialogHandle HeadlessDialogLayer::create_dialog(const DialogTemplate& layout)
     created.template_id = layout.id;
     created.layout = &layout;
     for (const ControlTemplate& control : layout.controls)
-        if (control.id != unaddressed_control)
-            created.controls[control.id].layout = &control;
+        if (control.id != unaddressed_control) created.controls[control.id].layout = &control;
     return handle;
 }
 
 HeadlessDialogLayer::Record& HeadlessDialogLayer::record(DialogHandle dialog)
 {
     const auto found = records_.find(dialog);
-    if (found == records_.end())
-        script_fault("no dialog record " + std::to_string(dialog));
+    if (found == records_.end()) script_fault("no dialog record " + std::to_string(dialog));
     return found->second;
 }
 
@@ -114,8 +108,7 @@ HeadlessDialogLayer::Control& HeadlessDialogLayer::control(DialogHandle dialog, 
 {
     Record& owner = record(dialog);
     const auto found = owner.controls.find(control_id);
-    if (found == owner.controls.end())
-        script_fault(describe(owner.template_id, control_id) + " does not exist");
+    if (found == owner.controls.end()) script_fault(describe(owner.template_id, control_id) + " does not exist");
     const ControlKind actual = found->second.layout->kind;
     if (actual != kind && actual != other_kind)
         script_fault(describe(owner.template_id, control_id) + " is of another kind");
@@ -146,10 +139,8 @@ OpenedDialog HeadlessDialogLayer::snapshot(const Record& dialog) const
     OpenedDialog opened;
     opened.template_id = dialog.template_id;
     for (const auto& [id, state] : dialog.controls) {
-        if (state.layout->kind == ControlKind::edit)
-            opened.texts[id] = state.text;
-        if (state.layout->kind == ControlKind::radio_button && state.selected)
-            opened.selected_radios.push_back(id);
+        if (state.layout->kind == ControlKind::edit) opened.texts[id] = state.text;
+        if (state.layout->kind == ControlKind::radio_button && state.selected) opened.selected_radios.push_back(id);
     }
     return opened;
 }
@@ -157,8 +148,7 @@ OpenedDialog HeadlessDialogLayer::snapshot(const Record& dialog) const
 int HeadlessDialogLayer::run_modal(DialogHandle dialog)
 {
     const auto found = records_.find(dialog);
-    if (found == records_.end() || found->second.layout == nullptr || found->second.running)
-        return dialog_not_shown;
+    if (found == records_.end() || found->second.layout == nullptr || found->second.running) return dialog_not_shown;
     Record& shown = found->second;
     shown.running = true;
     shown.ended = false;
@@ -168,8 +158,7 @@ int HeadlessDialogLayer::run_modal(DialogHandle dialog)
     while (!shown.ended) {
         if (steps_.empty()) {
             click_close_box(dialog);
-            if (!shown.ended)
-                exit_dialog(dialog, standard_cancel_id);
+            if (!shown.ended) exit_dialog(dialog, standard_cancel_id);
             break;
         }
         const ScriptStep step = std::move(steps_.front());
@@ -184,24 +173,18 @@ int HeadlessDialogLayer::run_modal(DialogHandle dialog)
 void HeadlessDialogLayer::perform(DialogHandle dialog, const ScriptStep& step)
 {
     switch (step.kind) {
-    case ScriptStep::Kind::type_text:
-        control(dialog, step.control_id, ControlKind::edit).text = step.text;
-        break;
+    case ScriptStep::Kind::type_text: control(dialog, step.control_id, ControlKind::edit).text = step.text; break;
     case ScriptStep::Kind::select_radio:
         control(dialog, step.control_id, ControlKind::radio_button);
-        select_radio(dialog, step.control_id);  // radio buttons select themselves when clicked
+        select_radio(dialog, step.control_id); // radio buttons select themselves when clicked
         click(dialog, step.control_id);
         break;
     case ScriptStep::Kind::press_button:
         control(dialog, step.control_id, ControlKind::push_button);
         click(dialog, step.control_id);
         break;
-    case ScriptStep::Kind::press_default:
-        click(dialog, default_button(dialog));
-        break;
-    case ScriptStep::Kind::close_box:
-        click_close_box(dialog);
-        break;
+    case ScriptStep::Kind::press_default: click(dialog, default_button(dialog)); break;
+    case ScriptStep::Kind::close_box: click_close_box(dialog); break;
     }
 }
 
@@ -218,7 +201,7 @@ void HeadlessDialogLayer::click(DialogHandle dialog, int control_id)
 {
     Control& clicked = record(dialog).controls.at(control_id);
     if (clicked.handler) {
-        const DialogHandler handler = clicked.handler;  // the handler may replace itself
+        const DialogHandler handler = clicked.handler; // the handler may replace itself
         handler(dialog, control_id, DialogEvent::clicked);
     } else if (clicked.layout->kind == ControlKind::push_button) {
         exit_dialog(dialog, control_id);
@@ -249,14 +232,10 @@ void HeadlessDialogLayer::exit_dialog(DialogHandle dialog, int exit_value)
     ended.exit_value = exit_value;
 }
 
-void HeadlessDialogLayer::release_dialog(DialogHandle dialog)
-{
-    records_.erase(dialog);
-}
+void HeadlessDialogLayer::release_dialog(DialogHandle dialog) { records_.erase(dialog); }
 
-MessageAnswer HeadlessDialogLayer::show_message_box(DialogHandle owner, std::string_view text,
-                                                    std::string_view caption, MessageIcon icon,
-                                                    MessageButtons buttons)
+MessageAnswer HeadlessDialogLayer::show_message_box(DialogHandle owner, std::string_view text, std::string_view caption,
+                                                    MessageIcon icon, MessageButtons buttons)
 {
     MessageAnswer answer = buttons == MessageButtons::ok ? MessageAnswer::ok : MessageAnswer::cancel;
     if (!answers_.empty()) {
@@ -264,17 +243,13 @@ MessageAnswer HeadlessDialogLayer::show_message_box(DialogHandle owner, std::str
         answers_.pop_front();
     }
     const bool offered = buttons == MessageButtons::ok ? answer == MessageAnswer::ok : answer != MessageAnswer::ok;
-    if (!offered)
-        script_fault("message box \"" + std::string(text) + "\" has no such button");
+    if (!offered) script_fault("message box \"" + std::string(text) + "\" has no such button");
     const int owner_template = owner == no_dialog ? 0 : record(owner).template_id;
     boxes_.push_back({owner_template, std::string(text), std::string(caption), icon, buttons, last_read_control_,
                       last_read_template_, answer, std::exchange(next_reason_, {})});
     return answer;
 }
 
-void HeadlessDialogLayer::explain_next_message(std::string_view reason)
-{
-    next_reason_ = reason;
-}
+void HeadlessDialogLayer::explain_next_message(std::string_view reason) { next_reason_ = reason; }
 
 } // namespace trialsim

@@ -33,13 +33,13 @@ struct ScriptStep {
     enum class Kind { type_text, select_radio, press_button, press_default, close_box };
     Kind kind = Kind::close_box;
     int control_id = standard_cancel_id;
-    std::string text;  // type_text: the control's whole new text
+    std::string text; // type_text: the control's whole new text
 };
 
 /// A dialog as it was shown: filled on opening, exit value set when it ended.
 struct OpenedDialog {
     int template_id = 0;
-    std::map<int, std::string> texts;  // every edit control, "" when not filled
+    std::map<int, std::string> texts; // every edit control, "" when not filled
     std::vector<int> selected_radios;
     int exit_value = dialog_not_shown;
 
@@ -50,15 +50,15 @@ struct OpenedDialog {
 
 /// A message box as it was shown and answered.
 struct ShownMessageBox {
-    int owner_template = 0;  // template of the owning dialog, 0 for the frame window
+    int owner_template = 0; // template of the owning dialog, 0 for the frame window
     std::string text;
     std::string caption;
     MessageIcon icon = MessageIcon::none;
     MessageButtons buttons = MessageButtons::ok;
-    int last_read_control = 0;   // control whose text was read last before the box, 0 for none
-    int last_read_template = 0;  // template of the dialog it was read from
+    int last_read_control = 0;  // control whose text was read last before the box, 0 for none
+    int last_read_template = 0; // template of the dialog it was read from
     MessageAnswer answer = MessageAnswer::ok;
-    std::string reason;  // what explain_next_message gave just before, "" for none
+    std::string reason; // what explain_next_message gave just before, "" for none
 };
 
 class HeadlessDialogLayer final : public DialogLayer {
@@ -120,7 +120,7 @@ private:
     void click(DialogHandle dialog, int control_id);
     void click_close_box(DialogHandle dialog);
 
-    std::map<DialogHandle, Record> records_;  // node-based: records stay put while handlers nest dialogs
+    std::map<DialogHandle, Record> records_; // node-based: records stay put while handlers nest dialogs
     DialogHandle next_handle_ = 1;
     std::deque<ScriptStep> steps_;
     std::deque<MessageAnswer> answers_;

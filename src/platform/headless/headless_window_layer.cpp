@@ -11,15 +11,9 @@ int headless_text_width(const FontRequest& font, std::string_view text)
     return per_character * static_cast<int>(text.size());
 }
 
-HeadlessWindowLayer::~HeadlessWindowLayer()
-{
-    join_program_thread();
-}
+HeadlessWindowLayer::~HeadlessWindowLayer() { join_program_thread(); }
 
-HeadlessWindowLayer::Unit& HeadlessWindowLayer::unit_locked(int unit)
-{
-    return units_[unit];
-}
+HeadlessWindowLayer::Unit& HeadlessWindowLayer::unit_locked(int unit) { return units_[unit]; }
 
 // ---- The user's side --------------------------------------------------------
 
@@ -433,7 +427,7 @@ void HeadlessWindowLayer::line_to(int unit, int x, int y)
 
 int HeadlessWindowLayer::load_fonts()
 {
-    return 2;  // the two faces the title screen asks for
+    return 2; // the two faces the title screen asks for
 }
 
 bool HeadlessWindowLayer::select_font(int unit, std::string_view request)

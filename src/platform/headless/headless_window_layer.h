@@ -36,15 +36,15 @@ struct DrawnItem {
     enum class Kind { clear, fill_rectangle, line, text };
     Kind kind = Kind::clear;
     int unit = 0;
-    int colour = 0;  // the drawing colour; the background colour for `clear`
+    int colour = 0; // the drawing colour; the background colour for `clear`
     // Rectangle corners, line ends, or a text's top-left corner (x1, y1) and
     // bottom-right corner (x1 + width, y1 + font height).
     int x1 = 0;
     int y1 = 0;
     int x2 = 0;
     int y2 = 0;
-    std::string text;  // the text drawn
-    std::string font;  // the font request in force for a text
+    std::string text; // the text drawn
+    std::string font; // the font request in force for a text
 
     bool operator==(const DrawnItem&) const = default;
 };
@@ -59,14 +59,14 @@ struct HeadlessUnit {
     int y = 0;
     int width = 0;
     int height = 0;
-    std::vector<WindowConfig> configurations;  // every configure call, in order
-    std::vector<std::string> records;          // text records since the last clear
+    std::vector<WindowConfig> configurations; // every configure call, in order
+    std::vector<std::string> records;         // text records since the last clear
     int colour = 15;
     int background = 0;
     int text_colour = 0;
     int pen_x = 0;
     int pen_y = 0;
-    std::string font;  // request text of the selected font, "" before any
+    std::string font; // request text of the selected font, "" before any
 };
 
 struct HeadlessMessageBox {

@@ -43,8 +43,8 @@ struct Container {
     QWidget* parent = nullptr;
     QGridLayout* grid = nullptr;
     int rows = 0;
-    int offset = 0;                  // x of the grid's column 0 from the dialog's body
-    std::vector<QLabel*> side_labels;  // labels beside their fields, in column 0
+    int offset = 0;                   // x of the grid's column 0 from the dialog's body
+    std::vector<QLabel*> side_labels; // labels beside their fields, in column 0
 };
 
 bool ends_sentence(std::string_view text)
@@ -64,8 +64,7 @@ bool continues(std::string_view previous, std::string_view text)
 int widest_label(const Container& container)
 {
     int width = 0;
-    for (const QLabel* label : container.side_labels)
-        width = std::max(width, label->sizeHint().width());
+    for (const QLabel* label : container.side_labels) width = std::max(width, label->sizeHint().width());
     return width;
 }
 
@@ -97,7 +96,7 @@ private:
     std::map<std::string_view, QButtonGroup*> radio_groups_;
     std::vector<QPushButton*> buttons_;
     std::map<int, QWidget*> controls_;
-    int pending_edit_row_ = -1;  // row of a label waiting for its edit, -1 for none
+    int pending_edit_row_ = -1; // row of a label waiting for its edit, -1 for none
     bool pending_edit_stacked_ = false;
 };
 
@@ -108,20 +107,16 @@ std::map<int, QWidget*> Builder::build()
     fit_title(*root);
     auto* body = new QGridLayout;
     body->setColumnStretch(1, 1);
-    if (has_paragraphs())
-        body->setVerticalSpacing(0);  // make_label spaces the paragraphs
+    if (has_paragraphs()) body->setVerticalSpacing(0); // make_label spaces the paragraphs
     root->addLayout(body);
     groups_[{}] = Container{&dialog_, body, 0, 0, {}};
 
-    for (std::size_t index = 0; index < layout_.controls.size();)
-        index = add(index);
+    for (std::size_t index = 0; index < layout_.controls.size();) index = add(index);
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    for (QPushButton* button : buttons_)
-        row->addWidget(button);
-    if (buttons_.size() == 1)
-        row->addStretch(1);
+    for (QPushButton* button : buttons_) row->addWidget(button);
+    if (buttons_.size() == 1) row->addStretch(1);
     root->addSpacing(root->spacing());
     root->addLayout(row);
     align_field_columns();
@@ -147,8 +142,7 @@ void Builder::align_field_columns()
     };
     int target = 0;
     for (const auto& [name, container] : groups_)
-        if (!container.side_labels.empty())
-            target = std::max(target, field_x(container));
+        if (!container.side_labels.empty()) target = std::max(target, field_x(container));
     for (auto& [name, container] : groups_)
         if (!container.side_labels.empty())
             container.grid->setColumnMinimumWidth(0, widest_label(container) + target - field_x(container));
@@ -164,19 +158,11 @@ std::size_t Builder::add(std::size_t index)
     const auto group = groups_.find(control.group);
     Container& into = group != groups_.end() ? group->second : groups_.at({});
     switch (control.kind) {
-    case ControlKind::group_box:
-        add_group_box(control, into);
-        break;
-    case ControlKind::static_text:
-        return add_static(index, into);
-    case ControlKind::edit:
-        add_edit(control, into);
-        break;
-    case ControlKind::radio_button:
-        add_radio(control, into);
-        break;
-    case ControlKind::push_button:
-        break;
+    case ControlKind::group_box: add_group_box(control, into); break;
+    case ControlKind::static_text: return add_static(index, into);
+    case ControlKind::edit: add_edit(control, into); break;
+    case ControlKind::radio_button: add_radio(control, into); break;
+    case ControlKind::push_button: break;
     }
     return index + 1;
 }
@@ -192,16 +178,12 @@ void Builder::add_group_box(const ControlTemplate& control, Container& into)
     keep(control, box);
 }
 
-bool Builder::has_paragraphs() const
-{
-    return is_text_page(layout_);
-}
+bool Builder::has_paragraphs() const { return is_text_page(layout_); }
 
 bool Builder::labels_next_edit(std::size_t index) const
 {
     const ControlTemplate& label = layout_.controls[index];
-    if (index + 1 >= layout_.controls.size() || label.text.size() > paragraph_length)
-        return false;
+    if (index + 1 >= layout_.controls.size() || label.text.size() > paragraph_length) return false;
     const ControlTemplate& next = layout_.controls[index + 1];
     return next.kind == ControlKind::edit && next.group == label.group;
 }
@@ -214,10 +196,9 @@ QLabel* Builder::make_label(std::size_t index, const std::string& text, QWidget*
         // Pages of text: a paragraph stands right under its heading, a gap
         // above it otherwise.
         const ControlTemplate& previous = layout_.controls[index - 1];
-        const bool follows = previous.kind == ControlKind::static_text &&
-                             continues(previous.text, layout_.controls[index].text);
-        if (!follows)
-            label->setContentsMargins(0, QFontMetrics(dialog_.font()).height() / 2, 0, 0);
+        const bool follows =
+            previous.kind == ControlKind::static_text && continues(previous.text, layout_.controls[index].text);
+        if (!follows) label->setContentsMargins(0, QFontMetrics(dialog_.font()).height() / 2, 0, 0);
     }
     if (text.size() > paragraph_length) {
         label->setWordWrap(true);
@@ -274,8 +255,7 @@ void Builder::add_radio(const ControlTemplate& control, Container& into)
     auto* radio = new QRadioButton(to_qstring(control.text), into.parent);
     keep(control, radio);
     QButtonGroup*& group = radio_groups_[control.group];
-    if (group == nullptr)
-        group = new QButtonGroup(&dialog_);
+    if (group == nullptr) group = new QButtonGroup(&dialog_);
     group->addButton(radio);
     into.grid->addWidget(radio, into.rows++, 0, 1, 2);
 }
@@ -298,8 +278,7 @@ int Builder::text_width(int columns) const
 
 void Builder::keep(const ControlTemplate& control, QWidget* widget)
 {
-    if (control.id == unaddressed_control)
-        return;
+    if (control.id == unaddressed_control) return;
     widget->setProperty(control_id_property, control.id);
     controls_[control.id] = widget;
 }

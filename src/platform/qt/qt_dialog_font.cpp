@@ -12,8 +12,7 @@ constexpr double template_point_size = 8.0;
 QFont dialog_font()
 {
     QFont font = QApplication::font("QDialog");
-    if (font.pointSizeF() > 0 && font.pointSizeF() < template_point_size)
-        font.setPointSizeF(template_point_size);
+    if (font.pointSizeF() > 0 && font.pointSizeF() < template_point_size) font.setPointSizeF(template_point_size);
     return font;
 }
 

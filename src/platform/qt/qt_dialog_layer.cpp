@@ -25,10 +25,8 @@ QString to_qstring(std::string_view text)
 /// The text an edit or static control shows, "" for other kinds.
 std::string widget_text(QWidget* widget)
 {
-    if (const auto* edit = qobject_cast<QLineEdit*>(widget))
-        return edit->text().toStdString();
-    if (const auto* label = qobject_cast<QLabel*>(widget))
-        return label->text().toStdString();
+    if (const auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
+    if (const auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
     return {};
 }
 
@@ -46,18 +44,14 @@ QWidget* control_widget(TemplateDialog* dialog, int control_id)
     return dialog == nullptr ? nullptr : dialog->control(control_id);
 }
 
-bool has_text(ControlKind kind)
-{
-    return kind == ControlKind::edit || kind == ControlKind::static_text;
-}
+bool has_text(ControlKind kind) { return kind == ControlKind::edit || kind == ControlKind::static_text; }
 
 } // namespace
 
 QtDialogLayer::~QtDialogLayer()
 {
     for (auto& [handle, record] : records_) {
-        if (record.widget == nullptr)
-            continue;
+        if (record.widget == nullptr) continue;
         if (on_gui_thread())
             delete record.widget;
         else
@@ -96,12 +90,9 @@ DialogHandle QtDialogLayer::create_dialog(const DialogTemplate& layout)
         created.layout = &layout;
         created.widget = new TemplateDialog(*created.layout);
         for (const ControlTemplate& control : created.layout->controls) {
-            if (control.id == unaddressed_control)
-                continue;
-            if (has_text(control.kind))
-                created.texts[control.id] = widget_text(created.widget->control(control.id));
-            if (control.kind == ControlKind::radio_button)
-                created.selected[control.id] = false;
+            if (control.id == unaddressed_control) continue;
+            if (has_text(control.kind)) created.texts[control.id] = widget_text(created.widget->control(control.id));
+            if (control.kind == ControlKind::radio_button) created.selected[control.id] = false;
         }
         connect_controls(handle, created);
     });
@@ -112,8 +103,7 @@ void QtDialogLayer::connect_controls(DialogHandle dialog, Record& record)
 {
     for (const auto& [control_id, widget] : record.widget->controls()) {
         auto* button = qobject_cast<QAbstractButton*>(widget);
-        if (button == nullptr)
-            continue;
+        if (button == nullptr) continue;
         const int id = control_id;
         QObject::connect(button, &QAbstractButton::clicked, record.widget, [this, dialog, id] { click(dialog, id); });
     }
@@ -125,8 +115,7 @@ void QtDialogLayer::set_control_text(DialogHandle dialog, int control_id, std::s
     run_on_gui_thread([&] {
         Record* record = find(dialog);
         const ControlTemplate* control = record == nullptr ? nullptr : control_of(*record, control_id);
-        if (control == nullptr || !has_text(control->kind))
-            return;
+        if (control == nullptr || !has_text(control->kind)) return;
         record->texts[control_id] = std::string(text);
         set_widget_text(control_widget(record->widget, control_id), text);
     });
@@ -135,19 +124,16 @@ void QtDialogLayer::set_control_text(DialogHandle dialog, int control_id, std::s
 void QtDialogLayer::select_in_record(Record& record, int control_id)
 {
     const ControlTemplate* chosen = control_of(record, control_id);
-    if (chosen == nullptr || chosen->kind != ControlKind::radio_button)
-        return;
+    if (chosen == nullptr || chosen->kind != ControlKind::radio_button) return;
     for (auto& [id, selected] : record.selected)
-        if (control_of(record, id)->group == chosen->group)
-            selected = id == control_id;
+        if (control_of(record, id)->group == chosen->group) selected = id == control_id;
 }
 
 void QtDialogLayer::select_radio(DialogHandle dialog, int control_id)
 {
     run_on_gui_thread([&] {
         Record* record = find(dialog);
-        if (record == nullptr || !record->selected.contains(control_id))
-            return;
+        if (record == nullptr || !record->selected.contains(control_id)) return;
         select_in_record(*record, control_id);
         // The button group keeps the other buttons of the group cleared.
         if (auto* radio = qobject_cast<QRadioButton*>(control_widget(record->widget, control_id)))
@@ -169,8 +155,7 @@ void QtDialogLayer::attach_handler(DialogHandle dialog, int control_id, DialogHa
 
 QWidget* QtDialogLayer::owner_for_run() const
 {
-    if (!running_.empty())
-        return records_.at(running_.back()).widget;
+    if (!running_.empty()) return records_.at(running_.back()).widget;
     return frame_;
 }
 
@@ -184,8 +169,7 @@ int QtDialogLayer::run_modal(DialogHandle dialog)
 int QtDialogLayer::run_on_this_thread(DialogHandle dialog)
 {
     Record* record = find(dialog);
-    if (record == nullptr || record->widget == nullptr || record->running)
-        return dialog_not_shown;
+    if (record == nullptr || record->widget == nullptr || record->running) return dialog_not_shown;
     const QPointer<TemplateDialog> widget = record->widget;
     widget->setParent(owner_for_run(), widget->windowFlags());
     widget->setWindowModality(Qt::ApplicationModal);
@@ -195,8 +179,7 @@ int QtDialogLayer::run_on_this_thread(DialogHandle dialog)
     widget->exec();
     running_.pop_back();
     record = find(dialog);
-    if (record == nullptr)
-        return standard_cancel_id;
+    if (record == nullptr) return standard_cancel_id;
     record->running = false;
     if (!record->ended) {
         // The run was ended from outside (the application quitting): as by the close box.
@@ -210,26 +193,22 @@ int QtDialogLayer::run_on_this_thread(DialogHandle dialog)
 void QtDialogLayer::click(DialogHandle dialog, int control_id)
 {
     Record* record = find(dialog);
-    if (record == nullptr || !record->running || record->ended)
-        return;
+    if (record == nullptr || !record->running || record->ended) return;
     const auto attached = record->handlers.find(control_id);
     if (attached != record->handlers.end() && attached->second) {
-        const DialogHandler handler = attached->second;  // the handler may replace itself
+        const DialogHandler handler = attached->second; // the handler may replace itself
         handler(dialog, control_id, DialogEvent::clicked);
         return;
     }
     const ControlTemplate* control = control_of(*record, control_id);
-    if (control != nullptr && control->kind == ControlKind::radio_button)
-        select_in_record(*record, control_id);
-    if (control != nullptr && control->kind == ControlKind::push_button)
-        end(dialog, control_id);
+    if (control != nullptr && control->kind == ControlKind::radio_button) select_in_record(*record, control_id);
+    if (control != nullptr && control->kind == ControlKind::push_button) end(dialog, control_id);
 }
 
 void QtDialogLayer::close_box(DialogHandle dialog)
 {
     Record* record = find(dialog);
-    if (record == nullptr)
-        return;
+    if (record == nullptr) return;
     if (control_of(*record, standard_cancel_id) != nullptr)
         click(dialog, standard_cancel_id);
     else if (record->running && !record->ended)
@@ -243,8 +222,7 @@ void QtDialogLayer::get_control_text(DialogHandle dialog, int control_id, std::s
         last_read_dialog_ = dialog;
         last_read_control_ = control_id;
         Record* record = find(dialog);
-        if (record == nullptr || !record->texts.contains(control_id))
-            return;
+        if (record == nullptr || !record->texts.contains(control_id)) return;
         const std::string text =
             record->ended ? record->texts[control_id] : widget_text(control_widget(record->widget, control_id));
         std::copy_n(text.begin(), std::min(text.size(), buffer.size()), buffer.begin());
@@ -253,10 +231,8 @@ void QtDialogLayer::get_control_text(DialogHandle dialog, int control_id, std::s
 
 void QtDialogLayer::read_back(Record& record)
 {
-    if (record.widget == nullptr)
-        return;
-    for (auto& [id, text] : record.texts)
-        text = widget_text(record.widget->control(id));
+    if (record.widget == nullptr) return;
+    for (auto& [id, text] : record.texts) text = widget_text(record.widget->control(id));
     for (auto& [id, selected] : record.selected)
         selected = qobject_cast<QAbstractButton*>(record.widget->control(id))->isChecked();
 }
@@ -264,13 +240,11 @@ void QtDialogLayer::read_back(Record& record)
 void QtDialogLayer::end(DialogHandle dialog, int exit_value)
 {
     Record* record = find(dialog);
-    if (record == nullptr || record->widget == nullptr)
-        return;
+    if (record == nullptr || record->widget == nullptr) return;
     read_back(*record);
     record->ended = true;
     record->exit_value = exit_value;
-    if (record->running)
-        record->widget->done(exit_value);
+    if (record->running) record->widget->done(exit_value);
 }
 
 void QtDialogLayer::exit_dialog(DialogHandle dialog, int exit_value)
@@ -282,8 +256,7 @@ void QtDialogLayer::release_dialog(DialogHandle dialog)
 {
     run_on_gui_thread([&] {
         Record* record = find(dialog);
-        if (record == nullptr || record->running)
-            return;
+        if (record == nullptr || record->running) return;
         delete record->widget;
         records_.erase(dialog);
     });

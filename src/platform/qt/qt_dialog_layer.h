@@ -70,8 +70,8 @@ private:
     struct Record {
         const DialogTemplate* layout = nullptr;
         QPointer<TemplateDialog> widget;  // null when the template does not exist, or its owner deleted it
-        std::map<int, std::string> texts;  // edits and static texts
-        std::map<int, bool> selected;      // radio buttons
+        std::map<int, std::string> texts; // edits and static texts
+        std::map<int, bool> selected;     // radio buttons
         std::map<int, DialogHandler> handlers;
         bool running = false;
         bool ended = false;
@@ -90,8 +90,8 @@ private:
     int run_on_this_thread(DialogHandle dialog);
     void end(DialogHandle dialog, int exit_value);
 
-    std::map<DialogHandle, Record> records_;  // node-based: records stay put while handlers nest dialogs
-    std::vector<DialogHandle> running_;       // dialogs whose modal run is under way, innermost last
+    std::map<DialogHandle, Record> records_; // node-based: records stay put while handlers nest dialogs
+    std::vector<DialogHandle> running_;      // dialogs whose modal run is under way, innermost last
     DialogHandle next_handle_ = 1;
     QPointer<QWidget> frame_;
     // The field the dialogs' checks read last and the reason for the next

@@ -12,11 +12,8 @@
 namespace trialsim::qt {
 
 FrameWindow::FrameWindow()
-    : area_(new QMdiArea(this)),
-      progress_text_(new QLabel(this)),
-      progress_bar_(new QProgressBar(this)),
-      stop_button_(new QPushButton("Stop", this)),
-      stop_key_(new QShortcut(QKeySequence(Qt::Key_Escape), this))
+    : area_(new QMdiArea(this)), progress_text_(new QLabel(this)), progress_bar_(new QProgressBar(this)),
+      stop_button_(new QPushButton("Stop", this)), stop_key_(new QShortcut(QKeySequence(Qt::Key_Escape), this))
 {
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -25,7 +22,7 @@ FrameWindow::FrameWindow()
     statusBar()->addPermanentWidget(progress_bar_);
     statusBar()->addPermanentWidget(stop_button_);
     statusBar()->setSizeGripEnabled(false);
-    stop_button_->setFocusPolicy(Qt::NoFocus);  // the focus stays with the windows
+    stop_button_->setFocusPolicy(Qt::NoFocus); // the focus stays with the windows
     connect(stop_button_, &QPushButton::clicked, this, [this] { stop(); });
     // The frame is the program's only top-level window; a modal dialog still
     // takes its own Escape.
@@ -86,9 +83,8 @@ void FrameWindow::stop()
 void FrameWindow::closeEvent(QCloseEvent* event)
 {
     if (const std::optional<std::string> question = close_question_ ? close_question_() : std::nullopt) {
-        const auto answer =
-            QMessageBox::question(this, QStringLiteral("Exit"), QString::fromStdString(*question),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const auto answer = QMessageBox::question(this, QStringLiteral("Exit"), QString::fromStdString(*question),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) {
             event->ignore();
             return;

@@ -50,7 +50,7 @@ private:
     std::function<void()> close_hook_;
     std::function<std::optional<std::string>()> close_question_;
     std::function<void()> stop_routine_;
-    bool stopping_ = false;  // Stop pressed during the progress shown
+    bool stopping_ = false; // Stop pressed during the progress shown
 
     void stop();
 };

@@ -16,12 +16,9 @@ QString to_qstring(std::string_view text)
 QMessageBox::Icon qt_icon(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::information:
-        return QMessageBox::Information;
-    case MessageIcon::stop:
-        return QMessageBox::Critical;
-    case MessageIcon::none:
-        break;
+    case MessageIcon::information: return QMessageBox::Information;
+    case MessageIcon::stop: return QMessageBox::Critical;
+    case MessageIcon::none: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -40,8 +37,7 @@ MessageAnswer run_message_box(QWidget* owner, std::string_view text, std::string
     box.setDefaultButton(retry_cancel ? QMessageBox::Retry : QMessageBox::Ok);
     box.setEscapeButton(retry_cancel ? QMessageBox::Cancel : QMessageBox::Ok);
     const int pressed = box.exec();
-    if (!retry_cancel)
-        return MessageAnswer::ok;
+    if (!retry_cancel) return MessageAnswer::ok;
     return pressed == QMessageBox::Retry ? MessageAnswer::retry : MessageAnswer::cancel;
 }
 

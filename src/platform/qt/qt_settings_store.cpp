@@ -5,10 +5,7 @@
 namespace trialsim::qt {
 namespace {
 
-QString text(std::string_view value)
-{
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 // Writes `name` = `value` into group `path` and reports whether the store took it.
 bool write(const QString& organisation, const QString& product, std::string_view path, const QString& name,
@@ -27,8 +24,7 @@ bool write(const QString& organisation, const QString& product, std::string_view
 
 QtSettingsStore::QtSettingsStore(QString organisation, QString product)
     : organisation_(std::move(organisation)), product_(std::move(product))
-{
-}
+{}
 
 bool QtSettingsStore::create_group(std::string_view path, std::string_view class_text)
 {

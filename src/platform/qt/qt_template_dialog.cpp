@@ -32,10 +32,7 @@ QWidget* TemplateDialog::control(int control_id) const
     return found == controls_.end() ? nullptr : found->second;
 }
 
-void TemplateDialog::set_close_request(std::function<void()> request)
-{
-    close_request_ = std::move(request);
-}
+void TemplateDialog::set_close_request(std::function<void()> request) { close_request_ = std::move(request); }
 
 void TemplateDialog::reject()
 {

@@ -11,7 +11,7 @@ namespace trialsim::qt {
 namespace {
 
 constexpr double largest_point_size = 10.0;
-constexpr double header_gap_lines = 0.5;  // between the rule and the first line
+constexpr double header_gap_lines = 0.5; // between the rule and the first line
 
 constexpr double smallest_point_size = 1.0;
 
@@ -19,15 +19,11 @@ double widest_advance(const QFont& font, QPaintDevice& device, const QStringList
 {
     const QFontMetricsF metrics(font, &device);
     double widest = 0;
-    for (const QString& line : lines)
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
     return widest;
 }
 
-QString page_label(int index, int count)
-{
-    return QString("Page %1 of %2").arg(index + 1).arg(count);
-}
+QString page_label(int index, int count) { return QString("Page %1 of %2").arg(index + 1).arg(count); }
 
 } // namespace
 
@@ -56,8 +52,8 @@ TextPages lay_out_text_pages(QPaintDevice& device, const QRectF& page, const QSt
     return pages;
 }
 
-void paint_text_page(QPainter& painter, const TextPages& pages, const QStringList& lines,
-                     const QString& heading, int index)
+void paint_text_page(QPainter& painter, const TextPages& pages, const QStringList& lines, const QString& heading,
+                     int index)
 {
     painter.setFont(pages.font);
     painter.setPen(Qt::black);
@@ -79,8 +75,7 @@ void paint_text_page(QPainter& painter, const TextPages& pages, const QStringLis
     }
 }
 
-bool print_text(const QStringList& lines, const QString& heading, const QFont& font,
-                QPagedPaintDevice& printer)
+bool print_text(const QStringList& lines, const QString& heading, const QFont& font, QPagedPaintDevice& printer)
 {
     QPainter painter;
     if (!painter.begin(&printer)) return false;

@@ -17,10 +17,10 @@ namespace trialsim::qt {
 
 /// The pages of a text printout on one device.
 struct TextPages {
-    QFont font;               // the records' face at the printing size
-    QRectF page;              // the printable area, device pixels
-    double line_height = 0;   // device pixels from one line to the next
-    double body_top = 0;      // y of the first line's top, below the header
+    QFont font;             // the records' face at the printing size
+    QRectF page;            // the printable area, device pixels
+    double line_height = 0; // device pixels from one line to the next
+    double body_top = 0;    // y of the first line's top, below the header
     int lines_per_page = 1;
     int page_count = 1;
 };
@@ -30,12 +30,11 @@ struct TextPages {
 TextPages lay_out_text_pages(QPaintDevice& device, const QRectF& page, const QStringList& lines, QFont font);
 
 /// Page `index` (0-based) of `lines` under `heading`.
-void paint_text_page(QPainter& painter, const TextPages& pages, const QStringList& lines,
-                     const QString& heading, int index);
+void paint_text_page(QPainter& painter, const TextPages& pages, const QStringList& lines, const QString& heading,
+                     int index);
 
 /// Prints `lines` page by page on a printer or a PDF writer; false when it
 /// cannot be started.
-bool print_text(const QStringList& lines, const QString& heading, const QFont& font,
-                QPagedPaintDevice& printer);
+bool print_text(const QStringList& lines, const QString& heading, const QFont& font, QPagedPaintDevice& printer);
 
 } // namespace trialsim::qt

@@ -20,12 +20,9 @@ QRgb rgb(int colour)
     return qRgb(c.red, c.green, c.blue);
 }
 
-QString latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
-constexpr int record_margin = 2;  // pixels left of every record
+constexpr int record_margin = 2; // pixels left of every record
 
 } // namespace
 

@@ -60,7 +60,7 @@ public:
 
 private:
     void changed();
-    void grow_for_row(int row);  // under the lock
+    void grow_for_row(int row); // under the lock
 
     mutable std::mutex mutex_;
     QImage image_;
@@ -72,7 +72,7 @@ private:
     QFont record_font_;
     int next_row_ = 0;
     int generation_ = 0;
-    std::vector<std::string> records_;  // the rows' texts, for printing them as text
+    std::vector<std::string> records_; // the rows' texts, for printing them as text
     std::function<void()> changed_;
 };
 

@@ -38,10 +38,7 @@ int key_state(const QMouseEvent& event)
     return state;
 }
 
-int record_height()
-{
-    return QFontMetrics(record_font()).height();
-}
+int record_height() { return QFontMetrics(record_font()).height(); }
 
 QScrollArea* enclosing_scroll_area(QWidget* view)
 {
@@ -65,10 +62,7 @@ void UnitView::set_mouse_handler(MouseEventSet events, MouseHandler handler)
     mouse_handler_ = std::move(handler);
 }
 
-void UnitView::set_key_filter(KeyFilter filter)
-{
-    key_filter_ = std::move(filter);
-}
+void UnitView::set_key_filter(KeyFilter filter) { key_filter_ = std::move(filter); }
 
 void UnitView::request_repaint()
 {
@@ -83,10 +77,7 @@ void UnitView::request_repaint()
         Qt::QueuedConnection);
 }
 
-QSize UnitView::sizeHint() const
-{
-    return canvas_.size();
-}
+QSize UnitView::sizeHint() const { return canvas_.size(); }
 
 void UnitView::follow_canvas_size()
 {
@@ -103,16 +94,13 @@ void UnitView::paintEvent(QPaintEvent* event)
     const int first = std::min(selection_anchor_, selection_end_);
     const int last = std::max(selection_anchor_, selection_end_);
     QColor highlight = palette().highlight().color();
-    highlight.setAlpha(96);  // the text stays readable through it
+    highlight.setAlpha(96); // the text stays readable through it
     painter.fillRect(QRect(0, first * height, width(), (last - first + 1) * height), highlight);
 }
 
 // ---- Selecting and copying records -------------------------------------------
 
-bool UnitView::selects_records() const
-{
-    return !mouse_handler_ && !canvas_.records().empty();
-}
+bool UnitView::selects_records() const { return !mouse_handler_ && !canvas_.records().empty(); }
 
 int UnitView::record_row(QPoint position) const
 {
@@ -128,10 +116,7 @@ void UnitView::select_rows(int anchor, int end)
     update();
 }
 
-bool UnitView::has_selection() const
-{
-    return selection_anchor_ >= 0 && selection_generation_ == canvas_.generation();
-}
+bool UnitView::has_selection() const { return selection_anchor_ >= 0 && selection_generation_ == canvas_.generation(); }
 
 QString UnitView::selected_text() const
 {
@@ -171,12 +156,8 @@ bool UnitView::scroll_by_key(QKeyEvent* event)
     QScrollBar* bar = scroll->verticalScrollBar();
     const bool control = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
-    case Qt::Key_PageUp:
-        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-        return true;
-    case Qt::Key_PageDown:
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        return true;
+    case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); return true;
+    case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); return true;
     case Qt::Key_Home:
         if (!control) return false;
         bar->triggerAction(QAbstractSlider::SliderToMinimum);
@@ -185,8 +166,7 @@ bool UnitView::scroll_by_key(QKeyEvent* event)
         if (!control) return false;
         bar->triggerAction(QAbstractSlider::SliderToMaximum);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -204,8 +184,10 @@ void UnitView::mousePressEvent(QMouseEvent* event)
         select_rows(extend ? selection_anchor_ : row, row);
         selecting_ = true;
     }
-    if (event->button() == Qt::LeftButton) deliver(MouseEvent::left_down, event->position().toPoint(), key_state(*event));
-    if (event->button() == Qt::RightButton) deliver(MouseEvent::right_down, event->position().toPoint(), key_state(*event));
+    if (event->button() == Qt::LeftButton)
+        deliver(MouseEvent::left_down, event->position().toPoint(), key_state(*event));
+    if (event->button() == Qt::RightButton)
+        deliver(MouseEvent::right_down, event->position().toPoint(), key_state(*event));
     QWidget::mousePressEvent(event);
 }
 
@@ -227,7 +209,8 @@ void UnitView::mouseReleaseEvent(QMouseEvent* event)
 // double-click is its own event.
 void UnitView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) deliver(MouseEvent::left_down, event->position().toPoint(), key_state(*event));
+    if (event->button() == Qt::LeftButton)
+        deliver(MouseEvent::left_down, event->position().toPoint(), key_state(*event));
     if (event->button() == Qt::RightButton)
         deliver(MouseEvent::right_double_click, event->position().toPoint(), key_state(*event));
 }
@@ -246,8 +229,9 @@ void UnitView::keyPressEvent(QKeyEvent* event)
     bool taken = filter_key(event, KeyAction::down);
     if (!event->text().isEmpty() && key_filter_) {
         const int character = event->text().at(0).unicode();
-        taken = key_filter_({KeyAction::character, character, event->isAutoRepeat()}).kind != KeyFilterResult::Kind::pass ||
-                taken;
+        taken =
+            key_filter_({KeyAction::character, character, event->isAutoRepeat()}).kind != KeyFilterResult::Kind::pass ||
+            taken;
     }
     if (taken || select_or_copy(event) || scroll_by_key(event)) {
         event->accept();

@@ -52,7 +52,7 @@ private:
     bool selects_records() const;
     int record_row(QPoint position) const;
     void select_rows(int anchor, int end);
-    bool has_selection() const;  // false once the canvas has been cleared
+    bool has_selection() const; // false once the canvas has been cleared
     bool select_or_copy(QKeyEvent* event);
     bool scroll_by_key(QKeyEvent* event);
 
@@ -65,7 +65,7 @@ private:
     // The selected records, anchor to end in either order; -1: none.
     int selection_anchor_ = -1;
     int selection_end_ = -1;
-    int selection_generation_ = 0;  // the canvas's generation when selected
+    int selection_generation_ = 0; // the canvas's generation when selected
     bool selecting_ = false;       // a left button press on the records is held
 };
 

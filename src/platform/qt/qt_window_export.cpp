@@ -8,10 +8,7 @@
 
 namespace trialsim::qt {
 
-bool save_bitmap(const QImage& canvas, const QString& path)
-{
-    return canvas.save(path, "BMP");
-}
+bool save_bitmap(const QImage& canvas, const QString& path) { return canvas.save(path, "BMP"); }
 
 bool print_canvas(const QImage& canvas, QPagedPaintDevice& printer)
 {

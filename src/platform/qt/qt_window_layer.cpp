@@ -34,13 +34,10 @@
 namespace trialsim::qt {
 namespace {
 
-QString text(std::string_view value)
-{
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 constexpr QSize default_canvas_size{640, 480};
-constexpr const char* program_name = "trialsim";  // heads every printed page
+constexpr const char* program_name = "trialsim"; // heads every printed page
 constexpr int largest_canvas_side = 32000;
 constexpr int child_window_inset = 30;
 
@@ -120,15 +117,9 @@ bool QtWindowLayer::wait_for_program_thread(std::chrono::milliseconds timeout)
     return !program_thread_ || program_thread_->wait(QDeadlineTimer(timeout.count()));
 }
 
-void QtWindowLayer::set_file_chooser(FileChooser chooser)
-{
-    file_chooser_ = std::move(chooser);
-}
+void QtWindowLayer::set_file_chooser(FileChooser chooser) { file_chooser_ = std::move(chooser); }
 
-void QtWindowLayer::set_print_setup(PrintSetup setup)
-{
-    print_setup_ = std::move(setup);
-}
+void QtWindowLayer::set_print_setup(PrintSetup setup) { print_setup_ = std::move(setup); }
 
 // ---- Units -------------------------------------------------------------------
 
@@ -188,7 +179,7 @@ void QtWindowLayer::open_window(int unit, std::string_view title)
         QMdiSubWindow* window = frame_->area().addSubWindow(scroll);
         window->installEventFilter(new KeepOpen(window));
         window->setWindowTitle(text(title));
-        window->setWindowIcon(blank_icon());  // not the toolkit's logo
+        window->setWindowIcon(blank_icon()); // not the toolkit's logo
         // Child windows stand a little in from the frame's corner, so that one
         // brought to the front leaves a strip of the one behind to click on.
         // They can be neither closed nor minimised: they live as long as the program.
@@ -242,7 +233,8 @@ bool QtWindowLayer::configure(int unit, const WindowConfig& config)
     QSize size = target->size();
     if (config.text_columns > 0 || config.text_rows > 0) {
         const QSize grid = target->text_grid_size(std::max(config.text_columns, 1), std::max(config.text_rows, 1));
-        size = {config.text_columns > 0 ? grid.width() : size.width(), config.text_rows > 0 ? grid.height() : size.height()};
+        size = {config.text_columns > 0 ? grid.width() : size.width(),
+                config.text_rows > 0 ? grid.height() : size.height()};
     }
     if (config.pixel_width > 0) size.setWidth(config.pixel_width);
     if (config.pixel_height > 0) size.setHeight(config.pixel_height);
@@ -308,10 +300,7 @@ void QtWindowLayer::line_to(int unit, int x, int y)
     if (UnitCanvas* target = canvas(unit)) target->line_to(x, y);
 }
 
-int QtWindowLayer::load_fonts()
-{
-    return static_cast<int>(QFontDatabase::families().size());
-}
+int QtWindowLayer::load_fonts() { return static_cast<int>(QFontDatabase::families().size()); }
 
 bool QtWindowLayer::select_font(int unit, std::string_view request)
 {
@@ -365,7 +354,7 @@ void QtWindowLayer::set_frame_style(const FrameStyle& style)
         const bool shown = frame_->isVisible();
         frame_->set_maximize_box(style.maximize_box);
         frame_->set_fixed_size(!style.sizing_border);
-        if (shown) frame_->show();  // a change of window flags hides the window
+        if (shown) frame_->show(); // a change of window flags hides the window
     });
 }
 
@@ -379,10 +368,7 @@ void QtWindowLayer::set_close_question(std::function<std::optional<std::string>(
     run_on_gui_thread([&] { frame_->set_close_question(std::move(question)); });
 }
 
-void QtWindowLayer::keep_windows_open()
-{
-    keep_open_ = true;
-}
+void QtWindowLayer::keep_windows_open() { keep_open_ = true; }
 
 void QtWindowLayer::set_close_hook(std::function<void()> hook)
 {
@@ -391,7 +377,8 @@ void QtWindowLayer::set_close_hook(std::function<void()> hook)
 
 void QtWindowLayer::end_program()
 {
-    QMetaObject::invokeMethod(qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void QtWindowLayer::append_menu(std::string_view title)
@@ -419,17 +406,10 @@ void QtWindowLayer::run_menu_action(const MenuAction& action)
     case MenuAction::Kind::routine:
         if (action.routine) action.routine();
         return;
-    case MenuAction::Kind::save_bitmap:
-        save_bitmap_command();
-        return;
-    case MenuAction::Kind::print:
-        print_command();
-        return;
-    case MenuAction::Kind::exit:
-        frame_->close();
-        return;
-    case MenuAction::Kind::nothing:
-        return;
+    case MenuAction::Kind::save_bitmap: save_bitmap_command(); return;
+    case MenuAction::Kind::print: print_command(); return;
+    case MenuAction::Kind::exit: frame_->close(); return;
+    case MenuAction::Kind::nothing: return;
     }
 }
 
@@ -490,9 +470,9 @@ std::optional<std::string> QtWindowLayer::ask_text(const TextRequest& request)
     std::optional<std::string> text;
     run_on_gui_thread([&] {
         bool accepted = false;
-        const QString answer = QInputDialog::getText(
-            frame_.get(), QString::fromStdString(request.title), QString::fromStdString(request.prompt),
-            QLineEdit::Normal, QString::fromStdString(request.initial), &accepted);
+        const QString answer = QInputDialog::getText(frame_.get(), QString::fromStdString(request.title),
+                                                     QString::fromStdString(request.prompt), QLineEdit::Normal,
+                                                     QString::fromStdString(request.initial), &accepted);
         if (accepted) text = answer.toStdString();
     });
     return text;
@@ -501,13 +481,11 @@ std::optional<std::string> QtWindowLayer::ask_text(const TextRequest& request)
 // Qt's beep has neither pitch nor length: the system's own sound stands in.
 void QtWindowLayer::beep(int, int)
 {
-    QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QApplication::beep(); }, Qt::QueuedConnection);
 }
 
-void QtWindowLayer::pause(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void QtWindowLayer::pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 // Only the latest figures matter: reports that come faster than the GUI
 // thread shows them collapse into one.
@@ -527,7 +505,8 @@ void QtWindowLayer::show_progress(int done, int total)
 
 void QtWindowLayer::end_progress()
 {
-    QMetaObject::invokeMethod(frame_.get(), [this] { frame_->hide_progress(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        frame_.get(), [this] { frame_->hide_progress(); }, Qt::QueuedConnection);
 }
 
 void QtWindowLayer::set_stop_routine(std::function<void()> routine)
@@ -541,7 +520,7 @@ void QtWindowLayer::start_program_thread(std::function<void()> routine)
     QObject::connect(program_thread_.get(), &QThread::finished, frame_.get(), [this] {
         if (!keep_open_) QApplication::quit();
     });
-    program_thread_->start(QThread::LowPriority);  // one step below normal
+    program_thread_->start(QThread::LowPriority); // one step below normal
 }
 
 } // namespace trialsim::qt

@@ -117,13 +117,13 @@ private:
     };
 
     UnitCanvas* canvas(int unit) const;
-    Unit* find(int unit) const;  // GUI thread
+    Unit* find(int unit) const; // GUI thread
     void run_menu_action(const MenuAction& action);
     void save_bitmap_command();
     void print_command();
 
     std::unique_ptr<FrameWindow> frame_;
-    mutable std::mutex units_mutex_;  // the map; each canvas has its own lock
+    mutable std::mutex units_mutex_; // the map; each canvas has its own lock
     std::map<int, Unit> units_;
     QtSettingsStore settings_;
     FileChooser file_chooser_;
