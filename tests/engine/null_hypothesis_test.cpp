@@ -44,6 +44,19 @@ void twelve_half_years(TrialDesign& d) { set_times(d, {0.5f, 1, 1.5f, 2, 2.5f, 3
 // Follow-up ends by year 11: the last looks add no information.
 void twelve_years(TrialDesign& d) { set_times(d, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); }
 
+// Analyses at numbers of events (both groups), optionally with latest times.
+void set_events(TrialDesign& d, std::initializer_list<float> counts, std::initializer_list<float> latest = {})
+{
+    d.num_analyses = static_cast<int>(counts.size());
+    d.event_driven = 1;
+    set_values(d.analysis_events, 1, counts);
+    d.latest_times_given = latest.size() > 0 ? 1 : 0;
+    if (latest.size() > 0) set_values(d.latest_analysis_times, 1, latest);
+}
+
+void three_event_looks(TrialDesign& d) { set_events(d, {40, 80, 120}); }
+void five_event_looks(TrialDesign& d) { set_events(d, {25, 50, 75, 100, 125}); }
+
 struct NullCase {
     std::string name;
     void (*times)(TrialDesign&);
@@ -80,6 +93,22 @@ std::vector<NullCase> null_cases()
                      1, 1, 2});
     cases.push_back({"haybittle_twelve_years", twelve_years, 3, 1, 2});
     cases.push_back({"haybittle_one_sided", nine_looks, 3, 1, 1});
+    for (int use = 1; use <= 4; ++use) {
+        cases.push_back({std::string("three_event_looks_") + use_names[use], three_event_looks, 2, use, 2});
+        cases.push_back({std::string("five_event_looks_") + use_names[use], five_event_looks, 2, use, 2});
+    }
+    cases.push_back({"event_looks_with_latest_times",
+                     [](TrialDesign& d) {
+                         set_events(d, {40, 80, 120, 160}, {2, 3, 4, 5});
+                     },
+                     2, 1, 2});
+    cases.push_back({"event_looks_error_spending",
+                     [](TrialDesign& d) {
+                         five_event_looks(d);
+                         set_values(d.cumulative_error, 0, {0.0f, 0.005f, 0.015f, 0.025f, 0.035f, 0.05f});
+                     },
+                     1, 1, 2});
+    cases.push_back({"event_looks_haybittle", five_event_looks, 3, 1, 2});
     return cases;
 }
 
