@@ -15,23 +15,6 @@ constexpr double step = 1.0 / 256.0;     // years; the grid of the sub-distribut
 constexpr double longest_follow_up = 60; // years after the end of accrual the search looks at
 constexpr int bisections = 60;
 
-double treatment_survival(const TrialModel& model, double s)
-{
-    if (!model.treatment_by_hazard_ratios) return survival_at(model.alternative, static_cast<float>(s));
-    // Cumulative hazard: the baseline's, scaled piece by piece by the ratios, ratio 1 after the last piece.
-    const HazardRatioAlternative& a = model.hazard_ratio_alternative;
-    const auto H = [&](double x) { return -std::log(std::max(1e-300, double(survival_at(model.baseline, float(x))))); };
-    double hazard = 0;
-    double from = 0;
-    for (int j = 1; j <= a.count && from < s; ++j) {
-        const double to = std::min(s, double(a.cutpoints[static_cast<std::size_t>(j)]));
-        if (to > from) hazard += a.ratios[static_cast<std::size_t>(j)] * (H(to) - H(from));
-        from = std::max(from, to);
-    }
-    if (s > from) hazard += H(s) - H(from);
-    return std::exp(-hazard);
-}
-
 // F(s) at s = i * step: the probability that a subject's event is seen within s of entry.
 struct SubDistribution {
     std::vector<double> values;
@@ -91,9 +74,8 @@ struct ExpectedEvents {
 ExpectedEvents expected_events_of(const TrialModel& model, int n, double longest)
 {
     const auto control = [&](double s) { return double(survival_at(model.baseline, float(s))); };
-    const auto treatment = [&](double s) { return treatment_survival(model, s); };
     return {sub_distribution(control, model.control_censoring, longest),
-            sub_distribution(treatment, model.treatment_censoring, longest), model.accrual_period, n / 2, n - n / 2};
+            sub_distribution(control, model.treatment_censoring, longest), model.accrual_period, n / 2, n - n / 2};
 }
 
 double time_of(const ExpectedEvents& expected, double count, double longest)

@@ -1,9 +1,14 @@
 #pragma once
 // Where the information scale of an event-driven design is taken: the
-// calendar time at which each event count is expected under the design's
-// survival and censoring curves (uniform entry, crossover left out). The null
-// variances there are what the use functions divide the observed information
-// by, as the analysis times are for a design with calendar looks.
+// calendar time at which each event count is expected under the null
+// hypothesis (the control curve in both groups, each group's own censoring,
+// uniform entry), the assumptions of the null variance integral. Then the null
+// variance there is that of the count: for the logrank statistic about a
+// quarter of it, the information the statistic observes at the count whatever
+// the hazard ratio. Under the alternative's curves fewer events come by a
+// given time, the expected times would be later and the null variances larger,
+// so that the information fractions of the use functions fall short of the
+// shares of the events.
 
 #include "design/trial_design.h"
 
@@ -12,7 +17,8 @@ namespace trialsim {
 struct TrialModel;
 
 /// The expected number of events (both groups) seen by calendar time t in a
-/// trial of n subjects, n / 2 (truncated) of them control.
+/// trial of n subjects, n / 2 (truncated) of them control, under the null
+/// hypothesis.
 double expected_events(const TrialModel& model, int n, double t);
 
 /// For k = 1..K the time t at which expected_events reaches

@@ -55,7 +55,7 @@ void write_event_counts(SimulationReport& report, const TrialDesign& d)
         append_free_line(report, {"A count not reached is analysed at the last event."});
     }
     append_free_line(report, {"The information scale is taken at the expected"});
-    append_free_line(report, {"times of the counts under the design's curves."});
+    append_free_line(report, {"times of the counts, the control curve in both groups."});
 }
 
 void write_interim_and_statistics(SimulationReport& report, const TrialDesign& d)

@@ -213,6 +213,17 @@ TEST(ExpectedEvents, MatchTheClosedFormOfExponentialSurvival)
     }
 }
 
+// The information scale is that of the null hypothesis: a better treatment
+// curve leaves the expected events as they are.
+TEST(ExpectedEvents, FollowTheControlCurveInBothGroups)
+{
+    const float lambda = std::log(2.0f) / 1.5f;
+    TrialDesign design = exponential_design(lambda, 2.0f);
+    const double null_events = expected_events(TrialModel(design), 400, 3.0);
+    set_values(design.alt_survival, 0, {1.0f, std::exp(-10.0f * 0.5f * lambda)});
+    EXPECT_EQ(expected_events(TrialModel(design), 400, 3.0), null_events);
+}
+
 TEST(ExpectedEventTimes, InvertTheExpectedEventsAndStopAtTheLatestTimes)
 {
     const double lambda = std::log(2.0) / 1.5;
