@@ -44,16 +44,22 @@ float variance_at(float rate, float R, float rho, float tau, float T, const Vari
     if (!beyond_last_cutpoint) {
         V = V + variance_piece_integral(x[i - 1], T, T, R, rho, tau, curves) * d;
     }
-    return V * 0.5f * rate;
+    return V * curves.allocation.factor * rate;
 }
 
 } // namespace
+
+VarianceAllocation variance_allocation(float treatment_share)
+{
+    const float control_share = 1.0f - treatment_share;
+    return {2.0f * treatment_share, 2.0f * control_share, 2.0f * treatment_share * control_share};
+}
 
 float variance_integrand(float t, float rho, float tau, const VarianceCurves& curves)
 {
     const float G2 = survival_at(curves.control_censoring, t);
     const float G1 = survival_at(curves.treatment_censoring, t);
-    const float g = G1 + G2;
+    const float g = curves.allocation.treatment_weight * G1 + curves.allocation.control_weight * G2;
     if (g < censoring_floor) {
         return 0.0f;
     }

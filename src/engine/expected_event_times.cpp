@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "design/allocation_ratio.h"
 #include "engine/survival_curve.h"
 #include "engine/trial_generator.h"
 
@@ -74,8 +75,9 @@ struct ExpectedEvents {
 ExpectedEvents expected_events_of(const TrialModel& model, int n, double longest)
 {
     const auto control = [&](double s) { return double(survival_at(model.baseline, float(s))); };
+    const int treated = treatment_group_size(n, model.allocation_treatment, model.allocation_control);
     return {sub_distribution(control, model.control_censoring, longest),
-            sub_distribution(control, model.treatment_censoring, longest), model.accrual_period, n / 2, n - n / 2};
+            sub_distribution(control, model.treatment_censoring, longest), model.accrual_period, n - treated, treated};
 }
 
 double time_of(const ExpectedEvents& expected, double count, double longest)

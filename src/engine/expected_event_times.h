@@ -17,8 +17,8 @@ namespace trialsim {
 struct TrialModel;
 
 /// The expected number of events (both groups) seen by calendar time t in a
-/// trial of n subjects, n / 2 (truncated) of them control, under the null
-/// hypothesis.
+/// trial of n subjects in the groups of the design's allocation, under the
+/// null hypothesis.
 double expected_events(const TrialModel& model, int n, double t);
 
 /// For k = 1..K the time t at which expected_events reaches

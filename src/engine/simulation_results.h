@@ -25,9 +25,9 @@ enum class RefusalKind {
     // of the other group after it, which almost no draw gives:
     unending_drop_in,  // a control subject dropping in (treatment times)
     unending_drop_out, // a treated subject dropping out (control times)
-    // Analyses at numbers of events: a count above the number of subjects,
-    // which no replicate could reach (the confirmed accrual changed after it).
-    events_beyond_subjects,
+    // Analyses at numbers of events whose counts or latest times no longer fit
+    // the analyses or the subjects (their categories confirmed again since).
+    event_analyses_misfit,
 };
 
 struct RunRefusal {

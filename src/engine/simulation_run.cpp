@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "boundaries/boundary_update.h"
+#include "design/allocation_ratio.h"
+#include "design/event_analyses.h"
 #include "design/sample_size.h"
 #include "design/trial_design.h"
 #include "engine/asymptotic_variance.h"
@@ -75,8 +77,8 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
         results.refused = RunRefusal{RefusalKind::too_many_subjects};
         return results;
     }
-    if (design.event_driven == 1 && design.analysis_events[static_cast<std::size_t>(num_analyses)] > sample_size) {
-        results.refused = RunRefusal{RefusalKind::events_beyond_subjects};
+    if (!event_analyses_fit(design, sample_size)) {
+        results.refused = RunRefusal{RefusalKind::event_analyses_misfit};
         return results;
     }
     if (const auto refusal = unending_crossover_refusal(model)) {
@@ -86,7 +88,8 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
     results.simulated = true;
     results.sample_size = sample_size;
 
-    const VarianceCurves curves{model.baseline, model.treatment_censoring, model.control_censoring};
+    const VarianceCurves curves{model.baseline, model.treatment_censoring, model.control_censoring,
+                                variance_allocation(treatment_share(design))};
     AnalysisArray information_times = design.analysis_times;
     if (design.event_driven == 1) expected_event_times(design, model, sample_size, num_analyses, information_times);
     prepare_boundaries(design, method, num_analyses, information_times, curves, observer);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "design/allocation_ratio.h"
+#include "design/sample_size.h"
 #include "design/trial_design.h"
 #include "report/field_format.h"
 #include "report/simulation_report.h"
@@ -122,11 +124,26 @@ void write_use_function(SimulationReport& report, const TrialDesign& d)
     }
 }
 
+// Lines only for the options the design uses: a design without them is
+// echoed as it always was.
+void write_design_options(SimulationReport& report, const TrialDesign& d)
+{
+    if (uses_allocation_ratio(d)) {
+        const int n = design_sample_size(d);
+        const int treatment = treatment_group_size(n, d.allocation_treatment, d.allocation_control);
+        append_field_line(report, {lit("Allocation ratio treatment : control = "), F(6, 2), lit(" :"), F(6, 2)},
+                          {d.allocation_treatment, d.allocation_control});
+        append_field_line(report, {lit("Subjects in the treatment and control group = "), I(5), X(1), I(5)},
+                          {treatment, n - treatment});
+    }
+}
+
 } // namespace
 
 void write_design_echo(SimulationReport& report, const TrialDesign& d)
 {
     write_interim_and_statistics(report, d);
+    write_design_options(report, d);
 
     append_free_line(report, {"(x,S(x)) of the baseline survival function are:"});
     write_curve(report, d.baseline_intervals, d.baseline_cutpoints, d.baseline_survival);

@@ -122,14 +122,14 @@ std::variant<VariedKey, std::string> find_varied_key(std::string_view name)
     return quoted + " is a key of several sections: write it as section.key";
 }
 
-// Every key but a list (one value per analysis, statistic, interval or
-// point) holds a single number.
+// Counts and reals hold a single number; a list (one value per analysis,
+// statistic, interval or point) and a text (an allocation ratio) do not.
 bool holds_one_number(const VariedKey& key)
 {
     if (key.choice) return true;
     for (const DesignKey& field : design_keys())
         if (field.name == key.name && category_name(field.category) == key.section)
-            return field.kind() != KeyKind::list;
+            return field.kind() == KeyKind::count || field.kind() == KeyKind::real;
     return false;
 }
 

@@ -102,7 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "[interim_analysis] accrual_rate: the sample size (accrual period times accrual rate) is "
                     "above 7000"},
         RefusalCase{"WrongType", "num_sides = '2'", "num_sides = 2",
-                    "[interim_analysis] num_sides: expected a string (the text as typed into the dialog)"}),
+                    "[interim_analysis] num_sides: expected a string (the text as typed into the dialog)"},
+        RefusalCase{"RatioOfOneNumber", "[interim_analysis]",
+                    "[design_options]\nallocation_ratio = '2'\n[interim_analysis]",
+                    "[design_options] allocation_ratio: Entries are NOT valid. (the ratio must be "
+                    "treatment:control, e.g. 2:1)"},
+        RefusalCase{"RatioWithZero", "[interim_analysis]",
+                    "[design_options]\nallocation_ratio = '2:0'\n[interim_analysis]",
+                    "[design_options] allocation_ratio: Entries are NOT valid. (the ratio must be two positive "
+                    "numbers, treatment:control)"},
+        RefusalCase{"UnknownOption", "[interim_analysis]", "[design_options]\nratio = '2:1'\n[interim_analysis]",
+                    "[design_options] ratio: unknown key"}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(RunCommand, FieldsOfOtherMethodsAreNotRequired)

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/event_analyses.h"
 #include "engine/analysis_set.h"
 #include "engine/diagnostic_buffer.h"
 #include "engine/event_order.h"
@@ -489,10 +490,13 @@ void events_up_to(TrialDesign& d, float last_share, float latest)
 {
     const int n = static_cast<int>(d.accrual_rate * d.accrual_period);
     d.event_driven = 1;
+    d.num_event_counts = d.num_analyses;
     for (int k = 1; k <= d.num_analyses; ++k)
         d.analysis_events[k] = std::floor(last_share * static_cast<float>(n * k) / static_cast<float>(d.num_analyses));
     d.latest_times_given = latest > 0.0f ? 1 : 0;
+    d.num_latest_times = d.num_analyses;
     for (int k = 1; k <= d.num_analyses; ++k) d.latest_analysis_times[k] = latest * static_cast<float>(k);
+    EXPECT_TRUE(event_analyses_fit(d, n)) << "the counts must be simulated, not refused";
 }
 
 const DesignCase design_cases[] = {

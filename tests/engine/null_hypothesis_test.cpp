@@ -49,8 +49,10 @@ void set_events(TrialDesign& d, std::initializer_list<float> counts, std::initia
 {
     d.num_analyses = static_cast<int>(counts.size());
     d.event_driven = 1;
+    d.num_event_counts = d.num_analyses;
     set_values(d.analysis_events, 1, counts);
     d.latest_times_given = latest.size() > 0 ? 1 : 0;
+    d.num_latest_times = d.num_analyses;
     if (latest.size() > 0) set_values(d.latest_analysis_times, 1, latest);
 }
 

@@ -92,6 +92,7 @@ TrialDesign reference_design(const RpactCase& c)
     TrialDesign d;
     d.num_analyses = static_cast<int>(c.events.size());
     d.event_driven = 1;
+    d.num_event_counts = d.num_analyses;
     for (int k = 1; k <= d.num_analyses; ++k) d.analysis_events[k] = c.events[static_cast<std::size_t>(k - 1)];
     d.accrual_period = 2.0f;
     d.accrual_rate = 250.0f;

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "design/allocation_ratio.h"
+#include "design/entry_acceptance.h"
+#include "design/trial_design.h"
+
+namespace trialsim {
+namespace {
+
+/// The design options' texts by key name; a key without one reads as blank.
+class OptionTexts final : public EntrySource {
+public:
+    explicit OptionTexts(std::map<std::string, std::string> texts) : texts_(std::move(texts)) {}
+
+    std::string_view text(const DesignKey& key) override
+    {
+        const auto found = texts_.find(std::string(key.name));
+        return found == texts_.end() ? std::string_view{} : std::string_view(found->second);
+    }
+
+private:
+    std::map<std::string, std::string> texts_;
+};
+
+Acceptance accept_options(std::map<std::string, std::string> texts, TrialDesign& design)
+{
+    OptionTexts source(std::move(texts));
+    return accept_category(DesignCategory::design_options, source, design);
+}
+
+TEST(DesignOptions, LeftEmptyTheyAreCompleteAndChangeNothing)
+{
+    TrialDesign design;
+    EXPECT_EQ(design.options_complete, 1);
+    EXPECT_FALSE(accept_options({}, design));
+    EXPECT_EQ(design.options_complete, 1);
+    EXPECT_EQ(design.allocation_treatment, 1.0f);
+    EXPECT_EQ(design.allocation_control, 1.0f);
+    EXPECT_FALSE(uses_allocation_ratio(design));
+}
+
+struct RatioCase {
+    const char* text;
+    float treatment;
+    float control;
+};
+
+class AllocationRatioAccepted : public ::testing::TestWithParam<RatioCase> {};
+
+TEST_P(AllocationRatioAccepted, StoresBothNumbersAndTheText)
+{
+    const RatioCase& c = GetParam();
+    TrialDesign design;
+    ASSERT_FALSE(accept_options({{"allocation_ratio", c.text}}, design));
+    EXPECT_EQ(design.allocation_treatment, c.treatment);
+    EXPECT_EQ(design.allocation_control, c.control);
+    EXPECT_EQ(design.allocation_ratio_text.text(),
+              std::string_view(c.text).substr(0, std::string_view(c.text).find_last_not_of(' ') + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, AllocationRatioAccepted,
+                         testing::Values(RatioCase{"2:1", 2.0f, 1.0f}, RatioCase{"1:2", 1.0f, 2.0f},
+                                         RatioCase{" 3 : 1 ", 3.0f, 1.0f}, RatioCase{"1.5:1", 1.5f, 1.0f},
+                                         RatioCase{"1:1", 1.0f, 1.0f}));
+
+struct RefusedCase {
+    std::map<std::string, std::string> texts;
+    const char* key;
+    const char* reason;
+};
+
+class OptionRefused : public ::testing::TestWithParam<RefusedCase> {};
+
+// A refused option names its key and the reason, and stores nothing.
+TEST_P(OptionRefused, NamesTheKeyAndTheReasonAndStoresNothing)
+{
+    const RefusedCase& c = GetParam();
+    TrialDesign design;
+    const Acceptance refused = accept_options(c.texts, design);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->problem, EntryProblem::not_valid);
+    ASSERT_NE(refused->key, nullptr);
+    EXPECT_EQ(refused->key->name, c.key);
+    EXPECT_EQ(refused->reason, c.reason);
+    EXPECT_EQ(design.options_complete, 0);
+    EXPECT_EQ(design.allocation_treatment, 1.0f);
+    EXPECT_EQ(design.allocation_control, 1.0f);
+    EXPECT_TRUE(design.allocation_ratio_text.text().empty());
+}
+
+constexpr const char* not_two_numbers = "the ratio must be two positive numbers, treatment:control";
+constexpr const char* no_colon = "the ratio must be treatment:control, e.g. 2:1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, OptionRefused,
+    testing::Values(RefusedCase{{{"allocation_ratio", "2"}}, "allocation_ratio", no_colon},
+                    RefusedCase{{{"allocation_ratio", "2,1"}}, "allocation_ratio", no_colon},
+                    RefusedCase{{{"allocation_ratio", "0:1"}}, "allocation_ratio", not_two_numbers},
+                    RefusedCase{{{"allocation_ratio", "1:-2"}}, "allocation_ratio", not_two_numbers},
+                    RefusedCase{{{"allocation_ratio", "2:"}}, "allocation_ratio", not_two_numbers},
+                    RefusedCase{{{"allocation_ratio", "a:b"}}, "allocation_ratio", not_two_numbers},
+                    RefusedCase{{{"allocation_ratio", "2:1:1"}}, "allocation_ratio", not_two_numbers},
+                    RefusedCase{{{"allocation_ratio", "inf:1"}}, "allocation_ratio", not_two_numbers},
+                    RefusedCase{{{"allocation_ratio", "nan:1"}}, "allocation_ratio", not_two_numbers}));
+
+struct GroupCase {
+    int n;
+    float treatment;
+    float control;
+    int treated;
+};
+
+class GroupSizes : public ::testing::TestWithParam<GroupCase> {};
+
+// Equal allocation keeps n/2 (truncated) in control; other ratios round the
+// treatment group to the nearest whole subject, halves up.
+TEST_P(GroupSizes, FollowTheRatio)
+{
+    const GroupCase& c = GetParam();
+    EXPECT_EQ(treatment_group_size(c.n, c.treatment, c.control), c.treated);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, GroupSizes,
+                         testing::Values(GroupCase{900, 1, 1, 450}, GroupCase{7, 1, 1, 4}, GroupCase{1, 1, 1, 1},
+                                         GroupCase{7000, 1, 1, 3500}, GroupCase{900, 2, 1, 600},
+                                         GroupCase{901, 2, 1, 601}, GroupCase{902, 2, 1, 601},
+                                         GroupCase{900, 1, 2, 300}, GroupCase{5, 3, 1, 4}, GroupCase{6, 3, 1, 5},
+                                         GroupCase{7, 1.5f, 1, 4}));
+
+} // namespace
+} // namespace trialsim
