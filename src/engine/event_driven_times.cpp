@@ -1,6 +1,7 @@
 #include "engine/event_driven_times.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -9,30 +10,85 @@ namespace trialsim {
 namespace {
 
 // fl(entry + event) and then fl(t - entry) in build_analysis_set lose at most
-// an ulp or two; a few steps up always reach the count.
-constexpr int largest_raise = 16;
+// an ulp or two: a few steps from the sum always find where the set starts
+// to show the event.
+constexpr int largest_step = 16;
 
-// The first float from t on at which the set holds `count` events, with the events it holds.
-float raised_to_count(const TrialSample& sample, int n, float t, int count, int& seen)
+bool shown_at(float t, float entry, float event)
 {
-    seen = events_seen_at(sample, n, t);
-    for (int step = 0; step < largest_raise && seen < count; ++step) {
-        t = std::nextafter(t, std::numeric_limits<float>::infinity());
-        seen = events_seen_at(sample, n, t);
-    }
-    return t;
+    const float on_study = t - entry;
+    return on_study >= event && on_study > 0.0f;
 }
 
-// The calendar times of the events the trial will ever see, into calendar[0..m).
+// The first time at which the analysis set shows the subject's event:
+// fl(t - entry) >= event and above 0. The difference never decreases as t
+// grows, so the set shows the event at every later time; the sum may round
+// to either side of the first such time. Infinite when the sum is no number.
+float first_time_seen(float entry, float event)
+{
+    constexpr float up = std::numeric_limits<float>::infinity();
+    float t = entry + event;
+    if (shown_at(t, entry, event)) {
+        for (int step = 0; step < largest_step && shown_at(std::nextafter(t, -up), entry, event); ++step)
+            t = std::nextafter(t, -up);
+        return t;
+    }
+    for (int step = 0; step < largest_step; ++step) {
+        t = std::nextafter(t, up);
+        if (shown_at(t, entry, event)) return t;
+    }
+    return up;
+}
+
+// The first times seen of the events the trial will ever see (an event before
+// censoring), as keys[0..m). Every such time is above 0.
 int calendar_event_times(const TrialSample& sample, int n, EventTimeScratch& scratch)
 {
     int m = 0;
     for (int i = 1; i <= n; ++i) {
         const float event = sample.event_times[i];
-        if (event <= sample.censoring_times[i] && std::isfinite(event))
-            scratch.calendar[static_cast<std::size_t>(m++)] = sample.entry_times[i] + event;
+        if (!(event <= sample.censoring_times[i]) || !std::isfinite(event)) continue;
+        const float t = first_time_seen(sample.entry_times[i], event);
+        if (std::isfinite(t)) scratch.keys[static_cast<std::size_t>(m++)] = std::bit_cast<std::uint32_t>(t);
     }
     return m;
+}
+
+// Sorts keys[0..m) ascending: three digits of 11 bits, least significant
+// first; a digit shared by all keys costs no pass. One sort serves every
+// count, and the events seen by any time are then a binary search.
+void sort_keys(EventTimeScratch& s, int m)
+{
+    constexpr int bits = 11;
+    constexpr std::uint32_t mask = (1u << bits) - 1;
+    const auto digit = [](std::uint32_t key, int d) { return (key >> (bits * d)) & mask; };
+    for (auto& h : s.histogram) h.fill(0);
+    for (int i = 0; i < m; ++i)
+        for (int d = 0; d < 3; ++d)
+            ++s.histogram[static_cast<std::size_t>(d)][digit(s.keys[static_cast<std::size_t>(i)], d)];
+    std::uint32_t* from = s.keys.data();
+    std::uint32_t* to = s.spare.data();
+    for (int d = 0; d < 3; ++d) {
+        std::uint32_t* h = s.histogram[static_cast<std::size_t>(d)].data();
+        if (m == 0 || h[digit(from[0], d)] == static_cast<std::uint32_t>(m)) continue;
+        std::uint32_t sum = 0;
+        for (std::size_t bucket = 0; bucket <= mask; ++bucket) {
+            const std::uint32_t here = h[bucket];
+            h[bucket] = sum;
+            sum += here;
+        }
+        for (int i = 0; i < m; ++i) to[h[digit(from[i], d)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != s.keys.data()) std::copy(from, from + m, s.keys.data());
+}
+
+// The events the set at time t shows: those first seen by then.
+int seen_by(const EventTimeScratch& s, int m, float t)
+{
+    if (!(t >= 0.0f)) return 0;
+    const std::uint32_t* keys = s.keys.data();
+    return static_cast<int>(std::upper_bound(keys, keys + m, std::bit_cast<std::uint32_t>(t)) - keys);
 }
 
 } // namespace
@@ -52,30 +108,23 @@ void event_driven_times(const TrialDesign& design, int K, const TrialSample& sam
                         EventDrivenLooks& looks)
 {
     const int m = calendar_event_times(sample, n, scratch);
-    float* calendar = scratch.calendar.data();
-    const float last_event = m > 0 ? *std::max_element(calendar, calendar + m) : design.accrual_period;
+    sort_keys(scratch, m);
+    const auto time_of = [&](int count) {
+        return std::bit_cast<float>(scratch.keys[static_cast<std::size_t>(count - 1)]);
+    };
+    const float last_event = m > 0 ? time_of(m) : design.accrual_period;
     const bool latest_given = design.latest_times_given == 1;
-    // Counts increase, so each selection only needs the part beyond the last one.
-    int sorted_below = 0;
     for (int k = 1; k <= K; ++k) {
         const auto at = static_cast<std::size_t>(k);
         const int count = static_cast<int>(design.analysis_events[at]);
-        float t = 0;
-        int seen = 0;
-        if (count >= 1 && count <= m) {
-            const int from = std::min(sorted_below, count - 1);
-            std::nth_element(calendar + from, calendar + count - 1, calendar + m);
-            sorted_below = count;
-            t = raised_to_count(sample, n, calendar[count - 1], count, seen);
-        } else {
-            t = latest_given ? design.latest_analysis_times[at] : raised_to_count(sample, n, last_event, m, seen);
-        }
-        if (latest_given && design.latest_analysis_times[at] <= t) {
+        float t = last_event;
+        if (count >= 1 && count <= m)
+            t = time_of(count);
+        else if (latest_given)
             t = design.latest_analysis_times[at];
-            seen = events_seen_at(sample, n, t);
-        }
+        if (latest_given && design.latest_analysis_times[at] < t) t = design.latest_analysis_times[at];
         looks.times[at] = t;
-        looks.events[at] = seen;
+        looks.events[at] = seen_by(scratch, m, t);
     }
 }
 

@@ -7,15 +7,19 @@
 // trial no longer change.
 
 #include <array>
+#include <cstdint>
 
 #include "design/trial_design.h"
 #include "engine/trial_sample.h"
 
 namespace trialsim {
 
-/// Room for the calendar event times of one replicate: one per worker.
+/// Room for the calendar event times of one replicate and their sort: one
+/// per worker.
 struct EventTimeScratch {
-    SubjectArray calendar{};
+    std::array<std::uint32_t, sample_capacity + 1> keys{}; // the times' bits: non-negative floats sort as integers
+    std::array<std::uint32_t, sample_capacity + 1> spare{};
+    std::array<std::array<std::uint32_t, 2048>, 3> histogram{};
 };
 
 /// The analyses of one replicate at numbers of events: [k] for k = 1..K.
@@ -28,13 +32,14 @@ struct EventDrivenLooks {
 /// time t holds (the rule of build_analysis_set).
 int events_seen_at(const TrialSample& sample, int n, float t);
 
-/// The looks of the replicate in `sample`: for each k the time the calendar time
-/// entry + event time of the analysis_events[k]-th event in calendar order,
-/// raised to the first single-precision time at which the analysis set holds
-/// that many events (the sum may round below it); at most the latest time
-/// when one is given. A count never reached: the latest time, or the last
-/// event, or, in a trial without any event, the end of accrual. With each
-/// time the number of events seen by then (ties may take it beyond the count).
+/// The looks of the replicate in `sample`: for each k the first
+/// single-precision time at which the analysis set holds analysis_events[k]
+/// events, that is the calendar time entry + event time of that event in
+/// calendar order (raised by an ulp or two where the sum rounds below what
+/// the set shows); at most the latest time when one is given. A count never
+/// reached: the latest time, or the last event, or, in a trial without any
+/// event, the end of accrual. With each time the number of events the set
+/// holds then (ties may take it beyond the count).
 void event_driven_times(const TrialDesign& design, int K, const TrialSample& sample, int n, EventTimeScratch& scratch,
                         EventDrivenLooks& looks);
 

@@ -134,7 +134,7 @@ TEST(EventDrivenTimesRounding, RaiseTheTimeUntilTheSetHoldsTheEvent)
 
 // In simulated trials of the default design each analysis is at the
 // count-th of the rounded sums entry + event time in calendar order, or a few
-// floats later, where its set first holds the count.
+// floats later: the first time its set holds the count.
 TEST(EventDrivenTimesOfSimulatedTrials, AreTheCountsEventsAndHoldThem)
 {
     TrialDesign design = testing::load_scenario("default_design");
@@ -162,10 +162,8 @@ TEST(EventDrivenTimesOfSimulatedTrials, AreTheCountsEventsAndHoldThem)
             ASSERT_GE(static_cast<int>(calendar.size()), count) << "precondition: replicate " << r;
             const float sum = calendar[static_cast<std::size_t>(count - 1)];
             const float t = looks.times[k];
-            ASSERT_GE(t, sum) << "replicate " << r << ", analysis " << k;
-            if (t > sum) {
-                ASSERT_LT(events_seen_at(*sample, n, std::nextafter(t, 0.0f)), count) << "raised too far";
-            }
+            ASSERT_NEAR(t, sum, 1e-5f * sum) << "replicate " << r << ", analysis " << k;
+            ASSERT_LT(events_seen_at(*sample, n, std::nextafter(t, 0.0f)), count) << "not the first such time";
             ASSERT_GE(looks.events[k], count) << "replicate " << r << ", analysis " << k;
             ASSERT_EQ(looks.events[k], events_seen_at(*sample, n, t));
         }
