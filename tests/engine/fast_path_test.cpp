@@ -520,6 +520,7 @@ const DesignCase design_cases[] = {
     {"no_replicates", "siegmund_small", 0},
     {"negative_seed_too_little_information", "negative_seed_too_little_information", 30, diagnostics_unit_boundaries},
     {"first_analysis_before_any_entry", "first_analyses_before_any_entry", 60},
+    {"event_looks_from_a_design_file", "event_looks", 30},
     {"event_driven_obrien_fleming_K12_L5", "obrien_fleming_twelve_looks_five_statistics", 30, 0,
      [](TrialDesign& d) { events_up_to(d, 0.6f, 0.0f); }},
     {"event_driven_haybittle", "haybittle_three_statistics", 30, 0,
