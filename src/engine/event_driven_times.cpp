@@ -20,24 +20,33 @@ bool shown_at(float t, float entry, float event)
     return on_study >= event && on_study > 0.0f;
 }
 
+// The neighbours of a positive finite float, by its bits (std::nextafter
+// without the library call; the times here are never negative).
+float next_up(float t)
+{
+    return t == 0.0f ? std::numeric_limits<float>::denorm_min()
+                     : std::bit_cast<float>(std::bit_cast<std::uint32_t>(t) + 1u);
+}
+float next_down(float t) { return std::bit_cast<float>(std::bit_cast<std::uint32_t>(t) - 1u); }
+
 // The first time at which the analysis set shows the subject's event:
 // fl(t - entry) >= event and above 0. The difference never decreases as t
 // grows, so the set shows the event at every later time; the sum may round
 // to either side of the first such time. Infinite when the sum is no number.
 float first_time_seen(float entry, float event)
 {
-    constexpr float up = std::numeric_limits<float>::infinity();
     float t = entry + event;
+    if (!(t >= 0.0f) || !std::isfinite(t)) return std::numeric_limits<float>::infinity();
     if (shown_at(t, entry, event)) {
-        for (int step = 0; step < largest_step && shown_at(std::nextafter(t, -up), entry, event); ++step)
-            t = std::nextafter(t, -up);
+        // Shown at t means t > entry >= 0: t has a smaller neighbour.
+        for (int step = 0; step < largest_step && shown_at(next_down(t), entry, event); ++step) t = next_down(t);
         return t;
     }
     for (int step = 0; step < largest_step; ++step) {
-        t = std::nextafter(t, up);
+        t = next_up(t);
         if (shown_at(t, entry, event)) return t;
     }
-    return up;
+    return std::numeric_limits<float>::infinity();
 }
 
 // The first times seen of the events the trial will ever see (an event before
