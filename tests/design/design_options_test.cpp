@@ -62,6 +62,17 @@ TEST_P(AllocationRatioAccepted, StoresBothNumbersAndTheText)
               std::string_view(c.text).substr(0, std::string_view(c.text).find_last_not_of(' ') + 1));
 }
 
+// The whole text is kept, so that a design file written from the design
+// says what ran.
+TEST(DesignOptions, ALongRatioIsKeptWhole)
+{
+    TrialDesign design;
+    const std::string text = "1.000000000000000000000000 : 2.0000000000000000000";
+    ASSERT_FALSE(accept_options({{"allocation_ratio", text}}, design));
+    EXPECT_EQ(design.allocation_ratio_text.text(), text);
+    EXPECT_EQ(design.allocation_control, 2.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, AllocationRatioAccepted,
                          testing::Values(RatioCase{"2:1", 2.0f, 1.0f}, RatioCase{"1:2", 1.0f, 2.0f},
                                          RatioCase{" 3 : 1 ", 3.0f, 1.0f}, RatioCase{"1.5:1", 1.5f, 1.0f},
