@@ -6,16 +6,10 @@ namespace trialsim {
 
 namespace {
 
-// The completeness flag of each category, in category order.
-constexpr int TrialDesign::*category_complete[design_category_count] = {
-    &TrialDesign::interim_complete,  &TrialDesign::statistics_complete, &TrialDesign::boundary_complete,
-    &TrialDesign::survival_complete, &TrialDesign::censoring_complete,  &TrialDesign::noncompliance_complete,
-};
-
 template <typename Visit> void for_each_complete_category(const TrialDesign& design, Visit visit)
 {
     for (int c = 0; c < design_category_count; ++c)
-        if (design.*category_complete[c] != 0) visit(static_cast<DesignCategory>(c));
+        if (const auto category = static_cast<DesignCategory>(c); design.*complete_flag(category) != 0) visit(category);
 }
 
 } // namespace

@@ -18,7 +18,8 @@ struct DesignFileValue {
     std::variant<int, std::string_view> value; // a choice, or an entry text (pointing into the design)
 };
 
-/// Every choice and entry text of `design`, in the order a design file lists them.
+/// Every choice and entry text of `design`, in the order a design file lists
+/// them; a design option left empty is left out.
 std::vector<DesignFileValue> design_file_values(const TrialDesign& design);
 
 } // namespace trialsim

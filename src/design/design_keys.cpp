@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "design/accrual_pieces.h"
+#include "design/allocation_ratio.h"
 #include "design/design_choices.h"
 #include "design/field_checks.h"
 #include "design/field_rules.h"
@@ -134,6 +136,13 @@ const std::array keys{
     key<&D::dropout_rates_text>(
         C::noncompliance_rates, "dropout_rates",
         ListRule{array_of<&D::dropout_rates>, &D::dropout_points, nullptr, crossover_rates_check}),
+
+    // Each option left empty is not used; the lengths come before the rates
+    // so that the rates can be counted against them.
+    key<&D::allocation_ratio_text>(C::design_options, "allocation_ratio", TextRule{accept_allocation_ratio}),
+    key<&D::accrual_lengths_text>(C::design_options, "accrual_lengths", TextRule{accept_accrual_lengths}),
+    key<&D::accrual_rates_text>(C::design_options, "accrual_rates", TextRule{accept_accrual_rates}),
+
 };
 
 constexpr std::array<ChoiceName, 4> method_names{{
@@ -176,6 +185,7 @@ std::string_view category_name(DesignCategory category)
     case DesignCategory::survival_functions: return "survival_functions";
     case DesignCategory::censoring_functions: return "censoring_functions";
     case DesignCategory::noncompliance_rates: return "noncompliance_rates";
+    case DesignCategory::design_options: return "design_options";
     }
     return {};
 }
@@ -189,6 +199,7 @@ int TrialDesign::*complete_flag(DesignCategory category)
     case DesignCategory::survival_functions: return &D::survival_complete;
     case DesignCategory::censoring_functions: return &D::censoring_complete;
     case DesignCategory::noncompliance_rates: return &D::noncompliance_complete;
+    case DesignCategory::design_options: return &D::options_complete;
     }
     return &D::interim_complete;
 }

@@ -22,9 +22,10 @@ enum class DesignCategory {
     survival_functions,
     censoring_functions,
     noncompliance_rates,
+    design_options, // optional: each key left empty keeps the design as it is without it
 };
 
-inline constexpr int design_category_count = 6;
+inline constexpr int design_category_count = 7;
 
 /// The category's name as the design file spells its section.
 std::string_view category_name(DesignCategory category);
@@ -40,7 +41,7 @@ struct ChoiceCondition {
     bool holds(const TrialDesign& design) const;
 };
 
-enum class KeyKind { count, real, list };
+enum class KeyKind { count, real, list, text };
 
 struct DesignKey {
     DesignCategory category;

@@ -96,6 +96,14 @@ Acceptance accept(const DesignKey& key, const ListRule& rule, const EntryBuffer&
     return std::nullopt;
 }
 
+Acceptance accept(const DesignKey& key, const TextRule& rule, const EntryBuffer& typed, TrialDesign& design)
+{
+    std::string_view text = view(typed);
+    text = text.substr(0, text.find_last_not_of(' ') + 1);
+    if (const Refusal reason = rule.accept(text, design); !reason.empty()) return refuse(key, reason);
+    return std::nullopt;
+}
+
 Acceptance accept_key_named(std::string_view name, DesignCategory category, EntrySource& source, TrialDesign& design)
 {
     return accept_key(design_key(category, name), source, design);

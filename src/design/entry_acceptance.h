@@ -49,7 +49,8 @@ using Acceptance = std::optional<EntryRefusal>;
 Acceptance accept_key(const DesignKey& key, EntrySource& source, TrialDesign& design);
 
 /// OK of a dialog that reads every key of its category in order (interim
-/// analysis, test statistics, censoring functions, noncompliance rates):
+/// analysis, test statistics, censoring functions, noncompliance rates,
+/// design options):
 /// clears the category's flag, stores key by key up to the first refused one
 /// (earlier keys keep what they got) and sets the flag when none was refused.
 Acceptance accept_category(DesignCategory category, EntrySource& source, TrialDesign& design);

@@ -47,7 +47,14 @@ struct ListRule {
     Refusal (*check)(std::span<const float> array, int count) = nullptr;
 };
 
-using KeyRule = std::variant<CountRule, RealRule, ListRule>;
+/// A design option's text, read by its own reader, which stores the option's
+/// values or refuses the text and stores nothing. An empty text leaves the
+/// option unused.
+struct TextRule {
+    Refusal (*accept)(std::string_view text, TrialDesign& design) = nullptr;
+};
+
+using KeyRule = std::variant<CountRule, RealRule, ListRule, TextRule>;
 
 /// The whole array `Array` of TrialDesign, element 0 included.
 template <auto Array> std::span<float> array_of(TrialDesign& design) { return design.*Array; }

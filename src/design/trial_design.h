@@ -1,6 +1,6 @@
 #pragma once
 // The one record of every design input: the parsed numbers, the entry texts as
-// typed, the radio choices and the six completeness flags.
+// typed, the radio choices and the completeness flags.
 //
 // Arrays are indexed from 1 as the statisticians' notation is; element 0 is an
 // anchor where the design has one (time 0, survival 1, cumulative error 0) and
@@ -84,6 +84,14 @@ struct TrialDesign {
     IntervalArray dropout_times{};
     IntervalArray dropout_rates{};
 
+    // Design options. Each option left empty is not used: the design runs as
+    // it would without it.
+    float allocation_treatment = 1.0f; // the allocation ratio treatment : control
+    float allocation_control = 1.0f;
+    int accrual_pieces = 0;          // 0: one accrual period at one rate
+    IntervalArray accrual_lengths{}; // [1..accrual_pieces], years
+    IntervalArray accrual_rates{};   // [1..accrual_pieces], subjects a year
+
     // Radio choices, kept between openings of their dialogs.
     int boundary_method_choice = 1;
     int use_function_choice = 1;
@@ -97,6 +105,7 @@ struct TrialDesign {
     int survival_complete = 0;
     int censoring_complete = 0;
     int noncompliance_complete = 0;
+    int options_complete = 1; // the options have defaults: complete until a refused confirmation
 
     // Entry texts.
     FixedText<6> num_analyses_text;
@@ -142,10 +151,14 @@ struct TrialDesign {
     FixedText<60> dropout_times_text;
     FixedText<60> dropout_rates_text;
 
+    FixedText<60> allocation_ratio_text;
+    FixedText<60> accrual_lengths_text;
+    FixedText<60> accrual_rates_text;
+
     bool all_complete() const
     {
         return interim_complete == 1 && statistics_complete == 1 && boundary_complete == 1 && survival_complete == 1 &&
-               censoring_complete == 1 && noncompliance_complete == 1;
+               censoring_complete == 1 && noncompliance_complete == 1 && options_complete == 1;
     }
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "boundaries/boundary_update.h"
+#include "design/allocation_ratio.h"
 #include "design/sample_size.h"
 #include "design/trial_design.h"
 #include "engine/asymptotic_variance.h"
@@ -72,7 +73,8 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
     results.simulated = true;
     results.sample_size = sample_size;
 
-    const VarianceCurves curves{model.baseline, model.treatment_censoring, model.control_censoring};
+    const VarianceCurves curves{model.baseline, model.treatment_censoring, model.control_censoring,
+                                variance_allocation(treatment_share(design))};
     prepare_boundaries(design, method, num_analyses, curves, observer);
 
     // The workspace holds a whole trial and its analysis set (about 200 kB):

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "design/allocation_ratio.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
 
@@ -61,7 +62,7 @@ template <typename Curve, typename Draw> struct SubjectDraws {
     void subject(bool control, TrialSample& sample, int i) const
     {
         const auto at = static_cast<std::size_t>(i);
-        sample.entry_times[at] = draw() * model.accrual_period;
+        sample.entry_times[at] = entry_time(model.accrual, draw());
         const float u = draw();
         sample.event_times[at] = event_after_crossover(control, own_event_time(control, u), u);
         const float w = draw();
@@ -70,10 +71,11 @@ template <typename Curve, typename Draw> struct SubjectDraws {
         sample.groups[at] = control ? 0.0f : 1.0f;
     }
 
-    /// Subjects 1..n: 1..n/2 (truncated) control, the rest treatment.
+    /// Subjects 1..n: the control group first, then treatment, sized by the
+    /// allocation ratio (1:1: n/2 truncated control).
     void subjects(int n, TrialSample& sample) const
     {
-        const int control_size = n / 2;
+        const int control_size = n - treatment_group_size(n, model.allocation_treatment, model.allocation_control);
         for (int i = 1; i <= control_size; ++i) subject(true, sample, i);
         for (int i = control_size + 1; i <= n; ++i) subject(false, sample, i);
     }

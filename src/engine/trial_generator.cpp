@@ -7,7 +7,9 @@
 namespace trialsim {
 
 TrialModel::TrialModel(const TrialDesign& design)
-    : accrual_period(design.accrual_period), baseline(baseline_curve(design)), alternative(alternative_curve(design)),
+    : accrual(accrual_schedule(design)), allocation_treatment(design.allocation_treatment),
+      allocation_control(design.allocation_control), baseline(baseline_curve(design)),
+      alternative(alternative_curve(design)),
       hazard_ratio_alternative(trialsim::hazard_ratio_alternative(design, baseline)),
       treatment_by_hazard_ratios(design.alt_method > 1.5f), control_censoring(control_censoring_curve(design)),
       treatment_censoring(treatment_censoring_curve(design)), dropin{design.dropin_points, design.dropin_times,

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "design/accrual_pieces.h"
+#include "design/allocation_ratio.h"
+#include "design/sample_size.h"
 #include "design/trial_design.h"
 #include "report/field_format.h"
 #include "report/simulation_report.h"
@@ -98,11 +101,35 @@ void write_use_function(SimulationReport& report, const TrialDesign& d)
     }
 }
 
+// Lines only for the options the design uses: a design without them is
+// echoed as it always was.
+void write_design_options(SimulationReport& report, const TrialDesign& d)
+{
+    if (uses_allocation_ratio(d)) {
+        const int n = design_sample_size(d);
+        const int treatment = treatment_group_size(n, d.allocation_treatment, d.allocation_control);
+        append_field_line(report, {lit("Allocation ratio treatment : control = "), F(6, 2), lit(" :"), F(6, 2)},
+                          {d.allocation_treatment, d.allocation_control});
+        append_field_line(report, {lit("Subjects in the treatment and control group = "), I(5), X(1), I(5)},
+                          {treatment, n - treatment});
+    }
+    if (uses_accrual_pieces(d)) {
+        append_field_line(report, {lit("Accrual in pieces (length and rate):")});
+        for (int j = 1; j <= capped(d.accrual_pieces, max_intervals); ++j) {
+            const auto at = static_cast<std::size_t>(j);
+            append_field_line(report, {X(2), lit("("), F(8, 3), X(1), F(9, 2), lit(")")},
+                              {d.accrual_lengths[at], d.accrual_rates[at]});
+        }
+        append_field_line(report, {lit("Subjects accrued in all pieces = "), I(5)}, {design_sample_size(d)});
+    }
+}
+
 } // namespace
 
 void write_design_echo(SimulationReport& report, const TrialDesign& d)
 {
     write_interim_and_statistics(report, d);
+    write_design_options(report, d);
 
     append_free_line(report, {"(x,S(x)) of the baseline survival function are:"});
     write_curve(report, d.baseline_intervals, d.baseline_cutpoints, d.baseline_survival);

@@ -122,14 +122,25 @@ std::variant<VariedKey, std::string> find_varied_key(std::string_view name)
     return quoted + " is a key of several sections: write it as section.key";
 }
 
-// Every key but a list (one value per analysis, statistic, interval or
-// point) holds a single number.
+// Counts and reals hold a single number; a list (one value per analysis,
+// statistic, interval or point) and a text (an allocation ratio) do not.
 bool holds_one_number(const VariedKey& key)
 {
     if (key.choice) return true;
     for (const DesignKey& field : design_keys())
         if (field.name == key.name && category_name(field.category) == key.section)
-            return field.kind() != KeyKind::list;
+            return field.kind() == KeyKind::count || field.kind() == KeyKind::real;
+    return false;
+}
+
+// A text key (an allocation ratio, "2:1") has colons of its own: its values
+// are never a range.
+bool holds_text(const VariedKey& key)
+{
+    if (key.choice) return false;
+    for (const DesignKey& field : design_keys())
+        if (field.name == key.name && category_name(field.category) == key.section)
+            return field.kind() == KeyKind::text;
     return false;
 }
 
@@ -187,8 +198,8 @@ std::variant<Variation, std::string> parse_variation_as_typed(std::string_view a
     if (const std::string* problem = std::get_if<std::string>(&key)) return where + *problem;
     Variation variation{std::get<VariedKey>(key), {}};
     const std::string_view values_text = argument.substr(equals + 1);
-    const bool range =
-        values_text.find('|') == std::string_view::npos && values_text.find(':') != std::string_view::npos;
+    const bool range = values_text.find('|') == std::string_view::npos &&
+                       values_text.find(':') != std::string_view::npos && !holds_text(variation.key);
     if (!range) {
         variation.values = split(values_text, '|');
     } else if (!holds_one_number(variation.key)) {

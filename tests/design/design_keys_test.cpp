@@ -21,11 +21,13 @@ TEST(EntryTextCatalog, EveryFieldWritesAndReadsItsOwnText)
 TEST(EntryTextCatalog, NamesAreUniqueAndFound)
 {
     std::set<std::string_view> names;
+    int dialog_keys = 0; // the six input dialogs' edits; the design options come on top
     for (const DesignKey& field : design_keys()) {
         EXPECT_TRUE(names.insert(field.name).second) << field.name;
         EXPECT_EQ(find_design_key(field.category, field.name), &field);
+        if (field.category != DesignCategory::design_options) ++dialog_keys;
     }
-    EXPECT_EQ(names.size(), 37u);
+    EXPECT_EQ(dialog_keys, 37);
     EXPECT_EQ(find_design_key(DesignCategory::interim_analysis, "rho"), nullptr);
 }
 

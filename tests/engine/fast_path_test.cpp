@@ -326,6 +326,14 @@ TEST(FastTrialGenerator, DrawsTheSameTrialsAsGenerateTrial)
          [](TrialDesign& d) {
              set_values(d.dropout_rates, 1, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f});
          }},
+        {"one_to_three_in_pieces",
+         [](TrialDesign& d) {
+             d.allocation_treatment = 1.0f;
+             d.allocation_control = 3.0f;
+             d.accrual_pieces = 3;
+             set_values(d.accrual_lengths, 1, {0.25f, 1.0f, 2.0f});
+             set_values(d.accrual_rates, 1, {40.0f, 100.0f, 300.0f});
+         }},
     };
     for (const Case& c : cases) {
         TrialDesign d = confirmed_default_design();
@@ -504,6 +512,7 @@ const DesignCase design_cases[] = {
     {"no_replicates", "siegmund_small", 0},
     {"negative_seed_too_little_information", "negative_seed_too_little_information", 30, diagnostics_unit_boundaries},
     {"first_analysis_before_any_entry", "first_analyses_before_any_entry", 60},
+    {"two_to_one_ramp_up", "two_to_one_ramp_up", 30},
     {"ties_of_late_analyses", "siegmund_small", 30, 0,
      [](TrialDesign& d) {
          // Analyses thousands of years after entry (a design file's analyses

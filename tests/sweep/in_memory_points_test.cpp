@@ -116,8 +116,11 @@ TEST(DesignFileContents, AreWhatTheDesignsFileReadsAs)
         ASSERT_FALSE(read.problem) << grid.what;
         EXPECT_EQ(made.entries.size(), read.contents.entries.size()) << grid.what;
         for (const DesignKey& field : design_keys()) {
-            ASSERT_NE(made.text_for(field), nullptr) << field.name;
-            ASSERT_NE(read.contents.text_for(field), nullptr) << field.name;
+            ASSERT_EQ(made.text_for(field) == nullptr, read.contents.text_for(field) == nullptr) << field.name;
+            if (made.text_for(field) == nullptr) {
+                EXPECT_EQ(field.category, DesignCategory::design_options) << "only an unused option is left out";
+                continue;
+            }
             EXPECT_EQ(*made.text_for(field), *read.contents.text_for(field)) << grid.what << " " << field.name;
         }
         for (const ChoiceKey& choice : choice_keys())
