@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "design/accrual_pieces.h"
 #include "design/allocation_ratio.h"
 #include "design/design_choices.h"
 #include "design/event_analyses.h"
@@ -137,8 +138,11 @@ const std::array keys{
         C::noncompliance_rates, "dropout_rates",
         ListRule{array_of<&D::dropout_rates>, &D::dropout_points, nullptr, crossover_rates_check}),
 
-    // Each option left empty is not used.
+    // Each option left empty is not used; the lengths come before the rates
+    // so that the rates can be counted against them.
     key<&D::allocation_ratio_text>(C::design_options, "allocation_ratio", TextRule{accept_allocation_ratio}),
+    key<&D::accrual_lengths_text>(C::design_options, "accrual_lengths", TextRule{accept_accrual_lengths}),
+    key<&D::accrual_rates_text>(C::design_options, "accrual_rates", TextRule{accept_accrual_rates}),
     key<&D::analysis_events_text>(C::design_options, "analysis_events", TextRule{accept_analysis_events}),
     key<&D::latest_analysis_times_text>(C::design_options, "latest_analysis_times",
                                         TextRule{accept_latest_analysis_times}),

@@ -6,13 +6,17 @@
 
 namespace trialsim {
 
-/// The subjects that accrue at `rate` over `period`: the whole part of their
-/// product in single precision, or largest_sample_size + 1 for any product
+/// The whole part of `subjects`, or largest_sample_size + 1 for any number
 /// above the limit (compared in floating point first, so that no huge or
-/// undefined product is converted).
+/// undefined number is converted).
+int whole_subjects(float subjects);
+
+/// The subjects that accrue at `rate` over `period`: whole_subjects of their
+/// product in single precision.
 int accrued_subjects(float rate, float period);
 
-/// The design's sample size: accrued_subjects of its accrual rate and period.
+/// The design's sample size: whole_subjects of its accrual pieces' subjects
+/// when it has pieces, else accrued_subjects of its accrual rate and period.
 int design_sample_size(const TrialDesign& design);
 
 } // namespace trialsim

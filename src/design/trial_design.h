@@ -164,7 +164,7 @@ struct TrialDesign {
     FixedText<60> dropout_times_text;
     FixedText<60> dropout_rates_text;
 
-    FixedText<20> allocation_ratio_text;
+    FixedText<60> allocation_ratio_text;
     FixedText<60> accrual_lengths_text;
     FixedText<60> accrual_rates_text;
 

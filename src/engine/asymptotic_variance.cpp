@@ -24,7 +24,39 @@ float average_density(const SurvivalCurve& baseline, int i)
     return (baseline.survival[i - 1] - baseline.survival[i]) / (baseline.cutpoints[i] - baseline.cutpoints[i - 1]);
 }
 
-float variance_at(float rate, float R, float rho, float tau, float T, const VarianceCurves& curves)
+/// The subjects entered at least m years before T, per unit of `scale`:
+/// the entry length with one period (the rate is the scale), the subjects
+/// the pieces accrued by T - m with pieces (scale 1).
+struct FollowedEntry {
+    float R = 0.0f;
+    const AccrualSchedule* pieces = nullptr;
+
+    float operator()(float m, float T) const
+    {
+        return pieces == nullptr ? followed_entry_length(m, T, R) : accrued_by(*pieces, T - m);
+    }
+};
+
+float piece_integral(float lo, float hi, float T, float rho, float tau, const VarianceCurves& curves,
+                     FollowedEntry followed)
+{
+    float sum = 0.0f;
+    // Both accumulate step by step in single precision; the remainder below
+    // absorbs where the rounded step ends fall relative to hi.
+    float u = lo + integration_step;
+    float m = lo + half_step;
+    while (u <= hi) {
+        sum = sum + variance_integrand(m, rho, tau, curves) * followed(m, T) * integration_step;
+        u = u + integration_step;
+        m = m + integration_step;
+    }
+    u = u - integration_step;
+    m = (u + hi) / 2.0f;
+    sum = sum + variance_integrand(m, rho, tau, curves) * followed(m, T) * (hi - u);
+    return sum;
+}
+
+float variance_at(float scale, FollowedEntry followed, float rho, float tau, float T, const VarianceCurves& curves)
 {
     const SurvivalCurve& baseline = curves.baseline;
     const IntervalArray& x = baseline.cutpoints;
@@ -33,7 +65,7 @@ float variance_at(float rate, float R, float rho, float tau, float T, const Vari
     float d = average_density(baseline, i);
     bool beyond_last_cutpoint = false;
     while (x[i] < T) {
-        V = V + variance_piece_integral(x[i - 1], x[i], T, R, rho, tau, curves) * d;
+        V = V + piece_integral(x[i - 1], x[i], T, rho, tau, curves, followed) * d;
         if (i == baseline.count) {
             beyond_last_cutpoint = true; // no density is known past x(n)
             break;
@@ -42,9 +74,9 @@ float variance_at(float rate, float R, float rho, float tau, float T, const Vari
         d = average_density(baseline, i);
     }
     if (!beyond_last_cutpoint) {
-        V = V + variance_piece_integral(x[i - 1], T, T, R, rho, tau, curves) * d;
+        V = V + piece_integral(x[i - 1], T, T, rho, tau, curves, followed) * d;
     }
-    return V * curves.allocation.factor * rate;
+    return V * curves.allocation.factor * scale;
 }
 
 } // namespace
@@ -70,27 +102,26 @@ float variance_integrand(float t, float rho, float tau, const VarianceCurves& cu
 
 float variance_piece_integral(float lo, float hi, float T, float R, float rho, float tau, const VarianceCurves& curves)
 {
-    float sum = 0.0f;
-    // Both accumulate step by step in single precision; the remainder below
-    // absorbs where the rounded step ends fall relative to hi.
-    float u = lo + integration_step;
-    float m = lo + half_step;
-    while (u <= hi) {
-        sum = sum + variance_integrand(m, rho, tau, curves) * followed_entry_length(m, T, R) * integration_step;
-        u = u + integration_step;
-        m = m + integration_step;
-    }
-    u = u - integration_step;
-    m = (u + hi) / 2.0f;
-    sum = sum + variance_integrand(m, rho, tau, curves) * followed_entry_length(m, T, R) * (hi - u);
-    return sum;
+    return piece_integral(lo, hi, T, rho, tau, curves, {R});
 }
 
 void asymptotic_variances(float rate, float R, float rho, float tau, int K, const AnalysisArray& times,
                           AnalysisArray& V, const VarianceCurves& curves)
 {
     for (int k = 1; k <= K; ++k) {
-        V[k] = variance_at(rate, R, rho, tau, times[k], curves);
+        V[k] = variance_at(rate, {R}, rho, tau, times[k], curves);
+    }
+}
+
+void asymptotic_variances(const AccrualSchedule& accrual, float rho, float tau, int K, const AnalysisArray& times,
+                          AnalysisArray& V, const VarianceCurves& curves)
+{
+    if (accrual.pieces == 0) {
+        asymptotic_variances(accrual.rate, accrual.period, rho, tau, K, times, V, curves);
+        return;
+    }
+    for (int k = 1; k <= K; ++k) {
+        V[k] = variance_at(1.0f, {0.0f, &accrual}, rho, tau, times[k], curves);
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The null variance of the score of a weighted logrank statistic at each
-// analysis, under the design's allocation and uniform entry: the information
-// scale of the design.
+// analysis, under the design's allocation and entry distribution: the
+// information scale of the design.
 
 #include "design/trial_design.h"
+#include "engine/accrual_schedule.h"
 #include "engine/survival_curve.h"
 
 namespace trialsim {
@@ -48,6 +49,12 @@ float variance_piece_integral(float lo, float hi, float T, float R, float rho, f
 /// average density and f the allocation's factor (1:1: 0.5). Time beyond the last baseline cutpoint contributes
 /// nothing. Entries K+1..12 of V are left untouched.
 void asymptotic_variances(float rate, float R, float rho, float tau, int K, const AnalysisArray& times,
+                          AnalysisArray& V, const VarianceCurves& curves);
+
+/// The same for the accrual of a schedule: its one period and rate as above;
+/// with pieces, rate B(t) becomes the subjects accrued by T - t and the
+/// factor is the allocation's alone.
+void asymptotic_variances(const AccrualSchedule& accrual, float rho, float tau, int K, const AnalysisArray& times,
                           AnalysisArray& V, const VarianceCurves& curves);
 
 } // namespace trialsim

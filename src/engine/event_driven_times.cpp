@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/accrual_schedule.h"
+
 namespace trialsim {
 
 namespace {
@@ -100,6 +102,15 @@ int seen_by(const EventTimeScratch& s, int m, float t)
     return static_cast<int>(std::upper_bound(keys, keys + m, std::bit_cast<std::uint32_t>(t)) - keys);
 }
 
+// Where a trial without any event has its analyses.
+float end_of_accrual(const TrialDesign& design)
+{
+    const AccrualSchedule accrual = accrual_schedule(design);
+    if (accrual.pieces == 0) return accrual.period;
+    const auto last = static_cast<std::size_t>(accrual.pieces);
+    return accrual.starts[last] + accrual.lengths[last];
+}
+
 } // namespace
 
 int events_seen_at(const TrialSample& sample, int n, float t)
@@ -121,7 +132,7 @@ void event_driven_times(const TrialDesign& design, int K, const TrialSample& sam
     const auto time_of = [&](int count) {
         return std::bit_cast<float>(scratch.keys[static_cast<std::size_t>(count - 1)]);
     };
-    const float last_event = m > 0 ? time_of(m) : design.accrual_period;
+    const float last_event = m > 0 ? time_of(m) : end_of_accrual(design);
     const bool latest_given = design.latest_times_given == 1;
     for (int k = 1; k <= K; ++k) {
         const auto at = static_cast<std::size_t>(k);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "design/allocation_ratio.h"
+#include "engine/accrual_schedule.h"
 #include "engine/survival_curve.h"
 #include "engine/trial_generator.h"
 
@@ -47,28 +48,36 @@ SubDistribution sub_distribution(Survival survival, const SurvivalCurve& censori
     return f;
 }
 
-// (1 / R) times the integral over entry e in [0, min(t, R)] of F(t - e), by the midpoint rule.
-double share_seen(const SubDistribution& f, double R, double t)
+// Entry times at the midpoints of `entry_points` equal shares of the entry
+// distribution (uniform over the period, or piecewise uniform over the
+// accrual pieces): the share of subjects seen by t is then the mean of F(t - e).
+constexpr int entry_points = 1024;
+
+std::vector<double> entry_quantiles(const AccrualSchedule& accrual)
 {
-    const double end = std::min(t, R);
-    if (end <= 0) return 0;
-    const int pieces = std::max(1, static_cast<int>(std::ceil(end / step)));
-    const double width = end / pieces;
+    std::vector<double> entries(entry_points);
+    for (int i = 0; i < entry_points; ++i)
+        entries[static_cast<std::size_t>(i)] = entry_time(accrual, static_cast<float>((i + 0.5) / entry_points));
+    return entries;
+}
+
+double share_seen(const SubDistribution& f, const std::vector<double>& entries, double t)
+{
     double sum = 0;
-    for (int i = 0; i < pieces; ++i) sum += f.at(t - (i + 0.5) * width);
-    return sum * width / R;
+    for (const double e : entries) sum += f.at(t - e);
+    return sum / static_cast<double>(entries.size());
 }
 
 struct ExpectedEvents {
     SubDistribution control;
     SubDistribution treatment;
-    double R;
+    std::vector<double> entries;
     int control_size;
     int treatment_size;
 
     double at(double t) const
     {
-        return control_size * share_seen(control, R, t) + treatment_size * share_seen(treatment, R, t);
+        return control_size * share_seen(control, entries, t) + treatment_size * share_seen(treatment, entries, t);
     }
 };
 
@@ -77,7 +86,16 @@ ExpectedEvents expected_events_of(const TrialModel& model, int n, double longest
     const auto control = [&](double s) { return double(survival_at(model.baseline, float(s))); };
     const int treated = treatment_group_size(n, model.allocation_treatment, model.allocation_control);
     return {sub_distribution(control, model.control_censoring, longest),
-            sub_distribution(control, model.treatment_censoring, longest), model.accrual_period, n - treated, treated};
+            sub_distribution(control, model.treatment_censoring, longest), entry_quantiles(model.accrual), n - treated,
+            treated};
+}
+
+// The end of accrual.
+double last_entry(const AccrualSchedule& accrual)
+{
+    if (accrual.pieces == 0) return accrual.period;
+    const auto last = static_cast<std::size_t>(accrual.pieces);
+    return double(accrual.starts[last]) + double(accrual.lengths[last]);
 }
 
 double time_of(const ExpectedEvents& expected, double count, double longest)
@@ -100,7 +118,7 @@ double expected_events(const TrialModel& model, int n, double t)
 
 void expected_event_times(const TrialDesign& design, const TrialModel& model, int n, int K, AnalysisArray& times)
 {
-    const double longest = model.accrual_period + longest_follow_up;
+    const double longest = last_entry(model.accrual) + longest_follow_up;
     const ExpectedEvents expected = expected_events_of(model, n, longest);
     const double reachable = 0.999 * expected.at(longest);
     for (int k = 1; k <= K; ++k) {

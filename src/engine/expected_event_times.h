@@ -2,7 +2,7 @@
 // Where the information scale of an event-driven design is taken: the
 // calendar time at which each event count is expected under the null
 // hypothesis (the control curve in both groups, each group's own censoring,
-// uniform entry), the assumptions of the null variance integral. Then the null
+// the design's entry distribution), the assumptions of the null variance integral. Then the null
 // variance there is that of the count: for the logrank statistic about a
 // quarter of it, the information the statistic observes at the count whatever
 // the hazard ratio. Under the alternative's curves fewer events come by a

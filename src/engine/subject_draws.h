@@ -62,7 +62,7 @@ template <typename Curve, typename Draw> struct SubjectDraws {
     void subject(bool control, TrialSample& sample, int i) const
     {
         const auto at = static_cast<std::size_t>(i);
-        sample.entry_times[at] = draw() * model.accrual_period;
+        sample.entry_times[at] = entry_time(model.accrual, draw());
         const float u = draw();
         sample.event_times[at] = event_after_crossover(control, own_event_time(control, u), u);
         const float w = draw();

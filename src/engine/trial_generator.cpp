@@ -7,7 +7,7 @@
 namespace trialsim {
 
 TrialModel::TrialModel(const TrialDesign& design)
-    : accrual_period(design.accrual_period), allocation_treatment(design.allocation_treatment),
+    : accrual(accrual_schedule(design)), allocation_treatment(design.allocation_treatment),
       allocation_control(design.allocation_control), baseline(baseline_curve(design)),
       alternative(alternative_curve(design)),
       hazard_ratio_alternative(trialsim::hazard_ratio_alternative(design, baseline)),

@@ -4,6 +4,7 @@
 // time points.
 
 #include "design/trial_design.h"
+#include "engine/accrual_schedule.h"
 #include "engine/survival_curve.h"
 
 namespace trialsim {
@@ -27,7 +28,7 @@ struct TrialModel {
     TrialModel(const TrialModel&) = delete;
     TrialModel& operator=(const TrialModel&) = delete;
 
-    float accrual_period = 0;
+    AccrualSchedule accrual;
     float allocation_treatment = 1.0f; // the allocation ratio treatment : control
     float allocation_control = 1.0f;
     SurvivalCurve baseline;                          // control group's own event distribution
@@ -41,10 +42,13 @@ struct TrialModel {
 };
 
 /// Fills subjects 1..n of `sample`: the control group first, then treatment,
-/// sized by treatment_group_size (1:1: 1..n/2 truncated control). Per subject, in this order: entry = U *
-/// accrual_period; u = U and the event time from the own group's inverse survival at u; for each crossover point before
-/// that event a draw v, crossing when v <= rate, the new event time then coming from the other group at u and at fresh
-/// draws until it lies beyond the point (one crossover at most); w = U and the censoring time from the group's
+/// sized by treatment_group_size (1:1: 1..n/2 truncated control). Per
+/// subject, in this order: entry = entry_time(accrual, U), U * accrual_period
+/// with one period; u = U and the event time from the own group's inverse
+/// survival at u; for each crossover point before that event a draw v,
+/// crossing when v <= rate, the new event time then coming from the other
+/// group at u and at fresh draws until it lies beyond the point (one
+/// crossover at most); w = U and the censoring time from the group's
 /// censoring curve. Every U is a call of uniform_random(generator, seed).
 void generate_trial(int n, TrialSample& sample, int& seed, SubtractiveGenerator& generator, const TrialModel& model,
                     DiagnosticSink& diagnostics);

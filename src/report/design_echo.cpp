@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "design/accrual_pieces.h"
 #include "design/allocation_ratio.h"
 #include "design/sample_size.h"
 #include "design/trial_design.h"
@@ -135,6 +136,15 @@ void write_design_options(SimulationReport& report, const TrialDesign& d)
                           {d.allocation_treatment, d.allocation_control});
         append_field_line(report, {lit("Subjects in the treatment and control group = "), I(5), X(1), I(5)},
                           {treatment, n - treatment});
+    }
+    if (uses_accrual_pieces(d)) {
+        append_field_line(report, {lit("Accrual in pieces (length and rate):")});
+        for (int j = 1; j <= capped(d.accrual_pieces, max_intervals); ++j) {
+            const auto at = static_cast<std::size_t>(j);
+            append_field_line(report, {X(2), lit("("), F(8, 3), X(1), F(9, 2), lit(")")},
+                              {d.accrual_lengths[at], d.accrual_rates[at]});
+        }
+        append_field_line(report, {lit("Subjects accrued in all pieces = "), I(5)}, {design_sample_size(d)});
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "design/accrual_pieces.h"
 #include "design/sample_size.h"
 #include "design/trial_design.h"
 #include "design_files/design_loading.h"
@@ -64,6 +65,11 @@ std::variant<SizeKey, std::string> find_size_key(std::string_view name, const Tr
     key.key = std::get<VariedKey>(found);
     const std::string& key_name = key.key.name;
     if (key_name == "accrual_rate" || key_name == "accrual_period") {
+        // Pieces replace the one period and its rate: varying either would
+        // leave the sample size where it is.
+        if (uses_accrual_pieces(design))
+            return "--over " + key_name +
+                   ": the design accrues in pieces (accrual_lengths, accrual_rates), which this key does not change";
         key.accrual = true;
         key.fixed_name = key_name == "accrual_rate" ? "accrual_period" : "accrual_rate";
         key.fixed = key_name == "accrual_rate" ? design.accrual_period : design.accrual_rate;

@@ -133,6 +133,17 @@ bool holds_one_number(const VariedKey& key)
     return false;
 }
 
+// A text key (an allocation ratio, "2:1") has colons of its own: its values
+// are never a range.
+bool holds_text(const VariedKey& key)
+{
+    if (key.choice) return false;
+    for (const DesignKey& field : design_keys())
+        if (field.name == key.name && category_name(field.category) == key.section)
+            return field.kind() == KeyKind::text;
+    return false;
+}
+
 std::variant<std::vector<std::string>, std::string> range_values(std::string_view range)
 {
     const std::vector<std::string> parts = split(range, ':');
@@ -187,8 +198,8 @@ std::variant<Variation, std::string> parse_variation_as_typed(std::string_view a
     if (const std::string* problem = std::get_if<std::string>(&key)) return where + *problem;
     Variation variation{std::get<VariedKey>(key), {}};
     const std::string_view values_text = argument.substr(equals + 1);
-    const bool range =
-        values_text.find('|') == std::string_view::npos && values_text.find(':') != std::string_view::npos;
+    const bool range = values_text.find('|') == std::string_view::npos &&
+                       values_text.find(':') != std::string_view::npos && !holds_text(variation.key);
     if (!range) {
         variation.values = split(values_text, '|');
     } else if (!holds_one_number(variation.key)) {

@@ -87,6 +87,33 @@ TEST(DesignFile, WrittenDefaultDesignReadsBackToTheSameTexts)
     EXPECT_EQ(reading.contents.choice_for(*find_choice_key(DesignCategory::survival_functions, "alt_method")), 1);
 }
 
+// A design without options is written without their section; with them, the
+// section holds the options used and reads back to the same texts.
+TEST(DesignFile, OptionsAreWrittenOnlyWhenUsed)
+{
+    TrialDesign design;
+    load_default_design(design);
+    EXPECT_EQ(write_design_file(design).find("design_options"), std::string::npos);
+    EXPECT_EQ(write_design_file(design).find("allocation_ratio"), std::string::npos);
+
+    design.allocation_ratio_text.assign("2:1");
+    design.accrual_lengths_text.assign("0.5, 2.5");
+    design.accrual_rates_text.assign("50, 300");
+    const std::string text = write_design_file(design);
+    EXPECT_NE(text.find("\n[design_options]\nallocation_ratio = '2:1'\naccrual_lengths = '0.5, 2.5'\n"
+                        "accrual_rates = '50, 300'\n"),
+              std::string::npos)
+        << text;
+    const auto reading = parse_design_file(text);
+    ASSERT_FALSE(reading.problem) << reading.problem->message;
+    TrialDesign read_back;
+    for (const DesignFileEntry& entry : reading.contents.entries) entry.field->write(read_back, entry.text);
+    for (const DesignKey& field : design_keys()) EXPECT_EQ(field.read(read_back), field.read(design)) << field.name;
+
+    design.allocation_ratio_text.assign("");
+    EXPECT_EQ(write_design_file(design).find("allocation_ratio"), std::string::npos) << "an emptied option";
+}
+
 TEST(DesignFile, MissingFileIsAProblemNotACrash)
 {
     const auto reading = read_design_file("/nonexistent/design.toml");

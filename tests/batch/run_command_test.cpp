@@ -111,6 +111,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "[design_options]\nallocation_ratio = '2:0'\n[interim_analysis]",
                     "[design_options] allocation_ratio: Entries are NOT valid. (the ratio must be two positive "
                     "numbers, treatment:control)"},
+        RefusalCase{"AccrualLengthOfZero", "[interim_analysis]",
+                    "[design_options]\naccrual_lengths = '0.5, 0'\naccrual_rates = '50, 300'\n[interim_analysis]",
+                    "[design_options] accrual_lengths: Entries are NOT valid. (every accrual length must be above 0)"},
+        RefusalCase{"NegativeAccrualRate", "[interim_analysis]",
+                    "[design_options]\naccrual_lengths = '0.5, 2.5'\naccrual_rates = '50, -300'\n[interim_analysis]",
+                    "[design_options] accrual_rates: Entries are NOT valid. (every accrual rate must be above 0)"},
+        RefusalCase{"MorePiecesThanRates", "[interim_analysis]",
+                    "[design_options]\naccrual_lengths = '0.5, 2.5'\naccrual_rates = '50'\n[interim_analysis]",
+                    "[design_options] accrual_rates: Entries are NOT valid. (give one accrual rate for each accrual "
+                    "length)"},
+        RefusalCase{"TooManySubjectsInPieces", "[interim_analysis]",
+                    "[design_options]\naccrual_lengths = '1, 2'\naccrual_rates = '1000, 3001'\n[interim_analysis]",
+                    "[design_options] accrual_rates: Entries are NOT valid. (the sample size (accrual lengths times "
+                    "rates) is above 7000)"},
         RefusalCase{"UnknownOption", "[interim_analysis]", "[design_options]\nratio = '2:1'\n[interim_analysis]",
                     "[design_options] ratio: unknown key"}),
     [](const auto& test) { return test.param.name; });

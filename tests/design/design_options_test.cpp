@@ -5,6 +5,7 @@
 
 #include "design/allocation_ratio.h"
 #include "design/entry_acceptance.h"
+#include "design/sample_size.h"
 #include "design/trial_design.h"
 
 namespace trialsim {
@@ -61,6 +62,17 @@ TEST_P(AllocationRatioAccepted, StoresBothNumbersAndTheText)
               std::string_view(c.text).substr(0, std::string_view(c.text).find_last_not_of(' ') + 1));
 }
 
+// The whole text is kept, so that a design file written from the design
+// says what ran.
+TEST(DesignOptions, ALongRatioIsKeptWhole)
+{
+    TrialDesign design;
+    const std::string text = "1.000000000000000000000000 : 2.0000000000000000000";
+    ASSERT_FALSE(accept_options({{"allocation_ratio", text}}, design));
+    EXPECT_EQ(design.allocation_ratio_text.text(), text);
+    EXPECT_EQ(design.allocation_control, 2.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, AllocationRatioAccepted,
                          testing::Values(RatioCase{"2:1", 2.0f, 1.0f}, RatioCase{"1:2", 1.0f, 2.0f},
                                          RatioCase{" 3 : 1 ", 3.0f, 1.0f}, RatioCase{"1.5:1", 1.5f, 1.0f},
@@ -89,6 +101,7 @@ TEST_P(OptionRefused, NamesTheKeyAndTheReasonAndStoresNothing)
     EXPECT_EQ(design.allocation_treatment, 1.0f);
     EXPECT_EQ(design.allocation_control, 1.0f);
     EXPECT_TRUE(design.allocation_ratio_text.text().empty());
+    EXPECT_TRUE(refused->key->read(design).empty()) << "the refused text is not stored";
 }
 
 constexpr const char* not_two_numbers = "the ratio must be two positive numbers, treatment:control";
@@ -105,6 +118,50 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{{{"allocation_ratio", "2:1:1"}}, "allocation_ratio", not_two_numbers},
                     RefusedCase{{{"allocation_ratio", "inf:1"}}, "allocation_ratio", not_two_numbers},
                     RefusedCase{{{"allocation_ratio", "nan:1"}}, "allocation_ratio", not_two_numbers}));
+
+constexpr const char* one_rate_each = "give one accrual rate for each accrual length";
+constexpr const char* lengths_above_zero = "every accrual length must be above 0";
+constexpr const char* rates_above_zero = "every accrual rate must be above 0";
+
+RefusedCase accrual(const char* lengths, const char* rates, const char* key, const char* reason)
+{
+    return {{{"accrual_lengths", lengths}, {"accrual_rates", rates}}, key, reason};
+}
+
+INSTANTIATE_TEST_SUITE_P(AccrualPieces, OptionRefused,
+                         testing::Values(accrual("0, 2.5", "50, 300", "accrual_lengths", lengths_above_zero),
+                                         accrual("0.5, -1", "50, 300", "accrual_lengths", lengths_above_zero),
+                                         accrual("0.5, 2.5", "50, 0", "accrual_rates", rates_above_zero),
+                                         accrual("0.5, 2.5", "-50, 300", "accrual_rates", rates_above_zero),
+                                         accrual("0.5, 2.5", "50", "accrual_rates", one_rate_each),
+                                         accrual("0.5, 2.5", "", "accrual_rates", one_rate_each),
+                                         accrual("", "50, 300", "accrual_rates", one_rate_each),
+                                         accrual("0.5, x", "50, 300", "accrual_lengths", "the lengths must be numbers"),
+                                         accrual("0.5, 2.5", "50, 3e2", "accrual_rates", "the rates must be numbers"),
+                                         accrual("1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", "", "accrual_lengths",
+                                                 "at most 20 accrual pieces allowed"),
+                                         accrual("0.5, 2.5", "3000, 2400", "accrual_rates",
+                                                 "the sample size (accrual lengths times rates) is above 7000"),
+                                         accrual("0.001", "100", "accrual_rates",
+                                                 "the sample size (accrual lengths times rates) is below 1")));
+
+TEST(DesignOptions, AccrualPiecesGiveTheSampleSize)
+{
+    TrialDesign design;
+    design.accrual_period = 3.0f;
+    design.accrual_rate = 300.0f;
+    ASSERT_EQ(design_sample_size(design), 900);
+    ASSERT_FALSE(accept_options({{"accrual_lengths", "0.5, 2.5"}, {"accrual_rates", "50, 300"}}, design));
+    EXPECT_EQ(design.accrual_pieces, 2);
+    EXPECT_EQ(design_sample_size(design), 775);
+    // 7000 subjects in all are allowed, as in one period.
+    ASSERT_FALSE(accept_options({{"accrual_lengths", "1, 1"}, {"accrual_rates", "3000, 4000"}}, design));
+    EXPECT_EQ(design_sample_size(design), 7000);
+    // Emptied again, the one period counts.
+    ASSERT_FALSE(accept_options({}, design));
+    EXPECT_EQ(design.accrual_pieces, 0);
+    EXPECT_EQ(design_sample_size(design), 900);
+}
 
 struct GroupCase {
     int n;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/asymptotic_variance.h"
@@ -224,6 +225,140 @@ TEST(AsymptoticVariances, ShortAccrualGivesAQuarterOfTheExpectedEvents)
         const double late_entrant_shortfall = 0.25 * n * average_density(baseline, k) * R / 2.0;
         EXPECT_NEAR(V[k], 0.25 * n * events, late_entrant_shortfall + quadrature_tolerance * V[k]) << "T " << times[k];
     }
+}
+
+// The integral with a share p of the subjects treated and entry by accrual
+// pieces, in double: on each baseline interval the average density times
+// p (1 - p) W^2 G1 G2 / (p G1 + (1 - p) G2) A(T - t), with A(s) the subjects
+// accrued by time s, by Simpson's rule split where A has a kink.
+struct PiecewiseIntegrand {
+    const SurvivalCurve& baseline;
+    const SurvivalCurve& treatment_censoring;
+    const SurvivalCurve& control_censoring;
+    double p;
+    std::vector<std::pair<double, double>> pieces; // length, rate
+    double T;
+
+    double accrued(double s) const
+    {
+        double subjects = 0.0;
+        double start = 0.0;
+        for (const auto& [length, rate] : pieces) {
+            subjects += rate * std::clamp(s - start, 0.0, length);
+            start += length;
+        }
+        return subjects;
+    }
+
+    double operator()(double t) const
+    {
+        const double G1 = survival_in_double(treatment_censoring, t);
+        const double G2 = survival_in_double(control_censoring, t);
+        return p * (1.0 - p) * G1 * G2 / (p * G1 + (1.0 - p) * G2) * accrued(T - t);
+    }
+};
+
+double piecewise_reference(const PiecewiseIntegrand& f)
+{
+    std::vector<double> kinks{f.T};
+    double end = 0.0;
+    for (const auto& piece : f.pieces) kinks.push_back(f.T - (end += piece.first));
+    const SurvivalCurve& b = f.baseline;
+    double total = 0.0;
+    for (int i = 1; i <= b.count && b.cutpoints[i - 1] < f.T; ++i) {
+        std::vector<double> ends{b.cutpoints[i - 1], std::min<double>(b.cutpoints[i], f.T)};
+        for (const double kink : kinks)
+            if (kink > ends.front() && kink < ends.back()) ends.push_back(kink);
+        std::sort(ends.begin(), ends.end());
+        double piece_total = 0.0;
+        for (std::size_t j = 1; j < ends.size(); ++j) {
+            const int n = 4000;
+            const double h = (ends[j] - ends[j - 1]) / n;
+            double sum = f(ends[j - 1]) + f(ends[j]);
+            for (int k = 1; k < n; ++k) sum += f(ends[j - 1] + k * h) * (k % 2 == 1 ? 4.0 : 2.0);
+            piece_total += sum * h / 3.0;
+        }
+        total += average_density(b, i) * piece_total;
+    }
+    return total;
+}
+
+AccrualSchedule schedule_of(const std::vector<std::pair<double, double>>& pieces)
+{
+    TrialDesign design;
+    design.accrual_pieces = static_cast<int>(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        design.accrual_lengths[i + 1] = static_cast<float>(pieces[i].first);
+        design.accrual_rates[i + 1] = static_cast<float>(pieces[i].second);
+    }
+    return accrual_schedule(design);
+}
+
+TEST(AsymptoticVariances, FollowTheAllocationAndTheAccrualPieces)
+{
+    struct Case {
+        const char* name;
+        double p; // the share treated
+        std::vector<std::pair<double, double>> pieces;
+        double treatment_hazard;
+        double control_hazard;
+    };
+    const Case cases[] = {
+        {"2:1, one piece, unequal censoring", 2.0 / 3.0, {{2.0, 100.0}}, 0.1, 0.3},
+        {"1:1, ramp-up", 0.5, {{0.5, 50.0}, {2.5, 300.0}}, 0.0, 0.0},
+        {"1:2, three pieces, unequal censoring", 1.0 / 3.0, {{0.25, 20.0}, {1.0, 80.0}, {1.5, 200.0}}, 0.2, 0.05},
+    };
+    const SurvivalCurve baseline = test_baseline();
+    const AnalysisArray times{0.0f, 0.4f, 1.5f, 3.0f, 4.75f, 8.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SurvivalCurve treatment = c.treatment_hazard > 0.0 ? exponential(c.treatment_hazard) : no_censoring();
+        const SurvivalCurve control = c.control_hazard > 0.0 ? exponential(c.control_hazard) : no_censoring();
+        const VarianceCurves curves{baseline, treatment, control, variance_allocation(static_cast<float>(c.p))};
+        AnalysisArray V{};
+        asymptotic_variances(schedule_of(c.pieces), 0.0f, 0.0f, 5, times, V, curves);
+        for (int k = 1; k <= 5; ++k) {
+            const double expected =
+                piecewise_reference({baseline, treatment, control, c.p, c.pieces, static_cast<double>(times[k])});
+            // The midpoint rule steps across each kink of A once: the
+            // tolerance of the one-period case.
+            EXPECT_NEAR(V[k], expected, quadrature_tolerance * expected) << "T " << times[k];
+        }
+    }
+}
+
+// Without censoring the null information per event is p (1 - p), the factor
+// by which Schoenfeld's formula D = (z(1 - alpha) + z(1 - beta))^2 /
+// (p (1 - p) log(HR)^2) turns information into events: 2/9 at 2:1 against
+// 1/4 at 1:1, a ratio of 8/9 up to single-precision rounding.
+TEST(AsymptoticVariances, TwoToOneCarriesEightNinthsOfTheInformationOfEqualGroups)
+{
+    const SurvivalCurve censoring = no_censoring();
+    const SurvivalCurve baseline = test_baseline();
+    const AnalysisArray times{0.0f, 1.0f, 3.0f, 6.0f};
+    AnalysisArray equal{};
+    AnalysisArray two_to_one{};
+    asymptotic_variances(300.0f, 3.0f, 0.0f, 0.0f, 3, times, equal, {baseline, censoring, censoring});
+    asymptotic_variances(300.0f, 3.0f, 0.0f, 0.0f, 3, times, two_to_one,
+                         {baseline, censoring, censoring, variance_allocation(2.0f / 3.0f)});
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(two_to_one[k] / equal[k], 8.0 / 9.0, 1.0e-5) << "T " << times[k];
+}
+
+TEST(AsymptoticVariances, OnePieceIsTheOnePeriodBitForBit)
+{
+    const SurvivalCurve baseline = test_baseline();
+    const SurvivalCurve treatment = exponential(0.1);
+    const SurvivalCurve control = exponential(0.3);
+    const VarianceCurves curves{baseline, treatment, control};
+    const AnalysisArray times{0.0f, 0.5f, 1.5f, 3.0f, 4.75f};
+    TrialDesign one_period;
+    one_period.accrual_period = 2.5f;
+    one_period.accrual_rate = 120.0f;
+    AnalysisArray by_schedule{};
+    AnalysisArray by_period{};
+    asymptotic_variances(accrual_schedule(one_period), 1.0f, 0.5f, 4, times, by_schedule, curves);
+    asymptotic_variances(120.0f, 2.5f, 1.0f, 0.5f, 4, times, by_period, curves);
+    EXPECT_EQ(by_schedule, by_period);
 }
 
 TEST(VariancePieceIntegral, ShortPiecesUseTheirTrueWidth)

@@ -327,6 +327,14 @@ TEST(FastTrialGenerator, DrawsTheSameTrialsAsGenerateTrial)
          [](TrialDesign& d) {
              set_values(d.dropout_rates, 1, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f});
          }},
+        {"one_to_three_in_pieces",
+         [](TrialDesign& d) {
+             d.allocation_treatment = 1.0f;
+             d.allocation_control = 3.0f;
+             d.accrual_pieces = 3;
+             set_values(d.accrual_lengths, 1, {0.25f, 1.0f, 2.0f});
+             set_values(d.accrual_rates, 1, {40.0f, 100.0f, 300.0f});
+         }},
     };
     for (const Case& c : cases) {
         TrialDesign d = confirmed_default_design();
@@ -520,6 +528,7 @@ const DesignCase design_cases[] = {
     {"no_replicates", "siegmund_small", 0},
     {"negative_seed_too_little_information", "negative_seed_too_little_information", 30, diagnostics_unit_boundaries},
     {"first_analysis_before_any_entry", "first_analyses_before_any_entry", 60},
+    {"two_to_one_ramp_up", "two_to_one_ramp_up", 30},
     {"event_looks_from_a_design_file", "event_looks", 30},
     {"event_driven_obrien_fleming_K12_L5", "obrien_fleming_twelve_looks_five_statistics", 30, 0,
      [](TrialDesign& d) { events_up_to(d, 0.6f, 0.0f); }},

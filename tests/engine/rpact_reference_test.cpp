@@ -149,9 +149,9 @@ double events_tolerance(const RpactCase& c)
     return 3.0 * std::sqrt(variance * (1.0 / replicates + 1.0 / rpact_iterations)) + 0.5;
 }
 
-class AgainstRpact : public ::testing::TestWithParam<RpactCase> {};
+class EventLooksAgainstRpact : public ::testing::TestWithParam<RpactCase> {};
 
-TEST_P(AgainstRpact, PowerRejectionsAndEventsWithinThreeStandardErrors)
+TEST_P(EventLooksAgainstRpact, PowerRejectionsAndEventsWithinThreeStandardErrors)
 {
     const RpactCase& c = GetParam();
     TrialDesign design = reference_design(c);
@@ -174,7 +174,7 @@ TEST_P(AgainstRpact, PowerRejectionsAndEventsWithinThreeStandardErrors)
     EXPECT_NEAR(events, c.expected_events, events_tolerance(c)) << "expected events";
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, AgainstRpact, ::testing::ValuesIn(rpact_cases),
+INSTANTIATE_TEST_SUITE_P(Designs, EventLooksAgainstRpact, ::testing::ValuesIn(rpact_cases),
                          [](const ::testing::TestParamInfo<RpactCase>& param_info) { return param_info.param.name; });
 
 } // namespace

@@ -135,5 +135,19 @@ TEST_F(SizeCommand, RefusesBoundsAndKeysThatGiveNoSearch)
     }
 }
 
+TEST_F(SizeCommand, AccrualKeysAreRefusedForADesignThatAccruesInPieces)
+{
+    const std::string design =
+        write_file("d.toml", batch({"default"}).out + "\n[design_options]\naccrual_lengths = '0.5, 2.5'\n"
+                                                      "accrual_rates = '50, 300'\n");
+    for (const std::string over : {"accrual_rate", "accrual_period"}) {
+        const Outcome outcome = batch({"size", design, "--target-power", "0.8", "--over", over});
+        EXPECT_EQ(outcome.status, exit_bad_input) << over;
+        EXPECT_EQ(outcome.err, "trialsim-batch size: --over " + over +
+                                   ": the design accrues in pieces (accrual_lengths, accrual_rates), which this key "
+                                   "does not change\n");
+    }
+}
+
 } // namespace
 } // namespace trialsim::batch

@@ -44,6 +44,38 @@ TEST_F(SweepCommand, PointsAreTheRunsOfTheirDesignFiles)
     }
 }
 
+// A ratio of 1:1 draws the trials of equal groups without a ratio; 2:1 is the
+// run of a design file that says so, its ratio in the results' design block.
+TEST_F(SweepCommand, AllocationRatiosAreSweptAsTheirDesignFilesRun)
+{
+    const std::string plain = batch({"default"}).out;
+    const std::string design = write_file("d.toml", plain);
+    const std::string json = (directory() / "s.json").string();
+    const std::string csv = (directory() / "s.csv").string();
+    const Outcome outcome =
+        batch({"sweep", design, "--vary", "allocation_ratio=1:1|2:1", "--json", json, "--csv", csv});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
+    const Json sweep = Json::parse(read_file(json));
+    ASSERT_EQ(sweep["points"].size(), 2u);
+
+    const std::string result = (directory() / "r.json").string();
+    ASSERT_EQ(batch({"run", design, "--json", result}).status, exit_ok);
+    const Json equal_groups = Json::parse(read_file(result));
+    EXPECT_FALSE(equal_groups["design"].contains("design_options"));
+    EXPECT_EQ(sweep["points"][0]["results"]["statistics"], equal_groups["statistics"]);
+    EXPECT_EQ(sweep["points"][0]["results"]["design"]["design_options"]["allocation_ratio"], "1:1");
+
+    const std::string two_to_one =
+        write_file("two_to_one.toml", plain + "\n[design_options]\nallocation_ratio = '2:1'\n");
+    ASSERT_EQ(batch({"run", two_to_one, "--json", result}).status, exit_ok);
+    EXPECT_EQ(sweep["points"][1]["results"].dump(2) + "\n", read_file(result));
+    EXPECT_NE(sweep["points"][1]["results"]["statistics"], equal_groups["statistics"]);
+
+    const std::string table = read_file(csv);
+    EXPECT_EQ(table.substr(0, table.find(',')), "allocation_ratio");
+    EXPECT_NE(table.find("\n2:1,1,0,0,"), std::string::npos) << table;
+}
+
 TEST_F(SweepCommand, EmittedDesignsRunToTheSweepsResults)
 {
     const std::string design = default_design_with("num_simulations = '100'", "num_simulations = '30'");

@@ -90,5 +90,13 @@ TEST(Variation, TextsAreTakenAsTyped)
     EXPECT_EQ(std::get<std::vector<Variation>>(parsed).front().key.name, "accrual_rate");
 }
 
+// An allocation ratio's colon is its own, not a range's, even for one value.
+TEST(Variation, AllocationRatiosAreTextsNotRanges)
+{
+    EXPECT_EQ(values("allocation_ratio=1:1|2:1|1:2"), (std::vector<std::string>{"1:1", "2:1", "1:2"}));
+    EXPECT_EQ(values("allocation_ratio=2:1"), (std::vector<std::string>{"2:1"}));
+    EXPECT_EQ(values("design_options.allocation_ratio=1:1:1"), (std::vector<std::string>{"1:1:1"}));
+}
+
 } // namespace
 } // namespace trialsim

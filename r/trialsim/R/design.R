@@ -9,10 +9,12 @@ choice_keys <- c("method", "use_function", "futility", "alt_method")
 #'
 #' A design is a list of class `trialsim_design` with one element per section
 #' of a design file (`interim_analysis`, `test_statistics`, `stop_boundaries`,
-#' `survival_functions`, `censoring_functions`, `noncompliance_rates`), each a
+#' `survival_functions`, `censoring_functions`, `noncompliance_rates`, and
+#' `design_options` when the design uses an option), each a
 #' named list of that section's keys, the keys of the design files that
 #' `trialsim-batch` reads and writes. Change a key as any list element:
-#' `d$interim_analysis$accrual_rate <- 250`.
+#' `d$interim_analysis$accrual_rate <- 250`, or add an option:
+#' `d$design_options <- list(allocation_ratio = "2:1")`.
 #'
 #' A key holds the text typed into its field of the dialog (`"1, 1.5, 2"`),
 #' or a number or numeric vector, which is written as its text with the

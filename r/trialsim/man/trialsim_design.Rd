@@ -32,10 +32,12 @@ as_design(x)
 \description{
 A design is a list of class \code{trialsim_design} with one element per section
 of a design file (\code{interim_analysis}, \code{test_statistics}, \code{stop_boundaries},
-\code{survival_functions}, \code{censoring_functions}, \code{noncompliance_rates}), each a
+\code{survival_functions}, \code{censoring_functions}, \code{noncompliance_rates}, and
+\code{design_options} when the design uses an option), each a
 named list of that section's keys, the keys of the design files that
 \code{trialsim-batch} reads and writes. Change a key as any list element:
-\code{d$interim_analysis$accrual_rate <- 250}.
+\code{d$interim_analysis$accrual_rate <- 250}, or add an option:
+\code{d$design_options <- list(allocation_ratio = "2:1")}.
 }
 \details{
 A key holds the text typed into its field of the dialog (\code{"1, 1.5, 2"}),
