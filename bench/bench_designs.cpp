@@ -1,11 +1,19 @@
 #include "bench_designs.h"
 
+#include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 
 #include "design_files/design_confirmation.h"
 #include "design_files/design_file.h"
 #include "design/default_design.h"
+#include "design/sample_size.h"
+#include "boundaries/diagnostic.h"
+#include "engine/event_driven_times.h"
+#include "engine/trial_generator.h"
+#include "engine/trial_sample.h"
+#include "numerics/subtractive_generator.h"
 
 namespace trialsim::bench {
 
@@ -52,6 +60,39 @@ TrialDesign large_logrank_design(int num_simulations)
     TrialDesign d = large_design(num_simulations);
     d.num_statistics = 1;
     return d;
+}
+
+static AnalysisArray mean_events_at_analysis_times(const TrialDesign& d);
+
+TrialDesign large_logrank_event_design(int num_simulations)
+{
+    TrialDesign d = large_logrank_design(num_simulations);
+    // Counted once, outside the runs that the benchmark times.
+    static const AnalysisArray counts = mean_events_at_analysis_times(d);
+    d.event_driven = 1;
+    d.num_event_counts = d.num_analyses;
+    d.analysis_events = counts;
+    return d;
+}
+
+static AnalysisArray mean_events_at_analysis_times(const TrialDesign& d)
+{
+    const TrialModel model(d);
+    const int n = design_sample_size(d);
+    // The mean events at each analysis time over a few trials of the design itself.
+    constexpr int trials = 20;
+    auto sample = std::make_unique<TrialSample>();
+    SubtractiveGenerator generator;
+    NullDiagnostics diagnostics;
+    int seed = -7;
+    AnalysisArray events{};
+    for (int r = 0; r < trials; ++r) {
+        generate_trial(n, *sample, seed, generator, model, diagnostics);
+        for (int k = 1; k <= d.num_analyses; ++k)
+            events[k] += static_cast<float>(events_seen_at(*sample, n, d.analysis_times[k])) / trials;
+    }
+    for (int k = 1; k <= d.num_analyses; ++k) events[k] = std::round(events[k]);
+    return events;
 }
 
 TrialDesign null_twelve_years_design(int num_simulations)

@@ -20,4 +20,10 @@ TrialDesign large_logrank_design(int num_simulations);
 /// so the last looks add no information and the boundary guard checks them.
 TrialDesign null_twelve_years_design(int num_simulations);
 
+/// The largest logrank design with its analyses at numbers of events: the
+/// counts expected by its analysis times, so that the looks fall where the
+/// calendar design's do and the two compare the cost of the event-driven
+/// looks alone.
+TrialDesign large_logrank_event_design(int num_simulations);
+
 } // namespace trialsim::bench

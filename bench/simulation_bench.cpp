@@ -54,6 +54,13 @@ void large_logrank_threads(benchmark::State& state)
 }
 void large_design_full(benchmark::State& state) { large_design_threads(state); }
 
+// The same design with its looks at the events expected by its analysis
+// times, to hold against large_logrank_threads.
+void large_logrank_events_threads(benchmark::State& state)
+{
+    run_design(state, large_logrank_event_design, {false, static_cast<int>(state.range(1))});
+}
+
 // Twelve yearly looks under the null hypothesis: the looks after follow-up
 // has ended are the boundary guard's work.
 void null_twelve_years_threads(benchmark::State& state)
@@ -84,6 +91,12 @@ BENCHMARK(large_design_threads)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 BENCHMARK(large_logrank_threads)
+    ->ArgsProduct({{1000}, {1, 2}})
+    ->ArgNames({"replicates", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(large_logrank_events_threads)
     ->ArgsProduct({{1000}, {1, 2}})
     ->ArgNames({"replicates", "threads"})
     ->Unit(benchmark::kMillisecond)

@@ -6,6 +6,7 @@
 #include "design/accrual_pieces.h"
 #include "design/allocation_ratio.h"
 #include "design/design_choices.h"
+#include "design/event_analyses.h"
 #include "design/field_checks.h"
 #include "design/field_rules.h"
 #include "design/trial_design.h"
@@ -142,6 +143,9 @@ const std::array keys{
     key<&D::allocation_ratio_text>(C::design_options, "allocation_ratio", TextRule{accept_allocation_ratio}),
     key<&D::accrual_lengths_text>(C::design_options, "accrual_lengths", TextRule{accept_accrual_lengths}),
     key<&D::accrual_rates_text>(C::design_options, "accrual_rates", TextRule{accept_accrual_rates}),
+    key<&D::analysis_events_text>(C::design_options, "analysis_events", TextRule{accept_analysis_events}),
+    key<&D::latest_analysis_times_text>(C::design_options, "latest_analysis_times",
+                                        TextRule{accept_latest_analysis_times}),
 
 };
 

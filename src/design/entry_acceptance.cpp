@@ -92,6 +92,9 @@ Acceptance accept(const DesignKey& key, const ListRule& rule, const EntryBuffer&
     if (rule.normalise != nullptr) rule.normalise(working, count);
     if (const Refusal reason = refusal_of(rule.check, std::span<const float>(working), count); !reason.empty())
         return refuse(key, reason);
+    if (const Refusal reason = refusal_of(rule.check_with_design, std::span<const float>(working), count, design);
+        !reason.empty())
+        return refuse(key, reason);
     std::ranges::copy(working, array.begin());
     return std::nullopt;
 }

@@ -1,9 +1,11 @@
 #include "design/field_checks.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "design/trial_design.h"
 #include "design/field_rules.h"
+#include "design/sample_size.h"
 #include "numerics/subtractive_generator.h"
 
 namespace trialsim {
@@ -50,6 +52,32 @@ Refusal analysis_times_check(std::span<const float> times, int k)
     for (int i = 2; i <= k; ++i)
         if (times[at(i)] < times[at(i - 1)]) return "analysis times must not decrease";
     if (!(times[at(k)] <= latest_analysis_time)) return "analysis times must be at most 1000 years";
+    return {};
+}
+
+Refusal analysis_events_check(std::span<const float> counts, int k)
+{
+    for (int i = 1; i <= k; ++i)
+        if (!(counts[at(i)] >= 1.0f) || counts[at(i)] != std::floor(counts[at(i)]))
+            return "event counts must be whole numbers of at least 1";
+    for (int i = 2; i <= k; ++i)
+        if (!(counts[at(i)] > counts[at(i - 1)])) return "event counts must increase";
+    return {};
+}
+
+Refusal analysis_events_within_sample(std::span<const float> counts, int k, const TrialDesign& design)
+{
+    // The trial has no more events than subjects: a larger count could never be reached.
+    const float subjects = static_cast<float>(design_sample_size(design));
+    return counts[at(k)] <= subjects ? Refusal{} : "event counts must be at most the number of subjects";
+}
+
+Refusal latest_analysis_times_check(std::span<const float> times, int k)
+{
+    if (!(times[at(1)] > 0.0f)) return "latest times must be above 0";
+    for (int i = 2; i <= k; ++i)
+        if (!(times[at(i)] > times[at(i - 1)])) return "latest times must increase";
+    if (!(times[at(k)] <= latest_analysis_time)) return "latest times must be at most 1000 years";
     return {};
 }
 

@@ -43,6 +43,18 @@ Refusal seed_check(int seed);
 /// most latest_analysis_time.
 Refusal analysis_times_check(std::span<const float> times, int k);
 
+/// Event counts counts[1..k] of analyses at numbers of events must be whole
+/// numbers of at least 1 and must increase.
+Refusal analysis_events_check(std::span<const float> counts, int k);
+
+/// The event counts with the design's sample size stored: no count may be
+/// above the number of subjects.
+Refusal analysis_events_within_sample(std::span<const float> counts, int k, const TrialDesign& design);
+
+/// Latest times times[1..k] of analyses at numbers of events must be above 0,
+/// must increase and must be at most latest_analysis_time.
+Refusal latest_analysis_times_check(std::span<const float> times, int k);
+
 /// A curve's right cutpoints cutpoints[1..n] must increase from 0.
 Refusal curve_cutpoints_check(std::span<const float> cutpoints, int n);
 

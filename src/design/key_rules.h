@@ -45,6 +45,8 @@ struct ListRule {
     int TrialDesign::*count = nullptr;
     void (*normalise)(std::span<float> array, int count) = nullptr;
     Refusal (*check)(std::span<const float> array, int count) = nullptr;
+    /// A check against the keys stored before this one.
+    Refusal (*check_with_design)(std::span<const float> array, int count, const TrialDesign& design) = nullptr;
 };
 
 /// A design option's text, read by its own reader, which stores the option's

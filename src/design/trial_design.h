@@ -42,6 +42,17 @@ struct TrialDesign {
     int seed = 0;
     int num_simulations = 0;
 
+    // Analyses at numbers of events, an option. With event_driven 1, analysis k
+    // takes place at the analysis_events[k]-th event of the trial (both groups
+    // together) instead of at analysis_times[k]; with latest_times_given 1 as
+    // well, at latest_analysis_times[k] when that comes first.
+    int event_driven = 0;
+    AnalysisArray analysis_events{};
+    int num_event_counts = 0; // the analyses they were given for
+    int latest_times_given = 0;
+    AnalysisArray latest_analysis_times{};
+    int num_latest_times = 0;
+
     // Group sequential test statistics (beta family, weights S^rho (1-S)^tau).
     int num_statistics = 0;
     StatisticArray rho{};
@@ -116,6 +127,8 @@ struct TrialDesign {
     FixedText<6> num_sides_text;
     FixedText<16> seed_text;
     FixedText<10> num_simulations_text;
+    FixedText<60> analysis_events_text;
+    FixedText<60> latest_analysis_times_text;
 
     FixedText<6> num_statistics_text;
     FixedText<60> rho_text;

@@ -20,20 +20,20 @@ struct BoundaryWork {
     BoundarySearch search;
 };
 
-/// evaluate_replicate's walk: `statistics_at(t)` fills `statistics` for the
+/// evaluate_replicate's walk over the analyses at `times` (the design's, or
+/// the replicate's own when they are event-driven): `statistics_at(t)` fills `statistics` for the
 /// analysis set at time t and returns how many subjects it holds (0: none,
 /// and no statistics); `analysed(k)` hears of each analysis with subjects,
 /// before its boundary update.
 template <typename StatisticsAt, typename Analysed>
-void walk_analyses(const ReplicateRule& rule, const LogrankResult& statistics, BoundaryWork work,
-                   ReplicateOutcome& outcome, StatisticsAt&& statistics_at, Analysed&& analysed)
+void walk_analyses(const ReplicateRule& rule, const AnalysisArray& times, const LogrankResult& statistics,
+                   BoundaryWork work, ReplicateOutcome& outcome, StatisticsAt&& statistics_at, Analysed&& analysed)
 {
-    const TrialDesign& design = *rule.design;
     const BoundaryRule& boundaries = rule.boundaries;
     outcome = ReplicateOutcome{};
     for (int k = 1; k <= boundaries.num_analyses; ++k) {
         if (all_stopped(outcome, boundaries.num_statistics)) return;
-        const float t = design.analysis_times[k];
+        const float t = times[k];
         const int subjects = statistics_at(t);
         if (subjects == 0) {
             record_analysis(k, 0, 0, outcome);

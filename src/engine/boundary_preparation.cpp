@@ -79,8 +79,8 @@ void settle_siegmund_b(float& b, float type1_error, float widest_log_range, Mess
     }
 }
 
-void prepare_boundaries(TrialDesign& design, int method, int num_analyses, const VarianceCurves& curves,
-                        RunObserver& observer)
+void prepare_boundaries(TrialDesign& design, int method, int num_analyses, const AnalysisArray& times,
+                        const VarianceCurves& curves, RunObserver& observer)
 {
     const AccrualSchedule accrual = accrual_schedule(design);
     for (int i = 1; i <= design.num_statistics; ++i) {
@@ -88,8 +88,7 @@ void prepare_boundaries(TrialDesign& design, int method, int num_analyses, const
         prepared.statistic = i;
         prepared.num_analyses = num_analyses;
         AnalysisArray& null_variances = prepared.null_variances;
-        asymptotic_variances(accrual, design.rho[i], design.tau[i], num_analyses, design.analysis_times, null_variances,
-                             curves);
+        asymptotic_variances(accrual, design.rho[i], design.tau[i], num_analyses, times, null_variances, curves);
         if (method == method_haybittle) {
             settle_haybittle_b(design.boundary_b, num_analyses, null_variances, design.type1_error, design.num_sides,
                                design.cumulative_error, design.upper_boundary, observer);

@@ -12,7 +12,8 @@ struct VarianceCurves;
 class MessageSink;
 class RunObserver;
 
-/// For each statistic in order: its null variances at the analyses, under
+/// For each statistic in order: its null variances at `times` (the analysis
+/// times, or the expected times of an event-driven design's counts), under
 /// method 3 the search for its final boundary (raising boundary_b by 0.1 while
 /// the search fails), and the defaults variance_min = V(1) / 2 and
 /// variance_max = V(K) in place of values at or below 1.0E-8; then the
@@ -21,8 +22,8 @@ class RunObserver;
 /// the repeated test is at most the type I error. The raises are messages to
 /// `observer`. Writes the design's working storage (boundary_b,
 /// upper_boundary, cumulative_error[K], variance_min, variance_max).
-void prepare_boundaries(TrialDesign& design, int method, int num_analyses, const VarianceCurves& curves,
-                        RunObserver& observer);
+void prepare_boundaries(TrialDesign& design, int method, int num_analyses, const AnalysisArray& times,
+                        const VarianceCurves& curves, RunObserver& observer);
 
 /// The largest ln(variance_max / variance_min) over statistics 1..m, at least
 /// 0; a ratio whose logarithm is not a number does not count.

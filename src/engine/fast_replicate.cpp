@@ -41,9 +41,12 @@ void evaluate_replicate_fast(const FastReplicateRule& fast, const TrialSample& s
     prepare_event_order(sample, rule.sample_size, workspace.scratch);
     workspace.visited.fill(false);
     workspace.read_earlier_replicate = false;
+    const AnalysisArray& times = replicate_analysis_times(*rule.design, rule.boundaries.num_analyses, sample,
+                                                          rule.sample_size, workspace.event_times, workspace.looks);
     walk_analyses(
-        rule, workspace.statistics, {workspace.tables, cumulative_error, upper_boundary, diagnostics, fast.search},
-        outcome, [&](float t) { return statistics_at(fast, sample, t, workspace); },
+        rule, times, workspace.statistics,
+        {workspace.tables, cumulative_error, upper_boundary, diagnostics, fast.search}, outcome,
+        [&](float t) { return statistics_at(fast, sample, t, workspace); },
         [&](int k) {
             workspace.visited[static_cast<std::size_t>(k)] = true;
             // A boundary update after an analysis without subjects reads the
@@ -51,6 +54,7 @@ void evaluate_replicate_fast(const FastReplicateRule& fast, const TrialSample& s
             if (rule.boundaries.method != method_user && outcome.empty_count > 0)
                 workspace.read_earlier_replicate = true;
         });
+    if (rule.design->event_driven == 1) outcome.looks = workspace.looks;
 }
 
 } // namespace trialsim

@@ -10,6 +10,7 @@
 #include "boundaries/boundary_search.h"
 #include "boundaries/boundary_update.h"
 #include "engine/analysis_set.h"
+#include "engine/event_driven_times.h"
 #include "engine/event_order.h"
 #include "engine/logrank_statistics.h"
 #include "engine/ordered_logrank.h"
@@ -38,6 +39,8 @@ struct FastReplicateWorkspace {
     AnalysisSet set; // for the rare set whose order only the exchange sort gives
     LogrankResult statistics;
     BoundaryTables tables; // boundary_history filled once before the replicates under method 4
+    EventTimeScratch event_times;
+    EventDrivenLooks looks; // the replicate's own analyses when they are event-driven
     // Of the last replicate evaluated: the analyses whose columns of `tables`
     // it wrote, and whether a boundary update read columns of an earlier
     // analysis that had no subject (columns left by an earlier replicate).

@@ -67,13 +67,16 @@ int analysis_set_statistics(const ReplicateRule& rule, const TrialSample& sample
 void evaluate_replicate(const ReplicateRule& rule, ReplicateWorkspace& workspace, AnalysisArray& cumulative_error,
                         AnalysisArray& upper_boundary, DiagnosticSink& diagnostics, ReplicateOutcome& outcome)
 {
+    const AnalysisArray& times = replicate_analysis_times(*rule.design, rule.boundaries.num_analyses, workspace.sample,
+                                                          rule.sample_size, workspace.event_times, workspace.looks);
     walk_analyses(
-        rule, workspace.statistics, {workspace.tables, cumulative_error, upper_boundary, diagnostics, search_boundary},
-        outcome,
+        rule, times, workspace.statistics,
+        {workspace.tables, cumulative_error, upper_boundary, diagnostics, search_boundary}, outcome,
         [&](float t) {
             return analysis_set_statistics(rule, workspace.sample, t, workspace.set, workspace.statistics);
         },
         [](int) {});
+    if (rule.design->event_driven == 1) outcome.looks = workspace.looks;
 }
 
 } // namespace trialsim

@@ -11,6 +11,7 @@
 #include "boundaries/boundary_update.h"
 #include "design/trial_design.h"
 #include "engine/analysis_set.h"
+#include "engine/event_driven_times.h"
 #include "engine/logrank_statistics.h"
 #include "engine/trial_sample.h"
 
@@ -23,6 +24,8 @@ struct ReplicateWorkspace {
     AnalysisSet set;
     LogrankResult statistics;
     BoundaryTables tables; // boundary_history filled once before the replicates under method 4
+    EventTimeScratch event_times;
+    EventDrivenLooks looks; // the replicate's own analyses when they are event-driven
 };
 
 /// The parts of the design the evaluation reads, fixed for a run.
@@ -52,9 +55,10 @@ struct ReplicateOutcome {
     AnalysisArray empty_times{};                    // [1..empty_count]
 
     // What happened at each analysis, for the operating characteristics.
-    int last_analysis = 0;                               // analyses 1..last_analysis were reached
-    AnalysisCounts subjects{};                           // [k] the analysis set's subjects; 0 when it was empty
-    AnalysisCounts events{};                             // [k] its events
+    int last_analysis = 0;     // analyses 1..last_analysis were reached
+    AnalysisCounts subjects{}; // [k] the analysis set's subjects; 0 when it was empty
+    AnalysisCounts events{};   // [k] its events
+    EventDrivenLooks looks;    // analyses at numbers of events: every analysis's time and events, reached or not
     std::array<int, max_statistics + 1> stop_analysis{}; // [i] the analysis it stopped at, 0 if none
     std::array<StopReason, max_statistics + 1> stop_reason{};
     StatisticAnalysisTable boundary{};    // [i][k] B, where statistic i was tested at analysis k

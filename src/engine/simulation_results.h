@@ -4,8 +4,10 @@
 // from it.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "design/trial_design.h"
 #include "engine/operating_characteristics.h"
@@ -23,6 +25,9 @@ enum class RefusalKind {
     // of the other group after it, which almost no draw gives:
     unending_drop_in,  // a control subject dropping in (treatment times)
     unending_drop_out, // a treated subject dropping out (control times)
+    // Analyses at numbers of events whose counts or latest times no longer fit
+    // the analyses or the subjects (their categories confirmed again since).
+    event_analyses_misfit,
 };
 
 struct RunRefusal {
@@ -54,6 +59,11 @@ struct SimulationResults {
     RejectionCounts rejections{};
     StatisticArray stop_time_sum{};
     OperatingCharacteristics tally;
+    /// Analyses at numbers of events: per analysis [1..K] the calendar time of
+    /// its look in each replicate, in replicate order (whether or not the
+    /// statistics were still running there), and the sum of the events seen.
+    std::array<std::vector<float>, max_analyses + 1> look_times{};
+    std::array<std::int64_t, max_analyses + 1> look_events_sum{};
 };
 
 } // namespace trialsim

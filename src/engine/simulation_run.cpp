@@ -4,11 +4,13 @@
 
 #include "boundaries/boundary_update.h"
 #include "design/allocation_ratio.h"
+#include "design/event_analyses.h"
 #include "design/sample_size.h"
 #include "design/trial_design.h"
 #include "engine/asymptotic_variance.h"
 #include "engine/boundary_preparation.h"
 #include "engine/crossover_check.h"
+#include "engine/expected_event_times.h"
 #include "engine/operating_characteristics.h"
 #include "engine/parallel_replicates.h"
 #include "engine/replicate.h"
@@ -34,6 +36,15 @@ void add_outcome(const ReplicateOutcome& outcome, int replicate, int num_statist
         if (outcome.stopped[i]) results.stop_time_sum[i] = results.stop_time_sum[i] + outcome.stop_time[i];
     }
     add_replicate(outcome, num_statistics, results.tally);
+}
+
+void add_looks(const EventDrivenLooks& looks, int num_analyses, SimulationResults& results)
+{
+    for (int k = 1; k <= num_analyses; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        results.look_times[at].push_back(looks.times[at]);
+        results.look_events_sum[at] += looks.events[at];
+    }
 }
 
 bool stop_asked(const RunServices& services) { return services.stop_requested && services.stop_requested(); }
@@ -66,6 +77,10 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
         results.refused = RunRefusal{RefusalKind::too_many_subjects};
         return results;
     }
+    if (!event_analyses_fit(design, sample_size)) {
+        results.refused = RunRefusal{RefusalKind::event_analyses_misfit};
+        return results;
+    }
     if (const auto refusal = unending_crossover_refusal(model)) {
         results.refused = refusal;
         return results;
@@ -75,7 +90,9 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
 
     const VarianceCurves curves{model.baseline, model.treatment_censoring, model.control_censoring,
                                 variance_allocation(treatment_share(design))};
-    prepare_boundaries(design, method, num_analyses, curves, observer);
+    AnalysisArray information_times = design.analysis_times;
+    if (design.event_driven == 1) expected_event_times(design, model, sample_size, num_analyses, information_times);
+    prepare_boundaries(design, method, num_analyses, information_times, curves, observer);
 
     // The workspace holds a whole trial and its analysis set (about 200 kB):
     // on the heap, once per run, never inside the replicate loop.
@@ -86,6 +103,7 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
     const ReplicateRule rule{&design, make_boundary_rule(design, method, num_analyses), sample_size};
     const auto receive = [&](const ReplicateOutcome& outcome, int r) {
         add_outcome(outcome, r, design.num_statistics, results, observer);
+        if (design.event_driven == 1) add_looks(outcome.looks, num_analyses, results);
         if (services.progress) services.progress(r, num_simulations);
     };
     int done = num_simulations;

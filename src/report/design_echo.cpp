@@ -39,6 +39,28 @@ void write_crossover(SimulationReport& report, int points, const IntervalArray& 
     }
 }
 
+// Lines only for a design whose analyses are at numbers of events.
+void write_event_counts(SimulationReport& report, const TrialDesign& d)
+{
+    if (d.event_driven != 1) return;
+    const int K = capped(d.num_analyses, max_analyses);
+    append_free_line(report, {"The analyses are at these numbers of events instead:"});
+    FieldValues counts;
+    for (int k = 1; k <= K; ++k) counts.add(static_cast<int>(d.analysis_events[static_cast<std::size_t>(k)]));
+    append_field_line(report, {repeat(12, {X(1), I(5)})}, counts.view());
+    if (d.latest_times_given == 1) {
+        append_free_line(report, {"or at these latest times, whichever comes first:"});
+        FieldValues latest;
+        latest.add_range(d.latest_analysis_times, 1, K);
+        append_field_line(report, {repeat(12, {X(1), F(5, 2)})}, latest.view());
+        append_free_line(report, {"A count not reached is analysed at its latest time."});
+    } else {
+        append_free_line(report, {"A count not reached is analysed at the last event."});
+    }
+    append_free_line(report, {"The information scale is taken at the expected"});
+    append_free_line(report, {"times of the counts, the control curve in both groups."});
+}
+
 void write_interim_and_statistics(SimulationReport& report, const TrialDesign& d)
 {
     append_field_line(report, {lit("The seed = "), I(10)}, {d.seed});
@@ -48,6 +70,8 @@ void write_interim_and_statistics(SimulationReport& report, const TrialDesign& d
     FieldValues times;
     times.add_range(d.analysis_times, 1, capped(d.num_analyses, max_analyses));
     append_field_line(report, {repeat(12, {X(1), F(5, 2)})}, times.view());
+
+    write_event_counts(report, d);
 
     const int statistics = capped(d.num_statistics, max_statistics);
     FieldValues rho;

@@ -10,6 +10,9 @@ std::array<std::string, 2> refusal_lines(const RunRefusal& refusal)
     case RefusalKind::too_many_subjects:
         return {free_line({"The design accrues more than 7000 subjects (accrual period times accrual rate);"}),
                 free_line({"it is not simulated."})};
+    case RefusalKind::event_analyses_misfit:
+        return {free_line({"The event counts or latest times of the design options do not fit its analyses"}),
+                free_line({"or its subjects; it is not simulated."})};
     case RefusalKind::unending_drop_in:
     case RefusalKind::unending_drop_out: break;
     }

@@ -22,8 +22,19 @@ std::string field(float value) { return std::isfinite(value) ? shortest_text(val
 
 std::string field(int value) { return std::to_string(value); }
 
+std::string field(std::optional<float> value) { return value ? field(*value) : std::string(); }
+
+void append_event_look(std::string& text, const EventLookResults& look)
+{
+    const std::string fields[] = {
+        field(look.event_count), field(look.latest_time),    field(look.time_quartile1),
+        field(look.time_median), field(look.time_quartile3), field(look.mean_events),
+    };
+    for (const std::string& value : fields) text += ',' + value;
+}
+
 void append_row(std::string& text, int statistic_number, const StatisticResults& statistic, int analysis_number,
-                const AnalysisResults& analysis)
+                const AnalysisResults& analysis, const std::vector<EventLookResults>& looks)
 {
     const std::string fields[] = {
         field(statistic_number),          field(statistic.rho),           field(statistic.tau),
@@ -38,6 +49,7 @@ void append_row(std::string& text, int statistic_number, const StatisticResults&
         text += value;
         first = false;
     }
+    if (!looks.empty()) append_event_look(text, looks[static_cast<std::size_t>(analysis_number - 1)]);
     text += '\n';
 }
 
@@ -46,12 +58,14 @@ void append_row(std::string& text, int statistic_number, const StatisticResults&
 std::string results_csv(const RunResults& results)
 {
     std::string text(results_csv_header);
+    if (!results.event_looks.empty()) text += event_look_csv_columns;
     text += '\n';
     int i = 0;
     for (const StatisticResults& statistic : results.statistics) {
         ++i;
         int k = 0;
-        for (const AnalysisResults& analysis : statistic.analyses) append_row(text, i, statistic, ++k, analysis);
+        for (const AnalysisResults& analysis : statistic.analyses)
+            append_row(text, i, statistic, ++k, analysis, results.event_looks);
     }
     return text;
 }

@@ -64,6 +64,19 @@ Json analysis_object(const AnalysisResults& analysis)
     };
 }
 
+Json event_look_object(const EventLookResults& look)
+{
+    return Json{
+        {"event_count", look.event_count},
+        {"latest_time", look.latest_time ? real(*look.latest_time) : Json(nullptr)},
+        {"mean_time", real(look.mean_time)},
+        {"time_quartile1", real(look.time_quartile1)},
+        {"time_median", real(look.time_median)},
+        {"time_quartile3", real(look.time_quartile3)},
+        {"mean_events", real(look.mean_events)},
+    };
+}
+
 Json statistic_object(const StatisticResults& statistic)
 {
     Json analyses = Json::array();
@@ -115,6 +128,13 @@ std::string results_json(const RunResults& results)
         {"futility_boundary", results.futility_boundary.empty() ? Json(nullptr) : reals(results.futility_boundary)},
         {"statistics", std::move(statistics)},
     });
+    // Only designs with analyses at numbers of events have them: the files of
+    // every other design read as before.
+    if (!results.event_looks.empty()) {
+        Json looks = Json::array();
+        for (const EventLookResults& look : results.event_looks) looks.push_back(event_look_object(look));
+        document["event_looks"] = std::move(looks);
+    }
     // An entry text cut inside a multi-byte character is not valid UTF-8:
     // it is written with the replacement character rather than refused.
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

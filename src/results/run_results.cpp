@@ -1,5 +1,6 @@
 #include "results/run_results.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -49,7 +50,52 @@ AnalysisResults analysis_results(const AnalysisTally& tally, float time, int rej
     return analysis;
 }
 
-StatisticResults statistic_results(const SimulationResults& results, int i)
+// The quantile of R's default (type 7): linear between the order statistics.
+double quantile(const std::vector<float>& sorted, double p)
+{
+    const double h = (static_cast<double>(sorted.size()) - 1.0) * p;
+    const auto below = static_cast<std::size_t>(std::floor(h));
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (h - static_cast<double>(below)) * (double(sorted[above]) - double(sorted[below]));
+}
+
+EventLookResults event_look(const SimulationResults& results, int k)
+{
+    const TrialDesign& design = results.design;
+    const auto at = static_cast<std::size_t>(k);
+    EventLookResults look;
+    look.event_count = static_cast<int>(design.analysis_events[at]);
+    if (design.latest_times_given == 1) look.latest_time = design.latest_analysis_times[at];
+    const std::vector<float>& times = results.look_times[at];
+    if (times.empty()) return look;
+    double sum = 0; // in replicate order, whatever the threads
+    for (const float t : times) sum += t;
+    const auto replicates = static_cast<std::int64_t>(times.size());
+    look.mean_time = ratio(sum, replicates);
+    std::vector<float> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    look.time_quartile1 = quantile(sorted, 0.25);
+    look.time_median = quantile(sorted, 0.5);
+    look.time_quartile3 = quantile(sorted, 0.75);
+    look.mean_events = ratio(static_cast<double>(results.look_events_sum[at]), replicates);
+    return look;
+}
+
+// The time each analysis is shown at: the design's, or for analyses at
+// numbers of events their mean time (the design's when none was simulated).
+std::vector<float> shown_times(const SimulationResults& results)
+{
+    const TrialDesign& design = results.design;
+    std::vector<float> times;
+    for (int k = 1; k <= design.num_analyses; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        const bool averaged = design.event_driven == 1 && !results.look_times[at].empty();
+        times.push_back(averaged ? static_cast<float>(*event_look(results, k).mean_time) : design.analysis_times[at]);
+    }
+    return times;
+}
+
+StatisticResults statistic_results(const SimulationResults& results, int i, const std::vector<float>& times)
 {
     const TrialDesign& design = results.design;
     const StatisticTally& tally = results.tally.statistics[static_cast<std::size_t>(i)];
@@ -61,8 +107,8 @@ StatisticResults statistic_results(const SimulationResults& results, int i)
     for (int k = 1; k <= design.num_analyses; ++k) {
         const AnalysisTally& analysis = tally.analyses[static_cast<std::size_t>(k)];
         rejections += analysis.rejected_upper + analysis.rejected_lower;
-        statistic.analyses.push_back(analysis_results(analysis, design.analysis_times[static_cast<std::size_t>(k)],
-                                                      rejections, num_simulations));
+        statistic.analyses.push_back(
+            analysis_results(analysis, times[static_cast<std::size_t>(k - 1)], rejections, num_simulations));
     }
     statistic.power = ratio(rejections, num_simulations);
     if (statistic.power) statistic.power_se = std::sqrt(*statistic.power * (1.0 - *statistic.power) / num_simulations);
@@ -86,12 +132,14 @@ RunResults summarize_run(const SimulationResults& results)
     run.sample_size = results.sample_size;
     run.num_sides = design.num_sides;
     run.method = design.boundary_method;
+    run.analysis_times = shown_times(results);
     for (int k = 1; k <= design.num_analyses; ++k) {
-        run.analysis_times.push_back(design.analysis_times[static_cast<std::size_t>(k)]);
         if (design.futility_flag > 1.5f)
             run.futility_boundary.push_back(design.futility_boundary[static_cast<std::size_t>(k)]);
+        if (design.event_driven == 1) run.event_looks.push_back(event_look(results, k));
     }
-    for (int i = 1; i <= design.num_statistics; ++i) run.statistics.push_back(statistic_results(results, i));
+    for (int i = 1; i <= design.num_statistics; ++i)
+        run.statistics.push_back(statistic_results(results, i, run.analysis_times));
     return run;
 }
 

@@ -21,7 +21,7 @@ struct SimulationResults;
 inline constexpr int results_format_version = 1;
 inline constexpr std::string_view results_format_tag = "trialsim-results";
 
-/// One statistic at one analysis. A mean is empty when no replicate
+/// One statistic at one analysis (its time as RunResults::analysis_times). A mean is empty when no replicate
 /// evaluated the statistic there.
 struct AnalysisResults {
     float time = 0;
@@ -49,6 +49,19 @@ struct StatisticResults {
     std::vector<AnalysisResults> analyses; // [0] is analysis 1
 };
 
+/// One analysis of a design whose analyses are at numbers of events, over
+/// every replicate done (whether or not its statistics still ran there).
+/// The times are empty when no replicate was done.
+struct EventLookResults {
+    int event_count = 0;                  // the count the analysis waits for
+    std::optional<float> latest_time;     // when the design gives one
+    std::optional<double> mean_time;      // the calendar time of the analysis, averaged
+    std::optional<double> time_quartile1; // its quartiles (R's default quantiles, type 7)
+    std::optional<double> time_median;
+    std::optional<double> time_quartile3;
+    std::optional<double> mean_events; // events seen by then (fewer where the count was not reached)
+};
+
 /// A design-file value: a choice (integer) or an entry text.
 struct DesignFileSetting {
     std::string section;
@@ -67,9 +80,12 @@ struct RunResults {
     int sample_size = 0;
     int num_sides = 0;
     int method = 0;
+    /// The design's analysis times; for analyses at numbers of events the
+    /// mean calendar time of each (the design's times without replicates).
     std::vector<float> analysis_times;
-    std::vector<float> futility_boundary;     // empty without a futility stop
-    std::vector<StatisticResults> statistics; // [0] is statistic 1
+    std::vector<float> futility_boundary;      // empty without a futility stop
+    std::vector<StatisticResults> statistics;  // [0] is statistic 1
+    std::vector<EventLookResults> event_looks; // [0] is analysis 1; empty for analyses at calendar times
 };
 
 /// The results of a run that simulated its design (`simulated` set).

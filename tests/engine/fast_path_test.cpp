@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/event_analyses.h"
 #include "engine/analysis_set.h"
 #include "engine/diagnostic_buffer.h"
 #include "engine/event_order.h"
@@ -491,6 +492,21 @@ void no_crossover(TrialDesign& d)
     d.dropout_points = 0;
 }
 
+// Analyses at numbers of events: counts spread evenly up to `last_share` of
+// the subjects, and, when `latest` is above 0, latest times of latest * k.
+void events_up_to(TrialDesign& d, float last_share, float latest)
+{
+    const int n = static_cast<int>(d.accrual_rate * d.accrual_period);
+    d.event_driven = 1;
+    d.num_event_counts = d.num_analyses;
+    for (int k = 1; k <= d.num_analyses; ++k)
+        d.analysis_events[k] = std::floor(last_share * static_cast<float>(n * k) / static_cast<float>(d.num_analyses));
+    d.latest_times_given = latest > 0.0f ? 1 : 0;
+    d.num_latest_times = d.num_analyses;
+    for (int k = 1; k <= d.num_analyses; ++k) d.latest_analysis_times[k] = latest * static_cast<float>(k);
+    EXPECT_TRUE(event_analyses_fit(d, n)) << "the counts must be simulated, not refused";
+}
+
 const DesignCase design_cases[] = {
     {"siegmund_with_crossover", "siegmund_small", 30},
     {"obrien_fleming_K12_L5", "obrien_fleming_twelve_looks_five_statistics", 30},
@@ -513,6 +529,16 @@ const DesignCase design_cases[] = {
     {"negative_seed_too_little_information", "negative_seed_too_little_information", 30, diagnostics_unit_boundaries},
     {"first_analysis_before_any_entry", "first_analyses_before_any_entry", 60},
     {"two_to_one_ramp_up", "two_to_one_ramp_up", 30},
+    {"event_looks_from_a_design_file", "event_looks", 30},
+    {"event_driven_obrien_fleming_K12_L5", "obrien_fleming_twelve_looks_five_statistics", 30, 0,
+     [](TrialDesign& d) { events_up_to(d, 0.6f, 0.0f); }},
+    {"event_driven_haybittle", "haybittle_three_statistics", 30, 0,
+     [](TrialDesign& d) { events_up_to(d, 0.5f, 0.0f); }},
+    {"event_driven_error_spending", "error_spending", 30, 0, [](TrialDesign& d) { events_up_to(d, 0.5f, 0.0f); }},
+    // Counts up to every subject: most replicates never reach the last ones
+    // and look at their latest times, or at their last event.
+    {"event_driven_latest_times", "siegmund_small", 30, 0, [](TrialDesign& d) { events_up_to(d, 1.0f, 1.5f); }},
+    {"event_driven_counts_not_reached", "siegmund_small", 30, 0, [](TrialDesign& d) { events_up_to(d, 1.0f, 0.0f); }},
     {"ties_of_late_analyses", "siegmund_small", 30, 0,
      [](TrialDesign& d) {
          // Analyses thousands of years after entry (a design file's analyses

@@ -76,6 +76,21 @@ void two_to_one_ramp_up(TrialDesign& d)
     ramp_up(d);
 }
 
+// Analyses at numbers of events (both groups), optionally with latest times.
+void set_events(TrialDesign& d, std::initializer_list<float> counts, std::initializer_list<float> latest = {})
+{
+    d.num_analyses = static_cast<int>(counts.size());
+    d.event_driven = 1;
+    d.num_event_counts = d.num_analyses;
+    set_values(d.analysis_events, 1, counts);
+    d.latest_times_given = latest.size() > 0 ? 1 : 0;
+    d.num_latest_times = d.num_analyses;
+    if (latest.size() > 0) set_values(d.latest_analysis_times, 1, latest);
+}
+
+void three_event_looks(TrialDesign& d) { set_events(d, {40, 80, 120}); }
+void five_event_looks(TrialDesign& d) { set_events(d, {25, 50, 75, 100, 125}); }
+
 struct NullCase {
     std::string name;
     void (*times)(TrialDesign&);
@@ -116,6 +131,8 @@ std::vector<NullCase> null_cases()
     for (int use = 1; use <= 4; ++use) {
         cases.push_back({std::string("two_to_one_nine_looks_") + use_names[use], nine_looks, 2, use, 2, two_to_one});
         cases.push_back({std::string("ramp_up_nine_looks_") + use_names[use], nine_looks, 2, use, 2, ramp_up});
+        cases.push_back({std::string("three_event_looks_") + use_names[use], three_event_looks, 2, use, 2});
+        cases.push_back({std::string("five_event_looks_") + use_names[use], five_event_looks, 2, use, 2});
     }
     cases.push_back({"one_to_two_ramp_up_pocock_one_sided", twelve_half_years, 2, 2, 1, [](TrialDesign& d) {
                          one_to_two(d);
@@ -128,6 +145,18 @@ std::vector<NullCase> null_cases()
                      },
                      1, 1, 2, two_to_one_ramp_up});
     cases.push_back({"two_to_one_ramp_up_haybittle", twelve_years, 3, 1, 2, two_to_one_ramp_up});
+    cases.push_back({"event_looks_with_latest_times",
+                     [](TrialDesign& d) {
+                         set_events(d, {40, 80, 120, 160}, {2, 3, 4, 5});
+                     },
+                     2, 1, 2});
+    cases.push_back({"event_looks_error_spending",
+                     [](TrialDesign& d) {
+                         five_event_looks(d);
+                         set_values(d.cumulative_error, 0, {0.0f, 0.005f, 0.015f, 0.025f, 0.035f, 0.05f});
+                     },
+                     1, 1, 2});
+    cases.push_back({"event_looks_haybittle", five_event_looks, 3, 1, 2});
     // No one-sided case with the larger group treated: at the few events of
     // the early looks the logrank then rejects upwards more often than its
     // normal approximation says (the logrank at nine looks with Siegmund's

@@ -68,8 +68,8 @@ HandCount count_by_hand(TrialDesign design)
     int seed_copy = design.seed;
     uniform_random(generator, seed_copy);
     RunReport account(*report);
-    prepare_boundaries(design, method, K, {model.baseline, model.treatment_censoring, model.control_censoring},
-                       account);
+    prepare_boundaries(design, method, K, design.analysis_times,
+                       {model.baseline, model.treatment_censoring, model.control_censoring}, account);
     const int n = static_cast<int>(design.accrual_rate * design.accrual_period);
     auto loop = std::make_unique<Loop>();
     if (method == method_user)

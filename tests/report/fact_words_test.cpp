@@ -67,6 +67,11 @@ TEST(FactWords, RefusalsHaveTwoLinesAndTheirWordsOnOne)
         {{RefusalKind::too_many_subjects},
          {" The design accrues more than 7000 subjects (accrual period times accrual rate);", " it is not simulated."},
          "The design accrues more than 7000 subjects (accrual period times accrual rate); it is not simulated."},
+        {{RefusalKind::event_analyses_misfit},
+         {" The event counts or latest times of the design options do not fit its analyses",
+          " or its subjects; it is not simulated."},
+         "The event counts or latest times of the design options do not fit its analyses or its subjects; it is not "
+         "simulated."},
         {{RefusalKind::unending_drop_in, 4.0f},
          {" Subjects who drop in at   4.000000    need a treatment event time after it,",
           " which fewer than one draw in a million gives; the design is not simulated."},
