@@ -212,7 +212,7 @@ constexpr std::array options_controls{
     edit(r::options_latest_times, "latest_analysis_times_text", 60, events),
     group_box(allocation),
     label("Allocation ratio treatment:control, e.g. 2:1 (empty: 1:1)", allocation),
-    edit(r::options_allocation_ratio, "allocation_ratio_text", 20, allocation),
+    edit(r::options_allocation_ratio, "allocation_ratio_text", 60, allocation),
     group_box(accrual),
     label("Lengths of the accrual pieces in years (empty: the accrual period at the accrual rate)", accrual),
     edit(r::options_accrual_lengths, "accrual_lengths_text", 60, accrual),
