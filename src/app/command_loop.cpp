@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/design_file_commands.h"
+#include "app/design_options_command.h"
 #include "app/dialog_outcome.h"
 #include "app/power_curve.h"
 #include "app/presentation.h"
@@ -94,10 +95,12 @@ std::function<void(int, int)> progress_reporter(WindowLayer& windows)
 void show_confirmation_state(CommandLoopContext& program)
 {
     const bool differ = dialogs_differ(program.confirmed, program.design);
-    if (differ == program.confirmed.caption_noted) return;
-    program.confirmed.caption_noted = differ;
-    program.windows.set_frame_caption(differ ? std::string(frame_caption) + std::string(unconfirmed_caption_note)
-                                             : std::string(frame_caption));
+    const std::string caption = std::string(frame_caption) + options_caption_note(program.design) +
+                                (differ ? std::string(unconfirmed_caption_note) : std::string());
+    const std::string_view shown = program.confirmed.caption.empty() ? frame_caption : program.confirmed.caption;
+    if (caption == shown) return;
+    program.confirmed.caption = caption;
+    program.windows.set_frame_caption(caption);
 }
 
 void start_up(CommandLoopContext& program)
@@ -152,6 +155,11 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command)
         return run_power_curve(program, variation_text);
     }
     if (k == sample_size_command) return run_sample_size(program);
+    if (k == design_options_command) {
+        edit_design_options_command(program);
+        show_confirmation_state(program);
+        return true;
+    }
     if (k < 1 || k > title_button_count) return true;
     draw_locked(program, [&](Presentation& p) { p.draw_button_label(button, processing_label); });
 
@@ -162,6 +170,10 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command)
         go_on = run_simulation_command(program, button);
     } else {
         load_default_design(program.design);
+        // The options take their empty texts at once: note them as confirmed, so
+        // that files describe the options that run.
+        clear_design_options(program.design);
+        note_confirmation(program.confirmed, program.design, DesignCategory::design_options);
         program.windows.pause(default_input_pause_ms);
     }
     if (!go_on) return false;

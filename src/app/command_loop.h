@@ -49,7 +49,8 @@ inline constexpr std::string_view processing_label = "Processing...";
 inline constexpr std::string_view unconfirmed_caption_note =
     "  [dialog texts differ from the confirmed design that SIMULATION runs]";
 
-/// Says in the frame's caption whether the dialogs differ from the design that SIMULATION runs.
+/// Says in the frame's caption which design options are in use and whether the dialogs differ from
+/// the design that SIMULATION runs.
 void show_confirmation_state(CommandLoopContext& program);
 
 /// Opens and draws the windows and resets the flags.

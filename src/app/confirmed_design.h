@@ -5,14 +5,18 @@
 // category's texts and choices as its dialog last confirmed them, and writes
 // files from those: a file describes the design whose numbers ran.
 
+#include <string>
+
 #include "design/design_keys.h"
 #include "design/trial_design.h"
 
 namespace trialsim {
 
 struct ConfirmedDesign {
-    TrialDesign inputs;         // per category: the texts and choices of its last confirmation
-    bool caption_noted = false; // the frame's caption says that the dialogs differ
+    TrialDesign inputs; // per category: the texts and choices of its last confirmation
+    /// The frame's caption as last set by the loop (empty: as the windows opened it): it names
+    /// the design options in use and says when the dialogs differ.
+    std::string caption;
 };
 
 /// The category's dialog has been confirmed: its texts and choices in `design` ran into the numbers.

@@ -11,6 +11,7 @@
 #include "app/report_saving.h"
 #include "app/results_saving.h"
 #include "app/sample_size.h"
+#include "app/design_options_command.h"
 #include "app/window_copies.h"
 #include "platform/window_layer.h"
 
@@ -39,7 +40,8 @@ void start_desktop_program(CommandLoopContext& program, ChartsDisplay charts)
                    [&program] { request_power_curve(program.windows, program.control); },
                    [&program] { save_power_curve_as(program.windows, program.control, program.power_curve); },
                    [&program] { show_about(program.windows); }, [&program] { show_feature_help(program.windows); },
-                   [&program] { request_sample_size(program.windows, program.control); }});
+                   [&program] { request_sample_size(program.windows, program.control); },
+                   [&program] { request_design_options(program.windows, program.control); }});
     program.windows.set_stop_routine([&control = program.control] { request_run_stop(control); });
     program.windows.set_close_question([&control = program.control] { return exit_question(control); });
     program.windows.start_program_thread([&program] { command_loop(program); });

@@ -38,7 +38,12 @@ bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
     windows.append_menu("&View");
     windows.append_menu_item(view_menu, true, "Charts...", {Kind::routine, routines.show_charts, {}, ""});
 
-    constexpr int run_menu = 2;
+    // The design options beside the six input categories, whose dialogs the title screen opens.
+    constexpr int design_menu = 2;
+    windows.append_menu("&Design");
+    windows.append_menu_item(design_menu, true, "Design Options...", {Kind::routine, routines.design_options, {}, ""});
+
+    constexpr int run_menu = 3;
     windows.append_menu("&Run");
     windows.append_menu_item(run_menu, true, "Power Curve...", {Kind::routine, routines.power_curve, {}, ""});
     windows.append_menu_item(run_menu, true, "Save Power Curve As...",
@@ -46,7 +51,7 @@ bool install_menus(WindowLayer& windows, const MenuRoutines& routines)
     // After the power curve's items, which keep their places.
     windows.append_menu_item(run_menu, true, "Sample Size...", {Kind::routine, routines.sample_size, {}, ""});
 
-    constexpr int help_menu = 3;
+    constexpr int help_menu = 4;
     windows.append_menu("&Help");
     windows.append_menu_item(help_menu, true, "&Contents...", {Kind::routine, routines.show_introduction, {}, ""});
     // After Contents, which keeps its place.

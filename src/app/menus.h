@@ -1,9 +1,9 @@
 #pragma once
 // The frame window's placement and menu bar: "&File" with saving, bitmap,
 // printing, saving the results, opening and saving a design file and exit,
-// "&View" with the charts, "&Run" with the power curve and the sample size, "&Help" with the
-// introduction, the page on files, charts and runs, and the About box. Ctrl+O, Ctrl+S (Save Design As), Ctrl+P and
-// Ctrl+Q choose their File items.
+// "&View" with the charts, "&Design" with the design options, "&Run" with the power curve and the sample size, "&Help"
+// with the introduction, the page on files, charts and runs, and the About box. Ctrl+O, Ctrl+S (Save Design As), Ctrl+P
+// and Ctrl+Q choose their File items.
 
 #include <functional>
 
@@ -37,6 +37,8 @@ struct MenuRoutines {
     std::function<void()> show_feature_help{};
     /// "Run > Sample Size...".
     std::function<void()> sample_size{};
+    /// "Design > Design Options...".
+    std::function<void()> design_options{};
 };
 
 /// The layer's start-up hook: places the frame at (120, 80), 580 x 450, and

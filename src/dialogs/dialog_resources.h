@@ -24,6 +24,8 @@ inline constexpr int boundary_help = 280;
 inline constexpr int survival_help = 281;
 inline constexpr int censoring_help = 282;
 inline constexpr int noncompliance_help = 283;
+inline constexpr int design_options_dialog = 290;
+inline constexpr int design_options_help = 291;
 
 // Interim analysis dialog.
 inline constexpr int interim_num_analyses = 1034;
@@ -114,6 +116,15 @@ inline constexpr int noncompliance_dropout_times = 1098;
 inline constexpr int noncompliance_dropout_rates = 1100;
 inline constexpr int noncompliance_ok = 1086;
 inline constexpr int noncompliance_help_button = 1084;
+
+// Design options dialog (opened from the Design menu).
+inline constexpr int options_analysis_events = 1201;
+inline constexpr int options_latest_times = 1202;
+inline constexpr int options_allocation_ratio = 1203;
+inline constexpr int options_accrual_lengths = 1204;
+inline constexpr int options_accrual_rates = 1205;
+inline constexpr int options_ok = 1206;
+inline constexpr int options_help_button = 1207;
 
 // Help and introduction dialogs: one "OK" button each.
 inline constexpr int help_ok = 1;

@@ -173,6 +173,27 @@ constexpr std::array introduction_controls{
     default_button(r::introduction_ok, "OK"),
 };
 
+constexpr std::array options_help_controls{
+    label("Design options"),
+    label("Each option is used only when its box is filled in; with every box empty the design runs, reports and "
+          "is saved exactly as without this dialog. The frame's caption names the options in use."),
+    label("Analyses at numbers of events: the cumulative number of events in both groups at which each analysis "
+          "takes place, one count per analysis in increasing order (e.g. 100, 200, 300), instead of the times "
+          "of the Interim Analysis dialog. In each simulated trial an analysis takes place when its count of "
+          "events is reached. A latest time per analysis (e.g. 2, 4, 6) holds the analysis at that time when "
+          "the count comes later. A trial that never reaches a count has that analysis at its latest time, or "
+          "when its last event is observed."),
+    label("Allocation ratio: treatment:control, two positive numbers such as 2:1 or 1:2. The treatment group "
+          "has the number of subjects times a/(a+b), rounded to the nearest whole number; the control group "
+          "has the rest."),
+    label("Accrual in pieces: consecutive periods, each with its own length in years and its own accrual rate "
+          "in subjects a year (e.g. lengths 0.5, 2.5 and rates 50, 300). They replace the accrual period and "
+          "rate of the Interim Analysis dialog; the number of subjects, the sum of length times rate, may not "
+          "exceed 7000."),
+    label("The same options are the section [design_options] of a design file (File > Save Design As...)."),
+    default_button(r::help_ok, "OK"),
+};
+
 constexpr std::array help_templates{
     DialogTemplate{r::introduction_dialog, "Introduction to the Program             Instruction for Using the Program",
                    introduction_controls},
@@ -182,6 +203,7 @@ constexpr std::array help_templates{
     DialogTemplate{r::survival_help, "Specify the Baseline and Alternative Survival Functions", survival_help_controls},
     DialogTemplate{r::censoring_help, "Specification of Censoring Distributions", censoring_help_controls},
     DialogTemplate{r::noncompliance_help, "Help for Noncompliance Rates", noncompliance_help_controls},
+    DialogTemplate{r::design_options_help, "Help for Design Options", options_help_controls},
 };
 
 } // namespace

@@ -200,6 +200,29 @@ constexpr std::array noncompliance_controls{
     help_button(r::noncompliance_help_button, "Help", r::noncompliance_help),
 };
 
+constexpr std::string_view events = "Analyses at numbers of events";
+constexpr std::string_view allocation = "Allocation";
+constexpr std::string_view accrual = "Accrual in pieces";
+
+constexpr std::array options_controls{
+    group_box(events),
+    label("Events at each analysis, both groups together (empty: at the analysis times)", events),
+    edit(r::options_analysis_events, "analysis_events_text", 60, events),
+    label("Latest time of each analysis in years, whichever comes first (may be empty)", events),
+    edit(r::options_latest_times, "latest_analysis_times_text", 60, events),
+    group_box(allocation),
+    label("Allocation ratio treatment:control, e.g. 2:1 (empty: 1:1)", allocation),
+    edit(r::options_allocation_ratio, "allocation_ratio_text", 60, allocation),
+    group_box(accrual),
+    label("Lengths of the accrual pieces in years (empty: the accrual period at the accrual rate)", accrual),
+    edit(r::options_accrual_lengths, "accrual_lengths_text", 60, accrual),
+    label("Accrual rate of each piece, subjects a year", accrual),
+    edit(r::options_accrual_rates, "accrual_rates_text", 60, accrual),
+    default_button(r::options_ok, "OK"),
+    cancel_button(),
+    help_button(r::options_help_button, "Help", r::design_options_help),
+};
+
 constexpr std::array input_templates{
     DialogTemplate{r::interim_dialog, "Interim analysis data", interim_controls},
     DialogTemplate{r::statistics_dialog, "Specification of Group Sequantial  Test Statistics", statistics_controls},
@@ -214,6 +237,7 @@ constexpr std::array input_templates{
     DialogTemplate{r::survival_dialog, "Specification of Baseline and Alternative Distribution", survival_controls},
     DialogTemplate{r::censoring_dialog, "Specification of Censoring Distributions", censoring_controls},
     DialogTemplate{r::noncompliance_dialog, "Specification of Noncompliance Rates", noncompliance_controls},
+    DialogTemplate{r::design_options_dialog, "Design Options", options_controls},
 };
 
 } // namespace

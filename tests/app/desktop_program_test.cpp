@@ -11,6 +11,7 @@
 
 #include "app/command_loop.h"
 #include "app/design_file_commands.h"
+#include "app/design_options_command.h"
 #include "app/desktop_presentation.h"
 #include "app/desktop_program.h"
 #include "app/desktop_units.h"
@@ -75,6 +76,7 @@ TEST(Menus, FrameAndMenuBar)
     int abouts = 0;
     int feature_pages = 0;
     int sample_sizes = 0;
+    int option_dialogs = 0;
     EXPECT_TRUE(install_menus(windows, {[&] { ++saves; },
                                         [&] { ++introductions; },
                                         [&] { ++results_saves; },
@@ -86,16 +88,18 @@ TEST(Menus, FrameAndMenuBar)
                                         {},
                                         [&] { ++abouts; },
                                         [&] { ++feature_pages; },
-                                        [&] { ++sample_sizes; }}));
+                                        [&] { ++sample_sizes; },
+                                        [&] { ++option_dialogs; }}));
     EXPECT_EQ(windows.frame_geometry(), (std::array{120, 80, 580, 450}));
 
     using Kind = MenuAction::Kind;
     const auto menus = windows.menus();
-    ASSERT_EQ(menus.size(), 4u);
+    ASSERT_EQ(menus.size(), 5u);
     EXPECT_EQ(menus[0].text, "&File");
     EXPECT_EQ(menus[1].text, "&View");
-    EXPECT_EQ(menus[2].text, "&Run");
-    EXPECT_EQ(menus[3].text, "&Help");
+    EXPECT_EQ(menus[2].text, "&Design");
+    EXPECT_EQ(menus[3].text, "&Run");
+    EXPECT_EQ(menus[4].text, "&Help");
     struct FileItem {
         std::string text;
         Kind kind;
@@ -117,25 +121,28 @@ TEST(Menus, FrameAndMenuBar)
     }
     ASSERT_EQ(menus[1].items.size(), 1u);
     EXPECT_EQ(menus[1].items[0].text, "Charts...");
-    ASSERT_EQ(menus[2].items.size(), 3u);
-    EXPECT_EQ(menus[2].items[0].text, "Power Curve...");
-    EXPECT_EQ(menus[2].items[1].text, "Save Power Curve As...");
-    EXPECT_EQ(menus[2].items[2].text, "Sample Size...");
+    ASSERT_EQ(menus[2].items.size(), 1u);
+    EXPECT_EQ(menus[2].items[0].text, "Design Options...");
     ASSERT_EQ(menus[3].items.size(), 3u);
-    EXPECT_EQ(menus[3].items[0].text, "&Contents...");
-    EXPECT_EQ(menus[3].items[1].text, "&Files, Charts and Runs...");
-    EXPECT_EQ(menus[3].items[2].text, "&About trialsim");
+    EXPECT_EQ(menus[3].items[0].text, "Power Curve...");
+    EXPECT_EQ(menus[3].items[1].text, "Save Power Curve As...");
+    EXPECT_EQ(menus[3].items[2].text, "Sample Size...");
+    ASSERT_EQ(menus[4].items.size(), 3u);
+    EXPECT_EQ(menus[4].items[0].text, "&Contents...");
+    EXPECT_EQ(menus[4].items[1].text, "&Files, Charts and Runs...");
+    EXPECT_EQ(menus[4].items[2].text, "&About trialsim");
 
     windows.choose_menu_item(0, 0);
+    windows.choose_menu_item(4, 0);
     windows.choose_menu_item(3, 0);
-    windows.choose_menu_item(2, 0);
     windows.choose_menu_item(0, 3);
     windows.choose_menu_item(0, 4);
     windows.choose_menu_item(0, 5);
     windows.choose_menu_item(1, 0);
-    windows.choose_menu_item(3, 1);
+    windows.choose_menu_item(4, 1);
+    windows.choose_menu_item(4, 2);
     windows.choose_menu_item(3, 2);
-    windows.choose_menu_item(2, 2);
+    windows.choose_menu_item(2, 0);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(introductions, 1);
     EXPECT_EQ(results_saves, 1);
@@ -146,6 +153,7 @@ TEST(Menus, FrameAndMenuBar)
     EXPECT_EQ(abouts, 1);
     EXPECT_EQ(feature_pages, 1);
     EXPECT_EQ(sample_sizes, 1);
+    EXPECT_EQ(option_dialogs, 1);
 }
 
 TEST(Introduction, OkAndTheCloseBoxBothEndIt)
@@ -260,14 +268,14 @@ TEST_F(DesktopProgram, StartUpOpensAndArrangesTheWindows)
     const DrawnItem first = windows.drawing().front();
     EXPECT_EQ(first.kind, DrawnItem::Kind::clear);
     EXPECT_EQ(first.colour, colour_gray);
-    EXPECT_EQ(windows.menus().size(), 4u);
+    EXPECT_EQ(windows.menus().size(), 5u);
 }
 
 // Help > About trialsim names the version that the results files carry and the licence.
 TEST_F(DesktopProgram, AboutBoxGivesTheVersionAndTheLicence)
 {
     start();
-    windows.choose_menu_item(3, 2);
+    windows.choose_menu_item(4, 2);
     const std::vector<HeadlessMessageBox> boxes = windows.message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "About trialsim");
@@ -281,7 +289,7 @@ TEST_F(DesktopProgram, AboutBoxGivesTheVersionAndTheLicence)
 TEST_F(DesktopProgram, FeaturePageNamesTheCommandsOfTheNewerFeatures)
 {
     start();
-    windows.choose_menu_item(3, 1);
+    windows.choose_menu_item(4, 1);
     const std::vector<HeadlessMessageBox> boxes = windows.message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Files, Charts and Runs");
@@ -291,7 +299,7 @@ TEST_F(DesktopProgram, FeaturePageNamesTheCommandsOfTheNewerFeatures)
             if (item.text != "Save as a text file..." && item.text != "Save as a bitmap file..." &&
                 item.text != "Print simulation results..." && item.text != "Exit" && !item.text.starts_with('&'))
                 commands.push_back(item.text);
-    ASSERT_EQ(commands.size(), 7u);
+    ASSERT_EQ(commands.size(), 8u);
     for (const std::string& command : commands) EXPECT_NE(boxes[0].text.find(command), std::string::npos) << command;
     for (const char* topic : {"trialsim-batch size", "Stop", "--stream-from", "Ctrl+C"})
         EXPECT_NE(boxes[0].text.find(topic), std::string::npos) << topic;
@@ -418,7 +426,7 @@ TEST_F(DesktopProgram, SampleSizeFromTheRunMenuStopsAtStop)
         press_ok_in(dialogs, k);
         click(k);
     }
-    constexpr int run_menu = 2;
+    constexpr int run_menu = 3;
     constexpr int sample_size_item = 2;
     EXPECT_EQ(windows.menus()[run_menu].items[sample_size_item].text, "Sample Size...");
     dialogs.type(size_target_edit, "0.8").press(standard_ok_id);
@@ -433,6 +441,29 @@ TEST_F(DesktopProgram, SampleSizeFromTheRunMenuStopsAtStop)
     const std::vector<std::string> records = windows.unit(output_unit).records;
     ASSERT_FALSE(records.empty());
     EXPECT_TRUE(records.back().starts_with(" Stopped: the sample-size search ended after ")) << records.back();
+}
+
+// Design > Design Options... runs its dialog on the program thread; the
+// caption names the options in use, and DEFAULT INPUT, the sample design,
+// empties them.
+TEST_F(DesktopProgram, DesignOptionsShowInTheCaptionUntilDefaultInput)
+{
+    start();
+    const std::string caption = windows.frame_caption();
+    constexpr int design_menu = 2;
+    EXPECT_EQ(windows.menus()[design_menu].items[0].text, "Design Options...");
+    dialogs.type(r::options_allocation_ratio, "2:1").press(r::options_ok);
+    const int done = control.commands_done;
+    windows.choose_menu_item(design_menu, 0);
+    ASSERT_TRUE(eventually([&] { return control.commands_done == done + 1; }));
+    EXPECT_TRUE(dialogs.message_boxes().empty());
+    EXPECT_EQ(design.allocation_treatment, 2.0f);
+    EXPECT_EQ(windows.frame_caption(), caption + "  [design options: allocation 2:1]");
+
+    click(default_input_command);
+    EXPECT_EQ(design.allocation_treatment, 1.0f);
+    EXPECT_EQ(design.allocation_ratio_text.text(), "");
+    EXPECT_EQ(windows.frame_caption(), caption);
 }
 
 // Exit and the close box ask before they end a run in progress; No keeps

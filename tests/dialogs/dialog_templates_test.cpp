@@ -34,7 +34,7 @@ TEST(DialogTemplates, TemplateNumbersAndControlIdsAreUnique)
             }
         }
     }
-    EXPECT_EQ(numbers.size(), 17u) << "ten input dialogs, six help dialogs, the introduction";
+    EXPECT_EQ(numbers.size(), 19u) << "eleven input dialogs, seven help dialogs, the introduction";
 }
 
 TEST(DialogTemplates, EveryInputDialogHasOneDefaultButtonCancelAndAHelpThatExists)
@@ -82,10 +82,7 @@ TEST(DialogTemplates, EditControlsNameExistingEntryTextsWithTheirLengths)
             EXPECT_EQ(static_cast<int>(field->read(design).size()), edit->entry_length) << name;
         }
     }
-    // The design options have no input dialog of their own yet.
-    const auto dialog_keys = std::ranges::count_if(
-        design_keys(), [](const DesignKey& key) { return key.category != DesignCategory::design_options; });
-    EXPECT_EQ(edits, static_cast<int>(dialog_keys)) << "every entry text has its edit control";
+    EXPECT_EQ(edits, static_cast<int>(design_keys().size())) << "every entry text has its edit control";
 }
 
 TEST(DialogTemplates, RadioValuesRunFromOneInEachGroup)

@@ -114,7 +114,7 @@ TEST_F(QtWindows, FrameAndTitleWindowAreArranged)
     EXPECT_EQ(frame.windowTitle().toStdString(), frame_caption);
     QStringList menus;
     for (QAction* menu : frame.menuBar()->actions()) menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"&File", "&View", "&Run", "&Help"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&View", "&Design", "&Run", "&Help"}));
     const QList<QAction*> file = frame.menuBar()->actions().front()->menu()->actions();
     ASSERT_EQ(file.size(), 7);
     EXPECT_EQ(file[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
