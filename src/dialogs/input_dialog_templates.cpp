@@ -214,7 +214,7 @@ constexpr std::array options_controls{
     label("Allocation ratio treatment:control, e.g. 2:1 (empty: 1:1)", allocation),
     edit(r::options_allocation_ratio, "allocation_ratio_text", 60, allocation),
     group_box(accrual),
-    label("Lengths of the accrual pieces in years (empty: the accrual period at the accrual rate)", accrual),
+    label("Length of each accrual piece in years (empty: one accrual period and rate)", accrual),
     edit(r::options_accrual_lengths, "accrual_lengths_text", 60, accrual),
     label("Accrual rate of each piece, subjects a year", accrual),
     edit(r::options_accrual_rates, "accrual_rates_text", 60, accrual),
