@@ -65,9 +65,9 @@ step "R package check"
 
 # One clang build serves the sanitizer tests and the fuzz targets: every
 # library, test program and fuzz target with AddressSanitizer,
-# UndefinedBehaviorSanitizer and the fuzzer's coverage instrumentation (which
-# does nothing outside libFuzzer), so the libraries compile once for both.
-# -O1 with assertions on: the tests run about twice as fast as at -O0, and
+# UndefinedBehaviorSanitizer and the fuzzer's coverage instrumentation (whose
+# hooks do nothing outside libFuzzer), so the libraries compile once for both.
+# -O1 with assertions on (the tests run faster than at -O0), and
 # line tables (-g1) are all a sanitizer's report needs.
 step "sanitizer and fuzz build"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
