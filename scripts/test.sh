@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything with warnings as errors, runs every
-# test and checks the R package against the tool just built; then runs the
-# tests again in builds made to catch what a plain build cannot:
-# AddressSanitizer and UndefinedBehaviorSanitizer (the core), ThreadSanitizer
-# (what runs on several threads), libFuzzer (each target for a fixed number of
-# inputs) and a cross build for 64-bit Arm (the tests whose results depend on
-# the processor). Each flavour builds only what its tests need, and the tests
-# that simulate thousands of trials (label core-statistical) run once, in the
-# first build. At the end, or when a step fails, the time of each step is
-# printed.
+# Sets up the machine, checks the layout, builds everything with warnings as
+# errors, runs every test and checks the R package against the tool just
+# built; then runs the tests again in builds made to catch what a plain build
+# cannot:
+#   build-sanitize  clang with AddressSanitizer, UndefinedBehaviorSanitizer and
+#                   libFuzzer's coverage: the tests of the core and of the
+#                   desktop program's control, then each fuzz target for a
+#                   fixed number of inputs (one build of the libraries for both);
+#   build-tsan      ThreadSanitizer: the tests of what runs on several threads;
+#   build-arm64     a cross build for 64-bit Arm run under qemu-user: the tests
+#                   whose results depend on the processor (label arch) and the
+#                   default design's report.
+# Each flavour builds only what its tests need, as a unity build (a few files
+# per compiler run; see trialsim_compile_apart in CMakeLists.txt), and the
+# tests that simulate thousands of trials (label core-statistical) run once,
+# in the first build. At the end, or when a step fails, the time of each step
+# is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,7 +54,7 @@ step "format check"
 ./scripts/format.sh --check
 
 step "release build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIALSIM_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIALSIM_WERROR=ON -DCMAKE_UNITY_BUILD=ON
 cmake --build build -j "$jobs"
 step "release tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
@@ -56,14 +63,22 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 step "R package check"
 ./scripts/r_check.sh build/src/batch/trialsim-batch
 
-step "address sanitizer build"
-# Line tables are all a sanitizer's report needs (-g1): a smaller build.
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DTRIALSIM_WERROR=ON \
-      -DTRIALSIM_SANITIZE=ON -DTRIALSIM_BENCHMARKS=OFF -DTRIALSIM_GUI=OFF
-cmake --build build-sanitize -j "$jobs" --target trialsim_test_programs
+# One clang build serves the sanitizer tests and the fuzz targets: every
+# library, test program and fuzz target with AddressSanitizer,
+# UndefinedBehaviorSanitizer and the fuzzer's coverage instrumentation (whose
+# hooks do nothing outside libFuzzer), so the libraries compile once for both.
+# -O1 with assertions on (the tests run faster than at -O0), and
+# line tables (-g1) are all a sanitizer's report needs.
+step "sanitizer and fuzz build"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+      -DCMAKE_CXX_COMPILER=clang++ -DTRIALSIM_WERROR=ON -DCMAKE_UNITY_BUILD=ON \
+      -DTRIALSIM_FUZZ=ON -DTRIALSIM_BENCHMARKS=OFF -DTRIALSIM_GUI=OFF
+cmake --build build-sanitize -j "$jobs" --target trialsim_test_programs trialsim_fuzzers
 step "address sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE "gui|statistical|slurm"
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE "gui|statistical|slurm|fuzz"
+step "fuzz runs"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L fuzz
 
 # The engine's replicate threads, the command loop beside the GUI thread, and
 # the Qt layers (offscreen). Qt's libraries are not instrumented: what they do
@@ -72,19 +87,12 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 step "thread sanitizer build"
 # -O1 -g1 compiles in about 60 % of the time of -O2 -g and still names every frame.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-      -DTRIALSIM_WERROR=ON \
+      -DTRIALSIM_WERROR=ON -DCMAKE_UNITY_BUILD=ON \
       -DTRIALSIM_THREAD_SANITIZE=ON -DTRIALSIM_BENCHMARKS=OFF
 cmake --build build-tsan -j "$jobs" --target trialsim_test_programs
 step "thread sanitizer tests"
 TSAN_OPTIONS="ignore_noninstrumented_modules=1 suppressions=$PWD/tests/tsan_suppressions.txt" \
   ctest --test-dir build-tsan --output-on-failure -j "$jobs" -LE statistical
-
-step "fuzz build"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIALSIM_WERROR=ON \
-      -DCMAKE_CXX_COMPILER=clang++ -DTRIALSIM_FUZZ=ON -DTRIALSIM_BENCHMARKS=OFF -DTRIALSIM_GUI=OFF
-cmake --build build-fuzz -j "$jobs" --target trialsim_fuzzers
-step "fuzz runs"
-ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
 
 # 64-bit Arm: no x86 code there. GoogleTest is built from Debian's sources for
 # the target; the tests and the batch tool run under qemu-user. Only the tests
@@ -93,7 +101,7 @@ ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
 # change; the rest is the same code on the same compiler, checked above. The
 # default design's report must be the golden file byte for byte.
 step "arm64 build"
-cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIALSIM_WERROR=ON \
+cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DTRIALSIM_WERROR=ON -DCMAKE_UNITY_BUILD=ON \
       -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DTRIALSIM_GTEST_SOURCE=/usr/src/googletest \
       -DTRIALSIM_GUI=OFF -DTRIALSIM_DESKTOP=OFF -DTRIALSIM_BENCHMARKS=OFF
 cmake --build build-arm64 -j "$jobs" --target trialsim_arch_test_programs trialsim-batch

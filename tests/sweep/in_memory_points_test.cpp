@@ -35,7 +35,9 @@ DesignFileContents default_contents(const std::vector<BaseChange>& changes)
             contents = point_contents(contents, {std::get<VariedKey>(find_varied_key(name))}, {*text});
             continue;
         }
-        std::erase_if(contents.entries, [&](const DesignFileEntry& entry) { return entry.field->name == name; });
+        // clang 14 cannot capture a structured binding: the name is captured by a name of its own.
+        std::erase_if(contents.entries,
+                      [&key = name](const DesignFileEntry& entry) { return entry.field->name == key; });
     }
     return contents;
 }
