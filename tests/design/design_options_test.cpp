@@ -5,32 +5,14 @@
 
 #include "design/allocation_ratio.h"
 #include "design/entry_acceptance.h"
+#include "option_texts.h"
 #include "design/sample_size.h"
 #include "design/trial_design.h"
 
 namespace trialsim {
 namespace {
 
-/// The design options' texts by key name; a key without one reads as blank.
-class OptionTexts final : public EntrySource {
-public:
-    explicit OptionTexts(std::map<std::string, std::string> texts) : texts_(std::move(texts)) {}
-
-    std::string_view text(const DesignKey& key) override
-    {
-        const auto found = texts_.find(std::string(key.name));
-        return found == texts_.end() ? std::string_view{} : std::string_view(found->second);
-    }
-
-private:
-    std::map<std::string, std::string> texts_;
-};
-
-Acceptance accept_options(std::map<std::string, std::string> texts, TrialDesign& design)
-{
-    OptionTexts source(std::move(texts));
-    return accept_category(DesignCategory::design_options, source, design);
-}
+using testing_support::accept_options;
 
 TEST(DesignOptions, LeftEmptyTheyAreCompleteAndChangeNothing)
 {

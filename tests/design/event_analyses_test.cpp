@@ -8,25 +8,14 @@
 #include <string>
 
 #include "design/entry_acceptance.h"
+#include "option_texts.h"
 #include "design/event_analyses.h"
 #include "design/trial_design.h"
 
 namespace trialsim {
 namespace {
 
-class OptionTexts final : public EntrySource {
-public:
-    explicit OptionTexts(std::map<std::string, std::string> texts) : texts_(std::move(texts)) {}
-
-    std::string_view text(const DesignKey& key) override
-    {
-        const auto found = texts_.find(std::string(key.name));
-        return found == texts_.end() ? std::string_view{} : std::string_view(found->second);
-    }
-
-private:
-    std::map<std::string, std::string> texts_;
-};
+using testing_support::accept_options;
 
 // Three analyses and 500 subjects (2 years at 250 a year).
 TrialDesign three_analyses()
@@ -36,12 +25,6 @@ TrialDesign three_analyses()
     design.accrual_period = 2.0f;
     design.accrual_rate = 250.0f;
     return design;
-}
-
-Acceptance accept_options(std::map<std::string, std::string> texts, TrialDesign& design)
-{
-    OptionTexts source(std::move(texts));
-    return accept_category(DesignCategory::design_options, source, design);
 }
 
 TEST(EventAnalyses, StoreTheCountsAndLatestTimes)
