@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "design_files/design_confirmation.h"
 #include "design_files/design_file.h"
@@ -28,9 +29,11 @@ void check_written_design_reads_back(const trialsim::TrialDesign& design)
     const DesignFileReading reading = parse_design_file(write_design_file(design));
     if (reading.problem)
         fail(("the written design does not read back: " + describe("written", *reading.problem)).c_str());
+    // A key the file leaves out reads as empty: a design option left empty is not written.
     for (const DesignKey& field : design_keys()) {
         const std::string* text = reading.contents.text_for(field);
-        if (!text || *text != field.read(design)) fail("a written entry text reads back differently");
+        const std::string_view expected = field.read(design);
+        if (text ? *text != expected : !expected.empty()) fail("a written entry text reads back differently");
     }
 }
 
