@@ -76,6 +76,10 @@ std::variant<SizeKey, std::string> find_size_key(std::string_view name, const Tr
         return key;
     }
     if (key_name == "analysis_times") {
+        // The analyses at numbers of events do not move with the times.
+        if (design.event_driven != 0)
+            return "--over analysis_times: the analyses are at numbers of events (analysis_events), which this key "
+                   "does not change";
         for (const DesignFileEntry& entry : base.entries)
             if (entry.field->name == key_name) key.earlier_times = list_items(entry.text);
         key.earlier_times.resize(static_cast<std::size_t>(std::max(0, design.num_analyses - 1)));

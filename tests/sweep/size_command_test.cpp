@@ -149,5 +149,17 @@ TEST_F(SizeCommand, AccrualKeysAreRefusedForADesignThatAccruesInPieces)
     }
 }
 
+// The analyses at numbers of events do not move with the analysis times.
+TEST_F(SizeCommand, AnalysisTimesAreRefusedForADesignWithAnalysesAtEvents)
+{
+    const std::string design =
+        write_file("d.toml", batch({"default"}).out + "\n[design_options]\nanalysis_events = '20, 40, 60, 80, 100, "
+                                                      "120, 140, 160, 180'\n");
+    const Outcome outcome = batch({"size", design, "--target-power", "0.8", "--over", "analysis_times"});
+    EXPECT_EQ(outcome.status, exit_bad_input);
+    EXPECT_EQ(outcome.err, "trialsim-batch size: --over analysis_times: the analyses are at numbers of events "
+                           "(analysis_events), which this key does not change\n");
+}
+
 } // namespace
 } // namespace trialsim::batch

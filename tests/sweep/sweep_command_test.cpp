@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -124,6 +125,41 @@ TEST_F(SweepCommand, RefusedPointsAreListedAndNothingRuns)
               std::string::npos)
         << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(json));
+}
+
+// Keys that a design option replaces are not read while it is in use: a
+// sweep over them would simulate one design again and again.
+TEST_F(SweepCommand, KeysReplacedByADesignOptionAreRefused)
+{
+    const std::string defaults = batch({"default"}).out;
+    const std::string events = write_file(
+        "events.toml", defaults + "\n[design_options]\nanalysis_events = '20, 40, 60, 80, 100, 120, 140, 160, 180'\n");
+    const std::string pieces = write_file(
+        "pieces.toml", defaults + "\n[design_options]\naccrual_lengths = '0.5, 2.5'\naccrual_rates = '50, 300'\n");
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {events, "analysis_times=1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5|1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 6",
+         "trialsim-batch sweep: --vary analysis_times is not read by the design of any point: the analyses are at "
+         "numbers of events (analysis_events) instead; every point would be the same design\n"},
+        {pieces, "accrual_rate=300|400",
+         "trialsim-batch sweep: --vary accrual_rate is not read by the design of any point: the design accrues in "
+         "pieces (accrual_lengths, accrual_rates) instead; every point would be the same design\n"},
+        {pieces, "accrual_period=3|4",
+         "trialsim-batch sweep: --vary accrual_period is not read by the design of any point: the design accrues in "
+         "pieces (accrual_lengths, accrual_rates) instead; every point would be the same design\n"},
+    };
+    for (const auto& [design, variation, line] : cases) {
+        const Outcome outcome =
+            batch({"sweep", design, "--vary", variation, "--emit-designs", (directory() / "points").string()});
+        EXPECT_EQ(outcome.status, exit_bad_input) << variation;
+        EXPECT_EQ(outcome.err, line);
+        EXPECT_FALSE(std::filesystem::exists(directory() / "points"));
+    }
+    // Without the option the same keys are swept as always.
+    const std::string plain = write_file("plain.toml", defaults);
+    EXPECT_EQ(
+        batch({"sweep", plain, "--vary", "accrual_rate=200|250", "--emit-designs", (directory() / "plain").string()})
+            .status,
+        exit_ok);
 }
 
 // A sweep whose points would be one design simulated again and again is
