@@ -111,6 +111,42 @@ __attribute__((target("avx2"))) double gaussian_sum_avx2(const double* x, const 
     const Doubles total = first + second;
     return total[0] + total[1];
 }
+
+// gaussian_sum_avx2 with the exponentials of two blocks of four in one
+// vector of eight lanes: each block's products are then added to the four
+// sums in the same order as there, so the sum has the same bits.
+using Doubles8 = double __attribute__((vector_size(64)));
+using Integers8 = std::int64_t __attribute__((vector_size(64)));
+
+__attribute__((target("avx512f,avx512vl,avx512dq,avx2"))) double
+gaussian_sum_avx512(const double* x, const double* weighted, int count, double y, double half_precision)
+{
+    Doubles4 sums = {0.0, 0.0, 0.0, 0.0};
+    int l = 0;
+    for (; l + 8 <= count; l += 8) {
+        Doubles8 points;
+        Doubles8 weights;
+        __builtin_memcpy(&points, x + l, sizeof points);
+        __builtin_memcpy(&weights, weighted + l, sizeof weights);
+        const Doubles8 d = y - points;
+        Doubles8 e;
+        exp_of_negative<Doubles8, Integers8>(d * d * half_precision, e);
+        const Doubles8 terms = weights * e;
+        sums += Doubles4{terms[0], terms[1], terms[2], terms[3]};
+        sums += Doubles4{terms[4], terms[5], terms[6], terms[7]};
+    }
+    for (; l + 4 <= count; l += 4) {
+        const Doubles4 d = y - Doubles4{x[l], x[l + 1], x[l + 2], x[l + 3]};
+        Doubles4 e;
+        exp_of_negative<Doubles4, Integers4>(d * d * half_precision, e);
+        sums += Doubles4{weighted[l], weighted[l + 1], weighted[l + 2], weighted[l + 3]} * e;
+    }
+    Doubles first = {sums[0], sums[1]};
+    const Doubles second = {sums[2], sums[3]};
+    add_pairs(x, weighted, l, count, y, half_precision, first);
+    const Doubles total = first + second;
+    return total[0] + total[1];
+}
 #endif
 
 } // namespace
@@ -118,7 +154,11 @@ __attribute__((target("avx2"))) double gaussian_sum_avx2(const double* x, const 
 double gaussian_sum(const double* x, const double* weighted, int count, double y, double half_precision)
 {
 #if TRIALSIM_X86_KERNELS
-    if (kernel_set() != KernelSet::scalar) return gaussian_sum_avx2(x, weighted, count, y, half_precision);
+    switch (kernel_set()) {
+    case KernelSet::avx512: return gaussian_sum_avx512(x, weighted, count, y, half_precision);
+    case KernelSet::avx2: return gaussian_sum_avx2(x, weighted, count, y, half_precision);
+    case KernelSet::scalar: break;
+    }
 #endif
     return gaussian_sum_pairs(x, weighted, count, y, half_precision);
 }
