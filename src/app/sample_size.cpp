@@ -32,32 +32,53 @@ constexpr int number_length = 12; // the edits' width, in characters
 constexpr std::string_view over_group = "Vary (--over)";
 
 // The labels name the batch tool's options, which the refusals name too.
-constexpr std::array<ControlTemplate, 14> sample_size_controls{{
-    label("Target power (--target-power):"),
-    edit(size_target_edit, "target_power", number_length),
-    label("Statistic number (--statistic):"),
-    edit(size_statistic_edit, "statistic", number_length),
-    group_box(over_group),
-    radio(size_rate_radio, "accrual_rate, accrual_period held", 0, over_group),
-    radio(size_period_radio, "accrual_period, accrual_rate held", 1, over_group),
-    radio(size_time_radio, "analysis_times, its final time", 2, over_group),
-    label("Smallest value, may be empty (--min):"),
-    edit(size_min_edit, "min", number_length),
-    label("Largest value, may be empty (--max):"),
-    edit(size_max_edit, "max", number_length),
-    default_button(standard_ok_id, "OK"),
-    button(standard_cancel_id, "Cancel"),
-}};
-constexpr DialogTemplate sample_size_dialog{sample_size_dialog_id, sample_size_title, sample_size_controls};
+// A design with analyses at numbers of events is also offered the count of
+// its last analysis; every other design sees the first three keys only.
+template <std::size_t choices> constexpr std::array<ControlTemplate, choices + 11>
+sample_size_controls(const std::array<ControlTemplate, choices>& over_radios)
+{
+    const std::array<ControlTemplate, 5> before{{
+        label("Target power (--target-power):"),
+        edit(size_target_edit, "target_power", number_length),
+        label("Statistic number (--statistic):"),
+        edit(size_statistic_edit, "statistic", number_length),
+        group_box(over_group),
+    }};
+    const std::array<ControlTemplate, 6> after{{
+        label("Smallest value, may be empty (--min):"),
+        edit(size_min_edit, "min", number_length),
+        label("Largest value, may be empty (--max):"),
+        edit(size_max_edit, "max", number_length),
+        default_button(standard_ok_id, "OK"),
+        button(standard_cancel_id, "Cancel"),
+    }};
+    std::array<ControlTemplate, choices + 11> controls{};
+    std::size_t next = 0;
+    for (const ControlTemplate& control : before) controls[next++] = control;
+    for (const ControlTemplate& control : over_radios) controls[next++] = control;
+    for (const ControlTemplate& control : after) controls[next++] = control;
+    return controls;
+}
+
+constexpr ControlTemplate rate_radio = radio(size_rate_radio, "accrual_rate, accrual_period held", 0, over_group);
+constexpr ControlTemplate period_radio = radio(size_period_radio, "accrual_period, accrual_rate held", 1, over_group);
+constexpr ControlTemplate time_radio = radio(size_time_radio, "analysis_times, its final time", 2, over_group);
+constexpr ControlTemplate events_radio = radio(size_events_radio, "analysis_events, its last count", 3, over_group);
+
+constexpr auto calendar_controls = sample_size_controls<3>({{rate_radio, period_radio, time_radio}});
+constexpr auto event_controls = sample_size_controls<4>({{rate_radio, period_radio, time_radio, events_radio}});
+constexpr DialogTemplate sample_size_dialog{sample_size_dialog_id, sample_size_title, calendar_controls};
+constexpr DialogTemplate event_sample_size_dialog{sample_size_dialog_id, sample_size_title, event_controls};
 
 struct OverChoice {
     int radio;
     std::string_view key;
 };
-constexpr std::array<OverChoice, 3> over_choices{{
+constexpr std::array<OverChoice, 4> over_choices{{
     {size_rate_radio, "accrual_rate"},
     {size_period_radio, "accrual_period"},
     {size_time_radio, "analysis_times"},
+    {size_events_radio, "analysis_events"},
 }};
 
 std::string edit_text(DialogLayer& dialogs, DialogHandle dialog, int control_id)
@@ -168,14 +189,21 @@ bool request_sample_size(WindowLayer& windows, ControlState& control)
     return true;
 }
 
-std::optional<SizeRequest> ask_sample_size(DialogLayer& dialogs, WindowLayer& windows)
+const DialogTemplate& sample_size_template(bool event_counts)
 {
-    const DialogHandle dialog = dialogs.create_dialog(sample_size_dialog);
+    return event_counts ? event_sample_size_dialog : sample_size_dialog;
+}
+
+std::optional<SizeRequest> ask_sample_size(DialogLayer& dialogs, WindowLayer& windows, bool event_counts)
+{
+    const DialogTemplate& shown = sample_size_template(event_counts);
+    const DialogHandle dialog = dialogs.create_dialog(shown);
     const SizeRequest defaults;
     dialogs.set_control_text(dialog, size_target_edit, sample_size_initial_target);
     dialogs.set_control_text(dialog, size_statistic_edit, std::to_string(defaults.statistic));
     std::string_view over = defaults.over;
     for (const OverChoice& choice : over_choices) {
+        if (find_control(shown, choice.radio) == nullptr) continue;
         if (choice.key == over) dialogs.select_radio(dialog, choice.radio);
         // Called on the layer's dialog thread while this thread waits in run_modal.
         dialogs.attach_handler(dialog, choice.radio,
@@ -201,14 +229,14 @@ bool run_sample_size(CommandLoopContext& program)
         windows.message_box(incomplete_input_text, incomplete_input_caption, MessageIcon::information);
         return true;
     }
-    const std::optional<SizeRequest> request = ask_sample_size(program.dialogs, windows);
+    // The design that SIMULATION runs, as the batch tool reads it from its design file.
+    const auto design = std::make_unique<TrialDesign>(design_as_run(program.confirmed, program.design));
+    const std::optional<SizeRequest> request = ask_sample_size(program.dialogs, windows, design->event_driven != 0);
     if (!request) return true;
     if (const std::string problem = check_size_numbers(*request); !problem.empty()) {
         windows.message_box(problem, sample_size_title, MessageIcon::stop);
         return true;
     }
-    // The design that SIMULATION runs, as the batch tool reads it from its design file.
-    const auto design = std::make_unique<TrialDesign>(design_as_run(program.confirmed, program.design));
     const DesignFileContents base = design_file_contents(*design);
     const auto planned = plan_size_search(*request, *design, base);
     if (const auto* refusal = std::get_if<std::string>(&planned)) {

@@ -1,7 +1,8 @@
 #pragma once
 // "Run > Sample Size...": the confirmed design's sample size (or accrual
-// period, or final analysis time) at which one statistic's power reaches a
-// target, with its interval, found by the search of `trialsim-batch size`
+// period, final analysis time, or count of events of its last analysis) at
+// which one statistic's power reaches a target, with its interval, found by
+// the search of `trialsim-batch size`
 // and worded as it prints it, in the output window below the last run's report.
 
 #include <optional>
@@ -12,6 +13,7 @@
 namespace trialsim {
 
 class DialogLayer;
+struct DialogTemplate;
 class WindowLayer;
 struct ControlState;
 struct CommandLoopContext;
@@ -37,15 +39,21 @@ enum SampleSizeControl : int {
     size_time_radio = 105,   // --over analysis_times
     size_min_edit = 106,
     size_max_edit = 107,
+    size_events_radio = 108, // --over analysis_events, offered for analyses at numbers of events
 };
 
 /// On the GUI thread: hands the search to the command loop, or says in a
 /// message box that a run is in progress. False when nothing was handed over.
 bool request_sample_size(WindowLayer& windows, ControlState& control);
 
+/// The dialog's template: with `event_counts` the one that also offers analysis_events.
+const DialogTemplate& sample_size_template(bool event_counts);
+
 /// The dialog, on the loop's thread: the request as typed, or nothing when
-/// cancelled or when a text is not a number (said in a message box).
-std::optional<SizeRequest> ask_sample_size(DialogLayer& dialogs, WindowLayer& windows);
+/// cancelled or when a text is not a number (said in a message box). With
+/// `event_counts` (a design whose analyses are at numbers of events) it also
+/// offers the count of the last analysis as the key to vary.
+std::optional<SizeRequest> ask_sample_size(DialogLayer& dialogs, WindowLayer& windows, bool event_counts);
 
 /// On the program thread: refuses an incomplete design, asks for the
 /// request, checks it and the plan as the batch tool does (a refusal is said

@@ -98,16 +98,17 @@ void add_size_command(CLI::App& app, CommandStreams streams, bool show_progress,
 {
     auto options = std::make_shared<SizeOptions>();
     CLI::App* command = app.add_subcommand(
-        "size", "Find the sample size (or accrual period, or final analysis time) at which the simulated power "
-                "reaches a target, from a probit fit over independent points");
+        "size", "Find the sample size (or accrual period, final analysis time or count of events of the last "
+                "analysis) at which the simulated power reaches a target, from a probit fit over independent points");
     command->add_option("design", options->design_path, "Design file (TOML), as 'trialsim-batch run' takes it")
         ->required();
     command->add_option("--target-power", options->request.target, "The power to reach, e.g. 0.8")->required();
     command->add_option("--statistic", options->request.statistic, "The statistic whose power counts (default 1)")
         ->type_name("I");
     command->add_option("--over", options->request.over,
-                        "The key varied: accrual_rate (default) or accrual_period, the other held fixed, or "
-                        "analysis_times (its final time)");
+                        "The key varied: accrual_rate (default) or accrual_period, the other held fixed, "
+                        "analysis_times (its final time) or, for analyses at numbers of events, analysis_events "
+                        "(the count of the last analysis)");
     command->add_option("--min", options->request.smallest_value, "The smallest value of the varied key to try");
     command->add_option("--max", options->request.largest_value,
                         "The largest value to try (the sample size is at most 7000 in any case)");

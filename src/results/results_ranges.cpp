@@ -61,6 +61,17 @@ void check_statistic(const StatisticResults& statistic, double simulations, cons
         check_analysis(statistic.analyses[k], simulations, at(path + ".analyses", k));
 }
 
+void check_event_look(const EventLookResults& look, const std::string& path)
+{
+    check(look.event_count, 1, unbounded, path + ".event_count");
+    if (look.latest_time) check(*look.latest_time, 0, unbounded, path + ".latest_time");
+    check(look.mean_time, 0, unbounded, path + ".mean_time");
+    check(look.time_quartile1, 0, unbounded, path + ".time_quartile1");
+    check(look.time_median, 0, unbounded, path + ".time_median");
+    check(look.time_quartile3, 0, unbounded, path + ".time_quartile3");
+    check(look.mean_events, 0, unbounded, path + ".mean_events");
+}
+
 void check_run(const RunResults& results)
 {
     check(results.num_simulations, 0, unbounded, "num_simulations");
@@ -74,6 +85,8 @@ void check_run(const RunResults& results)
     const double simulations = results.num_simulations;
     for (std::size_t s = 0; s < results.statistics.size(); ++s)
         check_statistic(results.statistics[s], simulations, at("statistics", s));
+    for (std::size_t k = 0; k < results.event_looks.size(); ++k)
+        check_event_look(results.event_looks[k], at("event_looks", k));
 }
 
 } // namespace

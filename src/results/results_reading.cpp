@@ -174,6 +174,35 @@ StatisticResults statistic_results(const Json& statistic, const std::string& pat
     return result;
 }
 
+// One analysis of "event_looks"; its latest time is null without one.
+EventLookResults event_look_results(const Json& look, const std::string& path)
+{
+    if (!look.is_object()) wrong_type(path, "an object");
+    EventLookResults result;
+    result.event_count = int_field(look, "event_count", path);
+    const Json& latest = field(look, "latest_time", path);
+    if (!latest.is_null()) result.latest_time = float_value(latest, child_path(path, "latest_time"));
+    result.mean_time = optional_real_field(look, "mean_time", path);
+    result.time_quartile1 = optional_real_field(look, "time_quartile1", path);
+    result.time_median = optional_real_field(look, "time_median", path);
+    result.time_quartile3 = optional_real_field(look, "time_quartile3", path);
+    result.mean_events = optional_real_field(look, "mean_events", path);
+    return result;
+}
+
+// "event_looks", one per analysis: the CSV table gives each analysis's row its look.
+std::vector<EventLookResults> event_looks(const Json& looks, const RunResults& results, const std::string& path)
+{
+    if (!looks.is_array()) wrong_type(path, "an array");
+    bool one_per_analysis = !looks.empty() && looks.size() == results.analysis_times.size();
+    for (const StatisticResults& statistic : results.statistics)
+        one_per_analysis = one_per_analysis && statistic.analyses.size() == looks.size();
+    if (!one_per_analysis) wrong_type(path, "an array of one look per analysis");
+    std::vector<EventLookResults> read;
+    for (std::size_t i = 0; i < looks.size(); ++i) read.push_back(event_look_results(looks[i], element_path(path, i)));
+    return read;
+}
+
 // The generator of "stream_start": indices 0..55 and 55 whole numbers in
 // [0, 1.0E9), as a seeded generator holds them.
 SubtractiveGenerator stream_start(const Json& stream, const std::string& path)
@@ -231,6 +260,9 @@ RunResults run_results(const Json& document, const std::string& path)
     const Json& statistics = array_field(document, "statistics", path);
     for (std::size_t i = 0; i < statistics.size(); ++i)
         results.statistics.push_back(statistic_results(statistics[i], element_path(statistics_path, i)));
+    // Only designs with analyses at numbers of events have them.
+    if (const auto looks = document.find("event_looks"); looks != document.end())
+        results.event_looks = event_looks(*looks, results, child_path(path, "event_looks"));
     if (std::string out = value_out_of_range(results); !out.empty())
         throw Refusal{path.empty() ? out : path + ": " + out};
     return results;

@@ -24,7 +24,7 @@ struct SizeDocument {
     double target_power = 0;
     int statistic = 1;
     std::string over;        // the varied key
-    std::string quantity;    // "sample_size" or "final_analysis_time": the fit's value
+    std::string quantity;    // "sample_size", "final_analysis_time" or "final_analysis_events": the fit's value
     std::string status;      // "found", "smallest_reaches", "largest_falls_short", "no_rise"
     int num_simulations = 0; // per point
     std::optional<SizedValue> answer;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "design/accrual_pieces.h"
+#include "design/entry_check.h"
 #include "design/sample_size.h"
 #include "design/trial_design.h"
 #include "design_files/design_loading.h"
@@ -39,19 +40,49 @@ std::optional<SizedDesign> design_for_size(const DesignFileContents& base, const
     return std::nullopt;
 }
 
-// The items of a list text, each without the blanks around it.
+// The values of a list text: a list field reads commas as blanks.
 std::vector<std::string> list_items(const std::string& text)
 {
     std::vector<std::string> items;
     std::size_t from = 0;
-    while (from <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', from), text.size());
-        const std::string item = text.substr(from, comma - from);
-        const std::size_t first = item.find_first_not_of(' ');
-        if (first != std::string::npos) items.push_back(item.substr(first, item.find_last_not_of(' ') - first + 1));
-        from = comma + 1;
+    while ((from = text.find_first_not_of(", ", from)) != std::string::npos) {
+        const std::size_t end = std::min(text.find_first_of(", ", from), text.size());
+        items.push_back(text.substr(from, end - from));
+        from = end;
     }
     return items;
+}
+
+// The list as a field's text: ", " between values, or "," where the blanks
+// would take it past the characters a field reads (12 counts of 4 digits);
+// none when even that is too long.
+std::optional<std::string> list_text(const std::vector<std::string>& items)
+{
+    for (const std::string_view separator : {", ", ","}) {
+        std::string text;
+        for (const std::string& item : items) text += (text.empty() ? "" : std::string(separator)) + item;
+        if (text.size() <= entry_buffer_length) return text;
+    }
+    return std::nullopt;
+}
+
+// The last value searched with the earlier ones of the key's list held.
+std::variant<SizeKey, std::string> last_of_list(SizeKey key, const TrialDesign& design, const DesignFileContents& base)
+{
+    const std::string& key_name = key.key.name;
+    const bool events = key_name == "analysis_events";
+    // The analyses at numbers of events do not move with the times, nor calendar analyses with counts.
+    if (!events && design.event_driven != 0)
+        return "--over analysis_times: the analyses are at numbers of events (analysis_events), which this key "
+               "does not change";
+    if (events && design.event_driven == 0)
+        return "--over analysis_events: the analyses are at analysis_times, not at numbers of events; give "
+               "analysis_events in [design_options] to search over the count of the last analysis";
+    key.quantity = events ? SizeQuantity::final_events : SizeQuantity::final_time;
+    for (const DesignFileEntry& entry : base.entries)
+        if (entry.field->name == key_name) key.earlier_values = list_items(entry.text);
+    key.earlier_values.resize(static_cast<std::size_t>(std::max(0, design.num_analyses - 1)));
+    return key;
 }
 
 } // namespace
@@ -70,24 +101,15 @@ std::variant<SizeKey, std::string> find_size_key(std::string_view name, const Tr
         if (uses_accrual_pieces(design))
             return "--over " + key_name +
                    ": the design accrues in pieces (accrual_lengths, accrual_rates), which this key does not change";
-        key.accrual = true;
+        key.quantity = SizeQuantity::sample_size;
         key.fixed_name = key_name == "accrual_rate" ? "accrual_period" : "accrual_rate";
         key.fixed = key_name == "accrual_rate" ? design.accrual_period : design.accrual_rate;
         return key;
     }
-    if (key_name == "analysis_times") {
-        // The analyses at numbers of events do not move with the times.
-        if (design.event_driven != 0)
-            return "--over analysis_times: the analyses are at numbers of events (analysis_events), which this key "
-                   "does not change";
-        for (const DesignFileEntry& entry : base.entries)
-            if (entry.field->name == key_name) key.earlier_times = list_items(entry.text);
-        key.earlier_times.resize(static_cast<std::size_t>(std::max(0, design.num_analyses - 1)));
-        return key;
-    }
+    if (key_name == "analysis_times" || key_name == "analysis_events") return last_of_list(key, design, base);
     return "--over " + key_name +
-           ": the power does not rise steadily with this key; size varies accrual_rate, accrual_period or "
-           "analysis_times (its final time)";
+           ": the power does not rise steadily with this key; size varies accrual_rate, accrual_period, "
+           "analysis_times (its final time) or analysis_events (its last count)";
 }
 
 int point_seed(int seed, int number)
@@ -98,10 +120,13 @@ int point_seed(int seed, int number)
 
 std::optional<SizedDesign> size_point_design(const DesignFileContents& base, const SizeKey& key, double value)
 {
-    if (key.accrual) return design_for_size(base, key, static_cast<int>(value));
-    std::string times;
-    for (const std::string& time : key.earlier_times) times += time + ", ";
-    return sized(base, key, times + significant_text(value, 6), std::nullopt);
+    if (key.quantity == SizeQuantity::sample_size) return design_for_size(base, key, static_cast<int>(value));
+    std::vector<std::string> values = key.earlier_values;
+    values.push_back(key.quantity == SizeQuantity::final_events ? std::to_string(std::lround(value))
+                                                                : significant_text(value, 6));
+    const std::optional<std::string> text = list_text(values);
+    if (!text) return std::nullopt;
+    return sized(base, key, *text, std::nullopt);
 }
 
 std::string significant_text(double value, int digits)

@@ -4,7 +4,9 @@
 //
 // The accrual keys are searched by the sample size they give with the other
 // accrual key held fixed; analysis_times by its final time, the earlier times
-// held. Other keys are refused: the power does not rise steadily with them.
+// held; analysis_events (analyses at numbers of events) by the count of the
+// last analysis, the earlier counts held. Other keys are refused: the power
+// does not rise steadily with them.
 
 #include <optional>
 #include <string>
@@ -19,12 +21,19 @@
 
 namespace trialsim {
 
+/// What a search varies through its key.
+enum class SizeQuantity {
+    sample_size,  // accrual_rate or accrual_period, the other held
+    final_time,   // analysis_times: the final analysis time
+    final_events, // analysis_events: the count of the last analysis, a whole number
+};
+
 struct SizeKey {
     VariedKey key;
-    bool accrual = false;
+    SizeQuantity quantity = SizeQuantity::sample_size;
     std::string fixed_name; // the accrual key held fixed
     float fixed = 0;
-    std::vector<std::string> earlier_times; // analysis_times: the texts before the final one
+    std::vector<std::string> earlier_values; // analysis_times, analysis_events: the texts before the last one
 };
 
 /// The key named by `name` for the design, or the line that refuses it.
@@ -47,7 +56,8 @@ struct SizedDesign {
 
 /// The design at `value` (a sample size for the accrual keys, given by the
 /// shortest text of the key that yields it exactly; the final time to 6
-/// significant digits otherwise); none when no text gives it.
+/// significant digits; the last event count as a whole number); none when no
+/// text gives it.
 std::optional<SizedDesign> size_point_design(const DesignFileContents& base, const SizeKey& key, double value);
 
 /// "%.*g" of the value.

@@ -26,6 +26,47 @@ double time_answer(double time)
     return std::ceil(time / unit - 1e-9) * unit;
 }
 
+// The sample sizes from 1 to 7000, or those the request's bounds give.
+std::variant<SearchRange, std::string> size_range(const SizeRequest& request, const SizeKey& varied,
+                                                  const TrialDesign& design)
+{
+    const auto size_of = [&](double value) { return accrued_subjects(static_cast<float>(value), varied.fixed); };
+    SearchRange range{1, largest_sample_size, static_cast<double>(design_sample_size(design)), true};
+    if (request.smallest_value) range.smallest = std::max(1, size_of(*request.smallest_value));
+    if (request.largest_value) range.largest = std::min(largest_sample_size, size_of(*request.largest_value));
+    if (range.smallest > largest_sample_size)
+        return "--min " + shortest_text(*request.smallest_value) + " gives more than 7000 subjects";
+    return range;
+}
+
+// From just above the time before the final one up to 16 times the design's final time.
+SearchRange time_range(const SizeRequest& request, const TrialDesign& design)
+{
+    const double final_time = design.analysis_times[design.num_analyses];
+    const double earlier = design.num_analyses > 1 ? design.analysis_times[design.num_analyses - 1] : 0;
+    SearchRange range{earlier > 0 ? earlier * (1 + 1e-4) : final_time / 64, final_time * longest_time_factor,
+                      final_time, false};
+    if (request.smallest_value) range.smallest = std::max(range.smallest, *request.smallest_value);
+    if (request.largest_value) range.largest = *request.largest_value;
+    return range;
+}
+
+// The whole counts from the one after the earlier count (1 for one analysis)
+// up to the number of subjects: a trial has no more events than subjects.
+std::variant<SearchRange, std::string> events_range(const SizeRequest& request, const TrialDesign& design)
+{
+    const auto K = static_cast<std::size_t>(design.num_analyses);
+    const int subjects = design_sample_size(design);
+    SearchRange range{K > 1 ? design.analysis_events[K - 1] + 1.0 : 1.0, static_cast<double>(subjects),
+                      design.analysis_events[K], true};
+    if (request.smallest_value) range.smallest = std::max(range.smallest, std::ceil(*request.smallest_value));
+    if (request.largest_value) range.largest = std::min(range.largest, std::floor(*request.largest_value));
+    if (range.smallest > subjects)
+        return "--min " + shortest_text(*request.smallest_value) + " is more events than the design's " +
+               std::to_string(subjects) + " subjects";
+    return range;
+}
+
 // The range of the search, or the line that refuses the request's bounds.
 std::variant<SearchRange, std::string> search_range(const SizeRequest& request, const SizeKey& varied,
                                                     const TrialDesign& design)
@@ -33,23 +74,14 @@ std::variant<SearchRange, std::string> search_range(const SizeRequest& request, 
     for (const auto& [name, value] : {std::pair{"--min", request.smallest_value}, {"--max", request.largest_value}})
         if (!finite_positive(value))
             return std::string(name) + ": " + shortest_text(*value) + " is not a finite value above 0";
-    SearchRange range;
-    if (varied.accrual) {
-        const auto size_of = [&](double value) { return accrued_subjects(static_cast<float>(value), varied.fixed); };
-        range = {1, largest_sample_size, static_cast<double>(design_sample_size(design)), true};
-        if (request.smallest_value) range.smallest = std::max(1, size_of(*request.smallest_value));
-        if (request.largest_value) range.largest = std::min(largest_sample_size, size_of(*request.largest_value));
-        if (range.smallest > largest_sample_size)
-            return "--min " + shortest_text(*request.smallest_value) + " gives more than 7000 subjects";
-    } else {
-        const double final_time = design.analysis_times[design.num_analyses];
-        const double earlier = design.num_analyses > 1 ? design.analysis_times[design.num_analyses - 1] : 0;
-        range = {earlier > 0 ? earlier * (1 + 1e-4) : final_time / 64, final_time * longest_time_factor, final_time,
-                 false};
-        if (request.smallest_value) range.smallest = std::max(range.smallest, *request.smallest_value);
-        if (request.largest_value) range.largest = *request.largest_value;
+    std::variant<SearchRange, std::string> range;
+    switch (varied.quantity) {
+    case SizeQuantity::sample_size: range = size_range(request, varied, design); break;
+    case SizeQuantity::final_time: range = time_range(request, design); break;
+    case SizeQuantity::final_events: range = events_range(request, design); break;
     }
-    if (range.smallest <= range.largest) return range;
+    const auto* found = std::get_if<SearchRange>(&range);
+    if (found == nullptr || found->smallest <= found->largest) return range;
     return std::string("--min and --max leave no value to search between them");
 }
 
@@ -108,7 +140,7 @@ private:
 SizedValue describe(const DesignFileContents& base, const SizeKey& varied, double value)
 {
     const std::optional<SizedDesign> design = size_point_design(base, varied, value);
-    if (!varied.accrual) return {design ? design->value : "?", value, std::nullopt};
+    if (varied.quantity != SizeQuantity::sample_size) return {design ? design->value : "?", value, std::nullopt};
     return {design ? design->value : "?", value, static_cast<int>(value)};
 }
 
@@ -130,6 +162,28 @@ double events_at(const SampleSizeSearch& search, double value)
     return sy / n + slope * (value - sx / n);
 }
 
+std::string quantity_name(SizeQuantity quantity)
+{
+    switch (quantity) {
+    case SizeQuantity::sample_size: return "sample_size";
+    case SizeQuantity::final_time: return "final_analysis_time";
+    case SizeQuantity::final_events: return "final_analysis_events";
+    }
+    return "";
+}
+
+// The whole values next to the answer that the search could have given: for
+// the sample size 1 to 7000, for the last count those of its range.
+bool neighbour_in_range(const SizePlan& plan, double value)
+{
+    switch (plan.varied.quantity) {
+    case SizeQuantity::sample_size: return value >= 1 && value <= largest_sample_size;
+    case SizeQuantity::final_time: return false;
+    case SizeQuantity::final_events: return value >= plan.range.smallest && value <= plan.range.largest;
+    }
+    return false;
+}
+
 std::string status_name(SearchOutcome outcome)
 {
     switch (outcome) {
@@ -141,8 +195,8 @@ std::string status_name(SearchOutcome outcome)
     return "";
 }
 
-// The answer as given: whole subjects rounded up, or a time rounded up to 4 digits; the interval rounded
-// outwards.
+// The answer as given: whole subjects or events rounded up, or a time rounded up to 4 digits; the interval
+// rounded outwards.
 void fill_answer(const SizeRequest& request, const SizePlan& plan, const DesignFileContents& base, SizeOutcome& outcome)
 {
     const SampleSizeSearch& search = outcome.search;
@@ -172,10 +226,9 @@ void fill_answer(const SizeRequest& request, const SizePlan& plan, const DesignF
     document.simulations_for_width =
         simulations_for_width(document.num_simulations, search.upper - search.lower, wanted);
     outcome.said = *document.answer;
-    if (plan.varied.accrual)
-        for (const double size : {answer - 1, answer + 1})
-            if (size >= 1 && size <= largest_sample_size)
-                outcome.neighbours.push_back({size, fitted_power(search.fit, std::sqrt(size))});
+    for (const double size : {answer - 1, answer + 1})
+        if (neighbour_in_range(plan, size))
+            outcome.neighbours.push_back({size, fitted_power(search.fit, std::sqrt(size))});
 }
 
 } // namespace
@@ -217,7 +270,7 @@ SizeOutcome run_size_search(const SizeRequest& request, const SizePlan& plan, co
     document.target_power = request.target;
     document.statistic = request.statistic;
     document.over = plan.varied.key.name;
-    document.quantity = plan.varied.accrual ? "sample_size" : "final_analysis_time";
+    document.quantity = quantity_name(plan.varied.quantity);
     document.status = status_name(outcome.search.outcome);
     document.num_simulations = simulations;
     document.fit = outcome.search.fit;

@@ -39,7 +39,8 @@ inline constexpr double longest_time_factor = 16;
 std::string check_size_numbers(const SizeRequest& request);
 
 /// The key searched over and the range of the search, in subjects for the
-/// accrual keys and in years for the final analysis time.
+/// accrual keys, in years for the final analysis time and in events for the
+/// count of the last analysis.
 struct SizePlan {
     SizeKey varied;
     SearchRange range;
@@ -66,7 +67,8 @@ struct SizeOutcome {
     SampleSizeSearch search;
     SizeDocument document;
     SizedValue said;
-    /// Found, for the accrual keys: the sizes either side of the answer and their fitted powers.
+    /// Found, for the accrual keys and the last count: the whole values either side of the answer and their
+    /// fitted powers.
     struct Neighbour {
         double size = 0;
         FittedPower power;

@@ -18,39 +18,67 @@ std::string power_text(double power, double se)
     return text;
 }
 
-// The value as the answer names it: the sample size and the texts that give it, or the final time.
+std::string events_text(double events)
+{
+    const long long count = std::llround(events);
+    return std::to_string(count) + (count == 1 ? " event" : " events");
+}
+
+// The value as the answer names it: the sample size and the texts that give
+// it, the final time, or the count of the last analysis.
 std::string words(const SizedValue& value, const SizeKey& varied)
 {
-    if (varied.accrual)
+    switch (varied.quantity) {
+    case SizeQuantity::sample_size:
         return std::to_string(value.sample_size.value_or(0)) + " subjects (" + varied.key.name + " " + value.text +
                ", " + varied.fixed_name + " " + shortest_text(varied.fixed) + ")";
-    return shortest_text(value.value) + " (analysis_times " + value.text + ")";
+    case SizeQuantity::final_time: return shortest_text(value.value) + " (analysis_times " + value.text + ")";
+    case SizeQuantity::final_events: return events_text(value.value) + " (analysis_events " + value.text + ")";
+    }
+    return {};
+}
+
+// The answer's first words, the unit of its interval and what the fit's x is.
+struct QuantityWords {
+    const char* answer;
+    const char* unit;
+    const char* fitted_on;
+};
+
+QuantityWords quantity_words(SizeQuantity quantity)
+{
+    switch (quantity) {
+    case SizeQuantity::sample_size: return {"Sample size ", " subjects", "sample size"};
+    case SizeQuantity::final_time: return {"Final analysis time ", "", "final analysis time"};
+    case SizeQuantity::final_events: return {"Final analysis at ", " events", "event count of the final analysis"};
+    }
+    return {"", "", ""};
 }
 
 void write_found(const SizeOutcome& outcome, const SizeKey& varied, std::ostream& out)
 {
     const SizeDocument& document = outcome.document;
     const std::string statistic = "statistic " + std::to_string(document.statistic);
-    out << (varied.accrual ? "Sample size " : "Final analysis time ") << words(outcome.said, varied) << ": power of "
-        << statistic << " = " << power_text(*document.power, *document.power_se) << ", target "
-        << shortest_text(document.target_power) << '\n';
-    const std::string unit = varied.accrual ? " subjects" : "";
+    const QuantityWords quantity = quantity_words(varied.quantity);
+    out << quantity.answer << words(outcome.said, varied) << ": power of " << statistic << " = "
+        << power_text(*document.power, *document.power_se) << ", target " << shortest_text(document.target_power)
+        << '\n';
+    const std::string unit = quantity.unit;
     out << "  95% interval: " << shortest_text(document.lower->value) << " to " << shortest_text(document.upper->value)
         << unit << '\n';
     for (const SizeOutcome::Neighbour& neighbour : outcome.neighbours)
         out << (neighbour.size < outcome.said.value ? "  next smaller: " : "  next larger:  ")
-            << shortest_text(neighbour.size) << " subjects: power "
+            << shortest_text(neighbour.size) << unit << ": power "
             << power_text(neighbour.power.power, neighbour.power.se) << '\n';
     char events[32];
     std::snprintf(events, sizeof events, "%.1f", *document.events);
     out << "  expected events at the stop: " << events << '\n';
     int fitted = 0;
     for (const SearchPoint& point : outcome.search.points) fitted += point.fitted ? 1 : 0;
-    out << "  The powers are read from a probit fit of the power on the square root of the "
-        << (varied.accrual ? "sample size" : "final analysis time") << " over " << fitted << " of "
-        << outcome.search.points.size() << " points, each of " << document.num_simulations
-        << " simulations from its own seed (" << document.point_seeds.at(0) << ", " << document.point_seeds.at(1)
-        << ", ...).\n";
+    out << "  The powers are read from a probit fit of the power on the square root of the " << quantity.fitted_on
+        << " over " << fitted << " of " << outcome.search.points.size() << " points, each of "
+        << document.num_simulations << " simulations from its own seed (" << document.point_seeds.at(0) << ", "
+        << document.point_seeds.at(1) << ", ...).\n";
     out << "  About " << *document.simulations_for_width
         << " simulations per point (num_simulations) would narrow the interval to "
         << significant_text(*document.wanted_width, 3) << unit << ".\n";

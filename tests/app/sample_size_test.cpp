@@ -16,6 +16,7 @@
 #include "design/default_design.h"
 #include "design/trial_design.h"
 #include "design_files/design_file.h"
+#include "platform/dialog_templates.h"
 #include "report/simulation_report.h"
 
 namespace trialsim {
@@ -71,7 +72,7 @@ protected:
 
     // The default design with few simulations and one analysis: the search's points are quick.
     // It is opened as a design file, as the batch tool reads it.
-    void open_small_design()
+    void open_small_design(const std::string& options = "")
     {
         TrialDesign texts;
         load_default_design(texts);
@@ -84,7 +85,7 @@ protected:
             ASSERT_NE(at, std::string::npos) << from;
             text.replace(at, from.size(), to);
         }
-        std::ofstream(design_path) << text;
+        std::ofstream(design_path) << text << options;
         windows.answer_file_chooser(design_path.string());
         ASSERT_TRUE(run(open_design_command));
         ASSERT_TRUE(windows.message_boxes().empty());
@@ -233,6 +234,35 @@ TEST_F(SampleSize, DialogStartsAtTheBatchToolsDefaults)
     EXPECT_FALSE(opened.selected(size_time_radio));
     EXPECT_EQ(opened.text(size_min_edit), "");
     EXPECT_EQ(opened.text(size_max_edit), "");
+}
+
+// Only a design whose analyses are at numbers of events is offered its last
+// count; the dialog of every other design is as it was, three keys to vary.
+TEST(SampleSizeDialog, EventCountsAreOfferedOnlyForAnalysesAtEvents)
+{
+    int radios = 0;
+    for (const ControlTemplate& control : sample_size_template(false).controls)
+        radios += control.kind == ControlKind::radio_button ? 1 : 0;
+    EXPECT_EQ(radios, 3);
+    EXPECT_EQ(find_control(sample_size_template(false), size_events_radio), nullptr);
+    const ControlTemplate* events = find_control(sample_size_template(true), size_events_radio);
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->text, "analysis_events, its last count");
+    EXPECT_EQ(sample_size_template(true).controls.size(), sample_size_template(false).controls.size() + 1);
+}
+
+// A design with analyses at numbers of events, opened from its design file:
+// the search over its last count shows what the batch tool prints.
+TEST_F(SampleSize, LastEventCountIsTheBatchToolsAnswer)
+{
+    open_small_design("\n[design_options]\nanalysis_events = '150'\n");
+    type({"", "0.7", "1", size_events_radio, "", "", {}});
+    ASSERT_TRUE(run(sample_size_command));
+    EXPECT_TRUE(windows.message_boxes().empty());
+    const BatchOutcome batch = batch_size(design_path.string(), {"--target-power", "0.7", "--over", "analysis_events"});
+    ASSERT_TRUE(batch.err.empty()) << batch.err;
+    ASSERT_EQ(batch.out.rfind("Final analysis at ", 0), 0u) << batch.out;
+    EXPECT_EQ(shown.lines, split_lines(batch.out));
 }
 
 TEST_F(SampleSize, IncompleteDesignIsRefusedBeforeTheDialog)

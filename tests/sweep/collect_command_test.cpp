@@ -138,6 +138,35 @@ TEST_F(CollectCommand, ForgedOrOutOfRangeResultsAreRefused)
     EXPECT_EQ(batch({"collect", job_, "--json", json}).status, exit_ok);
 }
 
+// The results of a design whose analyses are at numbers of events carry the
+// times of each analysis (event_looks): collected, the sweep's files are those
+// of the sweep run here, looks included.
+class CollectEventLooks : public testing_support::DesignFileFixture {};
+
+TEST_F(CollectEventLooks, CollectedAsTheLocalSweep)
+{
+    const std::string design = write_file(
+        "d.toml", batch({"default"}).out + "\n[design_options]\nanalysis_events = '20, 40, 60, 80, 100, 120, 140, "
+                                           "160, 180'\nlatest_analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 7'\n");
+    const std::string job = (directory() / "job").string();
+    const std::vector<std::string> vary{"--vary", "accrual_rate=250|300", "--vary", "num_simulations=20"};
+    std::vector<std::string> args{"sweep", design, "--slurm", job};
+    args.insert(args.end(), vary.begin(), vary.end());
+    ASSERT_EQ(batch(args).status, exit_ok);
+    for (const std::string task : {"00001", "00002"})
+        ASSERT_EQ(batch({"run", job + "/point-" + task + ".toml", "--json", job + "/result-" + task + ".json"}).status,
+                  exit_ok);
+    const std::string collected = (directory() / "c.json").string();
+    ASSERT_EQ(batch({"collect", job, "--json", collected}).status, exit_ok);
+    const std::string local = (directory() / "l.json").string();
+    args = {"sweep", design, "--json", local};
+    args.insert(args.end(), vary.begin(), vary.end());
+    ASSERT_EQ(batch(args).status, exit_ok);
+    const std::string text = read_file(collected);
+    EXPECT_NE(text.find("\"event_looks\""), std::string::npos);
+    EXPECT_EQ(text, read_file(local));
+}
+
 // Bad input is exit status 2, before anything is read or written; a file of
 // the job is never an output.
 TEST_F(CollectCommand, BadDirectoriesAndOutputsAreRefused)

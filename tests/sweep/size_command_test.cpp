@@ -161,5 +161,83 @@ TEST_F(SizeCommand, AnalysisTimesAreRefusedForADesignWithAnalysesAtEvents)
                            "(analysis_events), which this key does not change\n");
 }
 
+// The count of the last analysis is searched as a whole number of events,
+// the earlier counts held; the answer, its interval and its neighbours are
+// said in events, and the JSON document gives the count as its quantity.
+TEST_F(SizeCommand, LastEventCountIsSearchedWithTheEarlierCountsHeld)
+{
+    const std::string calendar = default_design_with(
+        TextChanges{{"num_simulations = '100'", "num_simulations = '40'"},
+                    {"num_analyses = '9'", "num_analyses = '2'"},
+                    {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '2, 3'"}});
+    const std::string design =
+        write_file("d.toml", read_file(calendar) + "\n[design_options]\nanalysis_events = '60 120'\n");
+    const std::string json_path = (directory() / "size.json").string();
+    const Outcome outcome =
+        batch({"size", design, "--target-power", "0.7", "--over", "analysis_events", "--json", json_path});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err << outcome.out;
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(
+        outcome.out, line,
+        std::regex("^Final analysis at ([0-9]+) events \\(analysis_events 60, \\1\\): power of statistic 1 = "
+                   "0\\.[0-9]{3} ± [0-9.]+, target 0.7\n  95% interval: ([0-9]+) to ([0-9]+) events\n"
+                   "  next smaller: ([0-9]+) events: power [^\n]+\n  next larger:  ([0-9]+) events: power ")))
+        << outcome.out;
+    const int answer = std::stoi(line[1]);
+    EXPECT_GT(answer, 60);
+    EXPECT_LE(answer, 900);
+    EXPECT_EQ(std::stoi(line[4]), answer - 1);
+    EXPECT_EQ(std::stoi(line[5]), answer + 1);
+    EXPECT_NE(outcome.out.find("square root of the event count of the final analysis over"), std::string::npos)
+        << outcome.out;
+    const auto document = nlohmann::json::parse(read_file(json_path));
+    EXPECT_EQ(document["over"], "analysis_events");
+    EXPECT_EQ(document["quantity"], "final_analysis_events");
+    EXPECT_EQ(document["answer"]["value"].get<double>(), answer);
+    EXPECT_EQ(document["answer"]["text"], "60, " + line[1].str());
+    EXPECT_TRUE(document["answer"]["sample_size"].is_null());
+    for (const auto& point : document["points"]) {
+        const double value = point["value"].get<double>();
+        EXPECT_EQ(value, std::floor(value));
+        EXPECT_GT(value, 60);
+        EXPECT_LE(value, 900);
+    }
+}
+
+TEST_F(SizeCommand, EventCountsOutOfReachAreSaidInEvents)
+{
+    const std::string design =
+        write_file("d.toml", batch({"default"}).out + "\n[design_options]\nanalysis_events = '20, 40, 60, 80, 100, "
+                                                      "120, 140, 160, 180'\n");
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--target-power", "0.99", "--max", "190"},
+         exit_refused,
+         "No value up to 190 events (analysis_events 20, 40, 60, 80, 100, 120, 140, 160, 190) reaches power 0.99 for "
+         "statistic 1: its power there is ",
+         ""},
+        {{"--target-power", "0.8", "--min", "1000"},
+         exit_bad_input,
+         "",
+         "trialsim-batch size: --min 1000 is more events than the design's 900 subjects\n"},
+        {{"--target-power", "0.8", "--min", "150", "--max", "155"},
+         exit_bad_input,
+         "",
+         "trialsim-batch size: --min and --max leave no value to search between them\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"size", design, "--over", "analysis_events", "--threads", "2"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const Outcome outcome = batch(args);
+        EXPECT_EQ(outcome.status, c.status) << c.options[1] << outcome.err;
+        EXPECT_EQ(outcome.out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
+
 } // namespace
 } // namespace trialsim::batch

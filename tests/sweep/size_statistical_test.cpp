@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -105,6 +106,35 @@ TEST_F(SizeAgainstTheWorld, EventsAtTheAnswerAreSchoenfeldsAndRpacts)
         EXPECT_LT(half_width / answer, 0.015) << world.sides << " sides, power " << world.power;
         RecordProperty("events_" + std::to_string(world.sides) + "_sided_" + std::to_string(world.power),
                        std::to_string(events));
+    }
+}
+
+// The same design with its one analysis at a number of events, searched over
+// that count: the answer is itself the events of Schoenfeld's formula (and of
+// rpact's maxNumberOfEvents above, which does not depend on the accrual). Two
+// sides at 0.05 are one side at 0.025, as the check asks:
+// 4 (1.959964 + 0.841621)^2 / ln(0.7)^2 = 246.8 for 80% power, 330.4 for 90%.
+// Tolerance 3%, as for the sample size: the formula is an approximation
+// (Freedman's gives 2% more events), and the search's own interval is about
+// 1% either side with 4000 simulations per point.
+TEST_F(SizeAgainstTheWorld, LastEventCountIsSchoenfeldsAndRpacts)
+{
+    const std::string design = write_file("events.toml", read_file(proportional_hazards_design(2, 4000, 666)) +
+                                                             "\n[design_options]\nanalysis_events = '200'\n");
+    for (const auto& [power, schoenfeld_events] : {std::pair{0.8, 246.787105}, {0.9, 330.377914}}) {
+        const std::string json = (directory() / "events.json").string();
+        const auto outcome = batch({"size", design, "--target-power", std::to_string(power), "--over",
+                                    "analysis_events", "--threads", "1", "--json", json});
+        ASSERT_EQ(outcome.status, exit_ok) << outcome.err << outcome.out;
+        const nlohmann::json found = nlohmann::json::parse(read_file(json));
+        ASSERT_EQ(found["status"], "found");
+        const double answer = found["answer"]["value"].get<double>();
+        EXPECT_EQ(answer, std::floor(answer));
+        EXPECT_NEAR(answer / schoenfeld_events, 1, 0.03) << "power " << power;
+        const double half_width =
+            (found["interval"]["upper"]["value"].get<double>() - found["interval"]["lower"]["value"].get<double>()) / 2;
+        EXPECT_LT(half_width / answer, 0.015) << "power " << power;
+        RecordProperty("last_count_for_power_" + std::to_string(power), std::to_string(answer));
     }
 }
 

@@ -11,8 +11,10 @@
 #' @param target_power The power to reach, above 0 and below 1.
 #' @param statistic The statistic whose power counts, numbered from 1.
 #' @param over The key varied: `"accrual_rate"`, `"accrual_period"` (the
-#'   other accrual key held) or `"analysis_times"` (the final analysis time,
-#'   the earlier ones held).
+#'   other accrual key held), `"analysis_times"` (the final analysis time,
+#'   the earlier ones held) or, for a design whose analyses are at numbers of
+#'   events, `"analysis_events"` (the count of the last analysis, the earlier
+#'   ones held).
 #' @param min,max The smallest and largest values of the varied key to try, in
 #'   its own unit; `NULL` for the engine's bounds (at most 7000 subjects).
 #' @param width The width of the interval that the engine says how many
@@ -20,9 +22,9 @@
 #'   answer).
 #' @param threads Threads per simulated point; `NULL` lets the engine choose.
 #' @return A list of class `trialsim_sample_size`: `status` (`"found"` or
-#'   `"smallest_reaches"`), `over`, `quantity` (`"sample_size"` or
-#'   `"final_analysis_time"`), `sample_size` (the answer in subjects; `NA`
-#'   over `analysis_times`), `answer` (the answer in the unit of `quantity`),
+#'   `"smallest_reaches"`), `over`, `quantity` (`"sample_size"`,
+#'   `"final_analysis_time"` or `"final_analysis_events"`), `sample_size` (the
+#'   answer in subjects; `NA` over `analysis_times` and `analysis_events`), `answer` (the answer in the unit of `quantity`),
 #'   `value` (the key's text at the answer), `interval` (a named vector
 #'   `lower`, `upper` in that unit), `power` and `power_se` (the fitted power
 #'   at the answer), `expected_events_at_stop`, `narrowing` (`width` and the
@@ -43,7 +45,7 @@
 #' d$interim_analysis$num_simulations <- 20
 #' sample_size(d, target_power = 0.5, threads = 1)
 sample_size <- function(design, target_power = 0.8, statistic = 1,
-                        over = c("accrual_rate", "accrual_period", "analysis_times"),
+                        over = c("accrual_rate", "accrual_period", "analysis_times", "analysis_events"),
                         min = NULL, max = NULL, width = NULL, threads = NULL) {
   over <- match.arg(over)
   scratch <- engine_scratch(design, "trialsim-size-")

@@ -8,7 +8,7 @@ sample_size(
   design,
   target_power = 0.8,
   statistic = 1,
-  over = c("accrual_rate", "accrual_period", "analysis_times"),
+  over = c("accrual_rate", "accrual_period", "analysis_times", "analysis_events"),
   min = NULL,
   max = NULL,
   width = NULL,
@@ -23,8 +23,10 @@ sample_size(
 \item{statistic}{The statistic whose power counts, numbered from 1.}
 
 \item{over}{The key varied: \code{"accrual_rate"}, \code{"accrual_period"} (the
-other accrual key held) or \code{"analysis_times"} (the final analysis time,
-the earlier ones held).}
+other accrual key held), \code{"analysis_times"} (the final analysis time,
+the earlier ones held) or, for a design whose analyses are at numbers of
+events, \code{"analysis_events"} (the count of the last analysis, the earlier
+ones held).}
 
 \item{min, max}{The smallest and largest values of the varied key to try, in
 its own unit; \code{NULL} for the engine's bounds (at most 7000 subjects).}
@@ -37,9 +39,9 @@ answer).}
 }
 \value{
 A list of class \code{trialsim_sample_size}: \code{status} (\code{"found"} or
-\code{"smallest_reaches"}), \code{over}, \code{quantity} (\code{"sample_size"} or
-\code{"final_analysis_time"}), \code{sample_size} (the answer in subjects; \code{NA}
-over \code{analysis_times}), \code{answer} (the answer in the unit of \code{quantity}),
+\code{"smallest_reaches"}), \code{over}, \code{quantity} (\code{"sample_size"},
+\code{"final_analysis_time"} or \code{"final_analysis_events"}), \code{sample_size} (the
+answer in subjects; \code{NA} over \code{analysis_times} and \code{analysis_events}), \code{answer} (the answer in the unit of \code{quantity}),
 \code{value} (the key's text at the answer), \code{interval} (a named vector
 \code{lower}, \code{upper} in that unit), \code{power} and \code{power_se} (the fitted power
 at the answer), \code{expected_events_at_stop}, \code{narrowing} (\code{width} and the

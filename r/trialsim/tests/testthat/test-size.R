@@ -40,3 +40,17 @@ test_that("a target power of 1 is refused as bad input", {
   needs_engine()
   expect_error(sample_size(small_design(20), target_power = 1, threads = 1), class = "trialsim_bad_input")
 })
+
+test_that("the count of the last analysis is searched in events", {
+  needs_engine()
+  d <- small_design(20)
+  d$interim_analysis$num_analyses <- "2"
+  d$interim_analysis$analysis_times <- "2, 3"
+  d$design_options <- list(analysis_events = "60, 120")
+  found <- sample_size(d, target_power = 0.6, over = "analysis_events", threads = 1)
+  expect_identical(found$quantity, "final_analysis_events")
+  expect_true(is.na(found$sample_size))
+  expect_identical(found$answer, round(found$answer))
+  expect_identical(found$value, paste0("60, ", found$answer))
+  expect_match(found$output[1], paste0("^Final analysis at ", found$answer, " events"))
+})
