@@ -80,16 +80,28 @@ bool merge(EventOrderScratch& s, int count, EventOrder& order)
     int r = 0;
     bool equal = false;
     float previous = -beyond;
+    // Both candidates are loaded and one is chosen by a mask: the lists
+    // interleave at random, and a branch would be mispredicted as often.
     for (int o = 0; o < count; ++o) {
-        const bool take_final = s.final_list[at(f)] <= s.risk_list[at(r)];
-        const float time = take_final ? s.final_list[at(f)] : s.risk_list[at(r)];
+        const float final_time = s.final_list[at(f)];
+        const float risk_time = s.risk_list[at(r)];
+        const std::uint32_t final_bits = std::bit_cast<std::uint32_t>(final_time);
+        const std::uint32_t risk_bits = std::bit_cast<std::uint32_t>(risk_time);
+        const std::uint32_t code_and_subject_final =
+            static_cast<std::uint32_t>(s.final_list_codes[at(f)]) << 16 | s.final_list_subjects[at(f)];
+        const std::uint32_t code_and_subject_risk =
+            static_cast<std::uint32_t>(s.risk_list_codes[at(r)]) << 16 | s.risk_list_subjects[at(r)];
+        const bool take_final = final_time <= risk_time;
+        const std::uint32_t mask = 0u - static_cast<std::uint32_t>(take_final);
+        const float time = std::bit_cast<float>((final_bits & mask) | (risk_bits & ~mask));
+        const std::uint32_t chosen = (code_and_subject_final & mask) | (code_and_subject_risk & ~mask);
         s.merged_times[at(o)] = time;
-        order.codes[at(o)] = take_final ? s.final_list_codes[at(f)] : s.risk_list_codes[at(r)];
-        s.merged_subjects[at(o)] = take_final ? s.final_list_subjects[at(f)] : s.risk_list_subjects[at(r)];
-        equal = equal || time == previous;
+        order.codes[at(o)] = static_cast<std::uint8_t>(chosen >> 16);
+        s.merged_subjects[at(o)] = static_cast<std::uint16_t>(chosen);
+        equal = equal | (time == previous);
         previous = time;
-        f += take_final ? 1 : 0;
-        r += take_final ? 0 : 1;
+        f += static_cast<int>(take_final);
+        r += 1 - static_cast<int>(take_final);
     }
     return equal;
 }
@@ -102,11 +114,15 @@ void set_order(const TrialSample& sample, int n, float t, EventOrderScratch& s)
     const float* event = sample.event_times.data();
     const float* censoring = sample.censoring_times.data();
     int place = 0;
+    const float* final_times = s.final_times.data();
     for (int i = 1; i <= n; ++i) {
         const SetStanding standing = set_standing(t, entry[i], event[i], censoring[i]);
         s.set_places[at(i)] = place;
-        s.set_times[at(place)] = standing.final ? s.final_times[at(i)] : standing.on_study;
-        place += standing.in_set ? 1 : 0;
+        // Chosen by a mask: final and at risk alternate at random.
+        const std::uint32_t mask = 0u - static_cast<std::uint32_t>(standing.final);
+        s.set_times[at(place)] = std::bit_cast<float>((std::bit_cast<std::uint32_t>(final_times[i]) & mask) |
+                                                      (std::bit_cast<std::uint32_t>(standing.on_study) & ~mask));
+        place += static_cast<int>(standing.in_set);
     }
 }
 
