@@ -1,6 +1,7 @@
 #include "engine/event_order.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -70,39 +71,80 @@ SetColumns columns_of(const EventOrderScratch::Columns& c)
     return {c.entry.data(), c.event.data(), c.censoring.data(), c.final_time.data(), c.code.data(), c.subject.data()};
 }
 
+// The finals among the first o entries of the merged order: the largest f
+// with final[f - 1] <= risk[o - f] (the final one goes first on equal times),
+// a condition that holds up to some f and fails beyond it.
+int finals_before(const EventOrderScratch& s, int finals, int at_risk, int o)
+{
+    int lo = std::max(0, o - at_risk); // holds: f = 0, or risk[o - f] is the +infinity end
+    int hi = std::min(o, finals);
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (s.final_list[at(mid - 1)] <= s.risk_list[at(o - mid)])
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+// One stretch of the merge, from final f and at-risk r on.
+struct MergeCursor {
+    int f;
+    int r;
+    int o;
+    int end;
+};
+
+// One step of a stretch: both candidates are loaded and one is chosen by a
+// mask, since the lists interleave at random and a branch would be
+// mispredicted as often.
+inline void merge_step(EventOrderScratch& s, EventOrder& order, MergeCursor& c)
+{
+    const float final_time = s.final_list[at(c.f)];
+    const float risk_time = s.risk_list[at(c.r)];
+    const std::uint32_t code_and_subject_final =
+        static_cast<std::uint32_t>(s.final_list_codes[at(c.f)]) << 16 | s.final_list_subjects[at(c.f)];
+    const std::uint32_t code_and_subject_risk =
+        static_cast<std::uint32_t>(s.risk_list_codes[at(c.r)]) << 16 | s.risk_list_subjects[at(c.r)];
+    const bool take_final = final_time <= risk_time;
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(take_final);
+    const std::uint32_t time_bits =
+        (std::bit_cast<std::uint32_t>(final_time) & mask) | (std::bit_cast<std::uint32_t>(risk_time) & ~mask);
+    const std::uint32_t chosen = (code_and_subject_final & mask) | (code_and_subject_risk & ~mask);
+    s.merged_times[at(c.o)] = std::bit_cast<float>(time_bits);
+    order.codes[at(c.o)] = static_cast<std::uint8_t>(chosen >> 16);
+    s.merged_subjects[at(c.o)] = static_cast<std::uint16_t>(chosen);
+    c.f += static_cast<int>(take_final);
+    c.r += 1 - static_cast<int>(take_final);
+    ++c.o;
+}
+
 // Merges the final subjects (finite or infinite times) and those at risk
 // (finite times); on equal times the final one comes first. Each list ends in
 // +infinity, which no time at risk reaches, so count steps take every entry.
-// Returns whether two neighbours of the merged order share a time.
-bool merge(EventOrderScratch& s, int count, EventOrder& order)
+// Each step waits for the one before it, so the merge is cut into stretches
+// (where each starts is found by a binary search) that are walked side by
+// side. Returns whether two neighbours of the merged order share a time.
+bool merge(EventOrderScratch& s, int finals, int at_risk, EventOrder& order)
 {
-    int f = 0;
-    int r = 0;
-    bool equal = false;
-    float previous = -beyond;
-    // Both candidates are loaded and one is chosen by a mask: the lists
-    // interleave at random, and a branch would be mispredicted as often.
-    for (int o = 0; o < count; ++o) {
-        const float final_time = s.final_list[at(f)];
-        const float risk_time = s.risk_list[at(r)];
-        const std::uint32_t final_bits = std::bit_cast<std::uint32_t>(final_time);
-        const std::uint32_t risk_bits = std::bit_cast<std::uint32_t>(risk_time);
-        const std::uint32_t code_and_subject_final =
-            static_cast<std::uint32_t>(s.final_list_codes[at(f)]) << 16 | s.final_list_subjects[at(f)];
-        const std::uint32_t code_and_subject_risk =
-            static_cast<std::uint32_t>(s.risk_list_codes[at(r)]) << 16 | s.risk_list_subjects[at(r)];
-        const bool take_final = final_time <= risk_time;
-        const std::uint32_t mask = 0u - static_cast<std::uint32_t>(take_final);
-        const float time = std::bit_cast<float>((final_bits & mask) | (risk_bits & ~mask));
-        const std::uint32_t chosen = (code_and_subject_final & mask) | (code_and_subject_risk & ~mask);
-        s.merged_times[at(o)] = time;
-        order.codes[at(o)] = static_cast<std::uint8_t>(chosen >> 16);
-        s.merged_subjects[at(o)] = static_cast<std::uint16_t>(chosen);
-        equal = equal | (time == previous);
-        previous = time;
-        f += static_cast<int>(take_final);
-        r += 1 - static_cast<int>(take_final);
+    const int count = finals + at_risk;
+    constexpr int stretches = 4;
+    std::array<MergeCursor, stretches> c{};
+    for (int j = 0; j < stretches; ++j) {
+        const int o = count * j / stretches;
+        const int f = finals_before(s, finals, at_risk, o);
+        c[at(j)] = {f, o - f, o, count * (j + 1) / stretches};
     }
+    int steps = count;
+    for (const MergeCursor& cursor : c) steps = std::min(steps, cursor.end - cursor.o);
+    for (int step = 0; step < steps; ++step)
+        for (MergeCursor& cursor : c) merge_step(s, order, cursor);
+    for (MergeCursor& cursor : c)
+        while (cursor.o < cursor.end) merge_step(s, order, cursor);
+    const float* times = s.merged_times.data();
+    bool equal = false;
+    for (int o = 1; o < count; ++o) equal = equal | (times[o] == times[o - 1]);
     return equal;
 }
 
@@ -247,7 +289,7 @@ bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& 
     if (at_risk > 0 && !std::isfinite(s.risk_list[at(at_risk - 1)])) return false;
     const int count = finals + at_risk;
     order.count = count;
-    if (!merge(s, count, order)) return true;
+    if (!merge(s, finals, at_risk, order)) return true;
 
     bool placed = false; // set_order done for this analysis
     const float* times = s.merged_times.data();
