@@ -234,8 +234,9 @@ SetColumns columns_from(const EventOrderScratch::Columns& c, int first)
 
 } // namespace
 
-void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s)
+void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s, float horizon)
 {
+    s.horizon = horizon;
     s.usual = true;
     s.entries_from_zero = true;
     int k = 0;
@@ -257,12 +258,25 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s)
     }
     s.candidates = k;
     if (!s.usual) return;
+    // With no entry before 0 nobody is final at t before its final time
+    // (final_candidates), so those whose final time lies beyond every
+    // analysis are never picked as final: they follow the sorted ones
+    // unsorted, and the sort is spared them.
+    const bool cut = s.entries_from_zero;
+    int sorted = 0;
+    int beyond_horizon = 0;
+    std::uint16_t* later = s.by_final_time.subject.data() + k;
     for (int j = 0; j < k; ++j) {
         const auto subject = static_cast<int>(s.keys[at(j)] & 0xffffu);
-        s.keys[at(j)] = (static_cast<std::uint64_t>(time_key(s.final_times[at(subject)])) << key_shift) |
-                        static_cast<std::uint64_t>(subject);
+        const float final_time = s.final_times[at(subject)];
+        if (cut && !(final_time <= horizon)) {
+            *(later - ++beyond_horizon) = static_cast<std::uint16_t>(subject);
+            continue;
+        }
+        s.keys[at(sorted++)] =
+            (static_cast<std::uint64_t>(time_key(final_time)) << key_shift) | static_cast<std::uint64_t>(subject);
     }
-    sorted_subjects(s, k, s.by_final_time.subject.data());
+    sorted_subjects(s, sorted, s.by_final_time.subject.data());
     for (int j = 0; j < k; ++j) {
         const int subject = s.by_final_time.subject[at(j)];
         s.keys[at(j)] = (static_cast<std::uint64_t>(~time_key(sample.entry_times[at(subject)])) << key_shift) |
@@ -276,7 +290,7 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s)
 
 bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& s, EventOrder& order)
 {
-    if (!s.usual || !std::isfinite(t)) return false;
+    if (!s.usual || !std::isfinite(t) || t > s.horizon) return false;
     // Only the candidates that can be in the set as final, or at risk, are looked at.
     const int finals = pick_in_set(s.kernels, columns_of(s.by_final_time), final_candidates(s, t), t, true,
                                    {s.final_list.data(), s.final_list_codes.data(), s.final_list_subjects.data()});
