@@ -103,18 +103,14 @@ inline void merge_step(EventOrderScratch& s, EventOrder& order, MergeCursor& c)
 {
     const float final_time = s.final_list[at(c.f)];
     const float risk_time = s.risk_list[at(c.r)];
-    const std::uint32_t code_and_subject_final =
-        static_cast<std::uint32_t>(s.final_list_codes[at(c.f)]) << 16 | s.final_list_subjects[at(c.f)];
-    const std::uint32_t code_and_subject_risk =
-        static_cast<std::uint32_t>(s.risk_list_codes[at(c.r)]) << 16 | s.risk_list_subjects[at(c.r)];
+    const std::uint32_t final_code = s.final_list_codes[at(c.f)];
+    const std::uint32_t risk_code = s.risk_list_codes[at(c.r)];
     const bool take_final = final_time <= risk_time;
     const std::uint32_t mask = 0u - static_cast<std::uint32_t>(take_final);
     const std::uint32_t time_bits =
         (std::bit_cast<std::uint32_t>(final_time) & mask) | (std::bit_cast<std::uint32_t>(risk_time) & ~mask);
-    const std::uint32_t chosen = (code_and_subject_final & mask) | (code_and_subject_risk & ~mask);
     s.merged_times[at(c.o)] = std::bit_cast<float>(time_bits);
-    order.codes[at(c.o)] = static_cast<std::uint8_t>(chosen >> 16);
-    s.merged_subjects[at(c.o)] = static_cast<std::uint16_t>(chosen);
+    order.codes[at(c.o)] = static_cast<std::uint8_t>((final_code & mask) | (risk_code & ~mask));
     c.f += static_cast<int>(take_final);
     c.r += 1 - static_cast<int>(take_final);
     ++c.o;
@@ -170,14 +166,29 @@ void set_order(const TrialSample& sample, int n, float t, EventOrderScratch& s)
 
 // Entries first..last-1 of the merged order share a time and not all of them
 // share group and flag: their codes in the order of the exchange sort.
-void order_tie(EventOrderScratch& s, int count, int first, int last, EventOrder& order)
+//
+// The merge puts the final entries of a time before those at risk, so the
+// tied entries are the final ones of that time, then those at risk, each a
+// run of its sorted list: their subjects are read there.
+void order_tie(EventOrderScratch& s, int finals, int at_risk, int first, int last, EventOrder& order)
 {
+    const int count = finals + at_risk;
     const int m = last - first;
+    const float tie = s.merged_times[at(first)];
+    const float* final_times = s.final_list.data();
+    const float* risk_times = s.risk_list.data();
+    const auto first_final = std::lower_bound(final_times, final_times + finals, tie) - final_times;
+    const auto first_risk = std::lower_bound(risk_times, risk_times + at_risk, tie) - risk_times;
+    const auto tied_finals =
+        std::upper_bound(final_times + first_final, final_times + finals, tie) - final_times - first_final;
+    const std::uint16_t* subjects_final = s.final_list_subjects.data() + first_final;
+    const std::uint16_t* subjects_risk = s.risk_list_subjects.data() + first_risk;
     // Place in set order and code of each tied entry, sorted by place.
     std::uint64_t* entries = s.keys.data();
-    for (int a = 0; a < m; ++a)
-        entries[a] = (static_cast<std::uint64_t>(s.set_places[s.merged_subjects[at(first + a)]]) << 8) |
-                     order.codes[at(first + a)];
+    for (int a = 0; a < m; ++a) {
+        const int subject = a < tied_finals ? subjects_final[a] : subjects_risk[a - tied_finals];
+        entries[a] = (static_cast<std::uint64_t>(s.set_places[at(subject)]) << 8) | order.codes[at(first + a)];
+    }
     std::sort(entries, entries + m);
     for (int a = 0; a < m; ++a) s.tied[at(a)] = static_cast<int>(entries[a] >> 8);
     exchange_sort_tie_order(s.set_times.data(), count, s.merged_times[at(first)], s.tied.data(), m, s.ties);
@@ -316,7 +327,7 @@ bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& 
         if (!mixed) continue;
         if (!placed) set_order(sample, n, t, s);
         placed = true;
-        order_tie(s, count, first, i, order);
+        order_tie(s, finals, at_risk, first, i, order);
     }
     return true;
 }

@@ -72,7 +72,6 @@ struct EventOrderScratch {
     PerSubject<std::uint8_t> risk_list_codes{};
     PerSubject<std::uint16_t> risk_list_subjects{};
     PerSubject<float> merged_times{};
-    PerSubject<std::uint16_t> merged_subjects{};
 
     // For ties of mixed group or flag.
     PerSubject<float> set_times{}; // observed times in the order of build_analysis_set
