@@ -198,16 +198,18 @@ void order_tie(EventOrderScratch& s, int finals, int at_risk, int first, int las
     }
 }
 
-// The columns of the candidates in the order of columns.subject.
-void fill_columns(const TrialSample& sample, int candidates, const float* final_times, const std::uint8_t* codes,
+// The columns of the candidates in the order of columns.subject, from the
+// subjects' times packed together: one place in memory per subject read.
+void fill_columns(const EventOrderScratch::SubjectTimes* times, int candidates, const std::uint8_t* codes,
                   EventOrderScratch::Columns& columns)
 {
     for (int j = 0; j < candidates; ++j) {
         const std::size_t subject = columns.subject[at(j)];
-        columns.entry[at(j)] = sample.entry_times[subject];
-        columns.event[at(j)] = sample.event_times[subject];
-        columns.censoring[at(j)] = sample.censoring_times[subject];
-        columns.final_time[at(j)] = final_times[subject];
+        const EventOrderScratch::SubjectTimes& t = times[subject];
+        columns.entry[at(j)] = t.entry;
+        columns.event[at(j)] = t.event;
+        columns.censoring[at(j)] = t.censoring;
+        columns.final_time[at(j)] = t.final_time;
         columns.code[at(j)] = codes[subject];
     }
 }
@@ -261,6 +263,7 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s,
         const std::uint8_t treatment = group == 1.0f ? event_code_treatment : 0;
         const bool event_first = event <= censoring;
         s.final_times[at(i)] = event_first ? event : censoring;
+        s.subject_times[at(i)] = {entry, event, censoring, s.final_times[at(i)]};
         s.final_codes[at(i)] = static_cast<std::uint8_t>(treatment | (event_first ? event_code_flag : 0));
         s.group_codes[at(i)] = treatment;
         if (!(censoring > 0.0f)) continue; // never in a set
@@ -294,8 +297,8 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s,
                         static_cast<std::uint64_t>(subject);
     }
     sorted_subjects(s, k, s.by_entry.subject.data());
-    fill_columns(sample, k, s.final_times.data(), s.final_codes.data(), s.by_final_time);
-    fill_columns(sample, k, s.final_times.data(), s.group_codes.data(), s.by_entry);
+    fill_columns(s.subject_times.data(), k, s.final_codes.data(), s.by_final_time);
+    fill_columns(s.subject_times.data(), k, s.group_codes.data(), s.by_entry);
     s.kernels = kernel_set();
 }
 

@@ -59,6 +59,13 @@ struct EventOrderScratch {
     KernelSet kernels = KernelSet::scalar; // of the pick
     int candidates = 0;
     PerSubject<float> final_times{}; // per subject
+    struct SubjectTimes {
+        float entry;
+        float event;
+        float censoring;
+        float final_time;
+    };
+    alignas(16) PerSubject<SubjectTimes> subject_times{}; // per subject, for the columns
     PerSubject<std::uint8_t> final_codes{};
     PerSubject<std::uint8_t> group_codes{};
     Columns by_final_time; // [0..candidates-1]; beyond the horizon in no order when entries_from_zero
