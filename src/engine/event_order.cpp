@@ -1,6 +1,7 @@
 #include "engine/event_order.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -70,27 +71,76 @@ SetColumns columns_of(const EventOrderScratch::Columns& c)
     return {c.entry.data(), c.event.data(), c.censoring.data(), c.final_time.data(), c.code.data(), c.subject.data()};
 }
 
+// The finals among the first o entries of the merged order: the largest f
+// with final[f - 1] <= risk[o - f] (the final one goes first on equal times),
+// a condition that holds up to some f and fails beyond it.
+int finals_before(const EventOrderScratch& s, int finals, int at_risk, int o)
+{
+    int lo = std::max(0, o - at_risk); // holds: f = 0, or risk[o - f] is the +infinity end
+    int hi = std::min(o, finals);
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (s.final_list[at(mid - 1)] <= s.risk_list[at(o - mid)])
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+// One stretch of the merge, from final f and at-risk r on.
+struct MergeCursor {
+    int f;
+    int r;
+    int o;
+    int end;
+};
+
+// One step of a stretch: both candidates are loaded and one is chosen by a
+// mask, since the lists interleave at random and a branch would be
+// mispredicted as often.
+inline void merge_step(EventOrderScratch& s, EventOrder& order, MergeCursor& c)
+{
+    const float final_time = s.final_list[at(c.f)];
+    const float risk_time = s.risk_list[at(c.r)];
+    const std::uint32_t final_code = s.final_list_codes[at(c.f)];
+    const std::uint32_t risk_code = s.risk_list_codes[at(c.r)];
+    const bool take_final = final_time <= risk_time;
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(take_final);
+    const std::uint32_t time_bits =
+        (std::bit_cast<std::uint32_t>(final_time) & mask) | (std::bit_cast<std::uint32_t>(risk_time) & ~mask);
+    s.merged_times[at(c.o)] = std::bit_cast<float>(time_bits);
+    order.codes[at(c.o)] = static_cast<std::uint8_t>((final_code & mask) | (risk_code & ~mask));
+    c.f += static_cast<int>(take_final);
+    c.r += 1 - static_cast<int>(take_final);
+    ++c.o;
+}
+
 // Merges the final subjects (finite or infinite times) and those at risk
 // (finite times); on equal times the final one comes first. Each list ends in
 // +infinity, which no time at risk reaches, so count steps take every entry.
-// Returns whether two neighbours of the merged order share a time.
-bool merge(EventOrderScratch& s, int count, EventOrder& order)
+// Each step waits for the one before it, so the merge is cut into stretches
+// (where each starts is found by a binary search) that are walked side by
+// side. Returns whether two neighbours of the merged order share a time.
+bool merge(EventOrderScratch& s, int finals, int at_risk, EventOrder& order)
 {
-    int f = 0;
-    int r = 0;
-    bool equal = false;
-    float previous = -beyond;
-    for (int o = 0; o < count; ++o) {
-        const bool take_final = s.final_list[at(f)] <= s.risk_list[at(r)];
-        const float time = take_final ? s.final_list[at(f)] : s.risk_list[at(r)];
-        s.merged_times[at(o)] = time;
-        order.codes[at(o)] = take_final ? s.final_list_codes[at(f)] : s.risk_list_codes[at(r)];
-        s.merged_subjects[at(o)] = take_final ? s.final_list_subjects[at(f)] : s.risk_list_subjects[at(r)];
-        equal = equal || time == previous;
-        previous = time;
-        f += take_final ? 1 : 0;
-        r += take_final ? 0 : 1;
+    const int count = finals + at_risk;
+    constexpr int stretches = 4;
+    std::array<MergeCursor, stretches> c{};
+    for (int j = 0; j < stretches; ++j) {
+        const int o = count * j / stretches;
+        const int f = finals_before(s, finals, at_risk, o);
+        c[at(j)] = {f, o - f, o, count * (j + 1) / stretches};
     }
+    int steps = count;
+    for (const MergeCursor& cursor : c) steps = std::min(steps, cursor.end - cursor.o);
+    for (int step = 0; step < steps; ++step)
+        for (MergeCursor& cursor : c) merge_step(s, order, cursor);
+    for (MergeCursor& cursor : c)
+        while (cursor.o < cursor.end) merge_step(s, order, cursor);
+    const float* times = s.merged_times.data();
+    bool equal = false;
+    for (int o = 1; o < count; ++o) equal = equal | (times[o] == times[o - 1]);
     return equal;
 }
 
@@ -102,24 +152,43 @@ void set_order(const TrialSample& sample, int n, float t, EventOrderScratch& s)
     const float* event = sample.event_times.data();
     const float* censoring = sample.censoring_times.data();
     int place = 0;
+    const float* final_times = s.final_times.data();
     for (int i = 1; i <= n; ++i) {
         const SetStanding standing = set_standing(t, entry[i], event[i], censoring[i]);
         s.set_places[at(i)] = place;
-        s.set_times[at(place)] = standing.final ? s.final_times[at(i)] : standing.on_study;
-        place += standing.in_set ? 1 : 0;
+        // Chosen by a mask: final and at risk alternate at random.
+        const std::uint32_t mask = 0u - static_cast<std::uint32_t>(standing.final);
+        s.set_times[at(place)] = std::bit_cast<float>((std::bit_cast<std::uint32_t>(final_times[i]) & mask) |
+                                                      (std::bit_cast<std::uint32_t>(standing.on_study) & ~mask));
+        place += static_cast<int>(standing.in_set);
     }
 }
 
 // Entries first..last-1 of the merged order share a time and not all of them
 // share group and flag: their codes in the order of the exchange sort.
-void order_tie(EventOrderScratch& s, int count, int first, int last, EventOrder& order)
+//
+// The merge puts the final entries of a time before those at risk, so the
+// tied entries are the final ones of that time, then those at risk, each a
+// run of its sorted list: their subjects are read there.
+void order_tie(EventOrderScratch& s, int finals, int at_risk, int first, int last, EventOrder& order)
 {
+    const int count = finals + at_risk;
     const int m = last - first;
+    const float tie = s.merged_times[at(first)];
+    const float* final_times = s.final_list.data();
+    const float* risk_times = s.risk_list.data();
+    const auto first_final = std::lower_bound(final_times, final_times + finals, tie) - final_times;
+    const auto first_risk = std::lower_bound(risk_times, risk_times + at_risk, tie) - risk_times;
+    const auto tied_finals =
+        std::upper_bound(final_times + first_final, final_times + finals, tie) - final_times - first_final;
+    const std::uint16_t* subjects_final = s.final_list_subjects.data() + first_final;
+    const std::uint16_t* subjects_risk = s.risk_list_subjects.data() + first_risk;
     // Place in set order and code of each tied entry, sorted by place.
     std::uint64_t* entries = s.keys.data();
-    for (int a = 0; a < m; ++a)
-        entries[a] = (static_cast<std::uint64_t>(s.set_places[s.merged_subjects[at(first + a)]]) << 8) |
-                     order.codes[at(first + a)];
+    for (int a = 0; a < m; ++a) {
+        const int subject = a < tied_finals ? subjects_final[a] : subjects_risk[a - tied_finals];
+        entries[a] = (static_cast<std::uint64_t>(s.set_places[at(subject)]) << 8) | order.codes[at(first + a)];
+    }
     std::sort(entries, entries + m);
     for (int a = 0; a < m; ++a) s.tied[at(a)] = static_cast<int>(entries[a] >> 8);
     exchange_sort_tie_order(s.set_times.data(), count, s.merged_times[at(first)], s.tied.data(), m, s.ties);
@@ -129,16 +198,18 @@ void order_tie(EventOrderScratch& s, int count, int first, int last, EventOrder&
     }
 }
 
-// The columns of the candidates in the order of columns.subject.
-void fill_columns(const TrialSample& sample, int candidates, const float* final_times, const std::uint8_t* codes,
+// The columns of the candidates in the order of columns.subject, from the
+// subjects' times packed together: one place in memory per subject read.
+void fill_columns(const EventOrderScratch::SubjectTimes* times, int candidates, const std::uint8_t* codes,
                   EventOrderScratch::Columns& columns)
 {
     for (int j = 0; j < candidates; ++j) {
         const std::size_t subject = columns.subject[at(j)];
-        columns.entry[at(j)] = sample.entry_times[subject];
-        columns.event[at(j)] = sample.event_times[subject];
-        columns.censoring[at(j)] = sample.censoring_times[subject];
-        columns.final_time[at(j)] = final_times[subject];
+        const EventOrderScratch::SubjectTimes& t = times[subject];
+        columns.entry[at(j)] = t.entry;
+        columns.event[at(j)] = t.event;
+        columns.censoring[at(j)] = t.censoring;
+        columns.final_time[at(j)] = t.final_time;
         columns.code[at(j)] = codes[subject];
     }
 }
@@ -176,8 +247,9 @@ SetColumns columns_from(const EventOrderScratch::Columns& c, int first)
 
 } // namespace
 
-void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s)
+void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s, float horizon)
 {
+    s.horizon = horizon;
     s.usual = true;
     s.entries_from_zero = true;
     int k = 0;
@@ -191,6 +263,7 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s)
         const std::uint8_t treatment = group == 1.0f ? event_code_treatment : 0;
         const bool event_first = event <= censoring;
         s.final_times[at(i)] = event_first ? event : censoring;
+        s.subject_times[at(i)] = {entry, event, censoring, s.final_times[at(i)]};
         s.final_codes[at(i)] = static_cast<std::uint8_t>(treatment | (event_first ? event_code_flag : 0));
         s.group_codes[at(i)] = treatment;
         if (!(censoring > 0.0f)) continue; // never in a set
@@ -199,26 +272,39 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s)
     }
     s.candidates = k;
     if (!s.usual) return;
+    // With no entry before 0 nobody is final at t before its final time
+    // (final_candidates), so those whose final time lies beyond every
+    // analysis are never picked as final: they follow the sorted ones
+    // unsorted, and the sort is spared them.
+    const bool cut = s.entries_from_zero;
+    int sorted = 0;
+    int beyond_horizon = 0;
+    std::uint16_t* later = s.by_final_time.subject.data() + k;
     for (int j = 0; j < k; ++j) {
         const auto subject = static_cast<int>(s.keys[at(j)] & 0xffffu);
-        s.keys[at(j)] = (static_cast<std::uint64_t>(time_key(s.final_times[at(subject)])) << key_shift) |
-                        static_cast<std::uint64_t>(subject);
+        const float final_time = s.final_times[at(subject)];
+        if (cut && !(final_time <= horizon)) {
+            *(later - ++beyond_horizon) = static_cast<std::uint16_t>(subject);
+            continue;
+        }
+        s.keys[at(sorted++)] =
+            (static_cast<std::uint64_t>(time_key(final_time)) << key_shift) | static_cast<std::uint64_t>(subject);
     }
-    sorted_subjects(s, k, s.by_final_time.subject.data());
+    sorted_subjects(s, sorted, s.by_final_time.subject.data());
     for (int j = 0; j < k; ++j) {
         const int subject = s.by_final_time.subject[at(j)];
         s.keys[at(j)] = (static_cast<std::uint64_t>(~time_key(sample.entry_times[at(subject)])) << key_shift) |
                         static_cast<std::uint64_t>(subject);
     }
     sorted_subjects(s, k, s.by_entry.subject.data());
-    fill_columns(sample, k, s.final_times.data(), s.final_codes.data(), s.by_final_time);
-    fill_columns(sample, k, s.final_times.data(), s.group_codes.data(), s.by_entry);
+    fill_columns(s.subject_times.data(), k, s.final_codes.data(), s.by_final_time);
+    fill_columns(s.subject_times.data(), k, s.group_codes.data(), s.by_entry);
     s.kernels = kernel_set();
 }
 
 bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& s, EventOrder& order)
 {
-    if (!s.usual || !std::isfinite(t)) return false;
+    if (!s.usual || !std::isfinite(t) || t > s.horizon) return false;
     // Only the candidates that can be in the set as final, or at risk, are looked at.
     const int finals = pick_in_set(s.kernels, columns_of(s.by_final_time), final_candidates(s, t), t, true,
                                    {s.final_list.data(), s.final_list_codes.data(), s.final_list_subjects.data()});
@@ -231,7 +317,7 @@ bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& 
     if (at_risk > 0 && !std::isfinite(s.risk_list[at(at_risk - 1)])) return false;
     const int count = finals + at_risk;
     order.count = count;
-    if (!merge(s, count, order)) return true;
+    if (!merge(s, finals, at_risk, order)) return true;
 
     bool placed = false; // set_order done for this analysis
     const float* times = s.merged_times.data();
@@ -244,7 +330,7 @@ bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& 
         if (!mixed) continue;
         if (!placed) set_order(sample, n, t, s);
         placed = true;
-        order_tie(s, count, first, i, order);
+        order_tie(s, finals, at_risk, first, i, order);
     }
     return true;
 }

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "design/trial_design.h"
 #include "engine/exchange_sort_ties.h"
@@ -54,12 +55,20 @@ struct EventOrderScratch {
     // Of the trial, from prepare_event_order.
     bool usual = false;                    // no time that is not a number, every group 0 or 1
     bool entries_from_zero = false;        // no candidate entered before time 0
+    float horizon = 0;                     // no analysis after this time
     KernelSet kernels = KernelSet::scalar; // of the pick
     int candidates = 0;
     PerSubject<float> final_times{}; // per subject
+    struct SubjectTimes {
+        float entry;
+        float event;
+        float censoring;
+        float final_time;
+    };
+    alignas(16) PerSubject<SubjectTimes> subject_times{}; // per subject, for the columns
     PerSubject<std::uint8_t> final_codes{};
     PerSubject<std::uint8_t> group_codes{};
-    Columns by_final_time; // [0..candidates-1]
+    Columns by_final_time; // [0..candidates-1]; beyond the horizon in no order when entries_from_zero
     Columns by_entry;      // [0..candidates-1], latest entry first
 
     // Of one analysis.
@@ -70,7 +79,6 @@ struct EventOrderScratch {
     PerSubject<std::uint8_t> risk_list_codes{};
     PerSubject<std::uint16_t> risk_list_subjects{};
     PerSubject<float> merged_times{};
-    PerSubject<std::uint16_t> merged_subjects{};
 
     // For ties of mixed group or flag.
     PerSubject<float> set_times{}; // observed times in the order of build_analysis_set
@@ -84,8 +92,10 @@ struct EventOrderScratch {
     std::array<std::array<std::uint32_t, 2048>, 4> histogram{}; // per radix digit
 };
 
-/// Sorts the subjects 1..n of `sample` for order_events. Once per trial.
-void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& scratch);
+/// Sorts the subjects 1..n of `sample` for order_events at times up to
+/// `horizon`. Once per trial.
+void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& scratch,
+                         float horizon = std::numeric_limits<float>::infinity());
 
 /// The entries of the set that build_analysis_set(sample, n, t) would build,
 /// as codes in the order that sort_analysis_set would leave them; `scratch`
@@ -93,6 +103,7 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& sc
 /// something other than a number or t is not finite, or a group is neither 0
 /// nor 1: the exchange sort then is no sort in the usual sense, and only the
 /// straightforward computation gives its order. Allocates nothing.
+/// Also false for a t beyond the horizon of prepare_event_order.
 bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& scratch, EventOrder& order);
 
 } // namespace trialsim

@@ -1,5 +1,7 @@
 #include "engine/fast_replicate.h"
 
+#include <limits>
+
 #include "boundaries/vector_boundary_search.h"
 #include "engine/analysis_walk.h"
 
@@ -22,6 +24,15 @@ int statistics_at(const FastReplicateRule& fast, const TrialSample& sample, floa
     return analysis_set_statistics(rule, sample, t, workspace.set, workspace.statistics);
 }
 
+// The latest of times[1..K] that is a number; -infinity if none is.
+float latest_time(const AnalysisArray& times, int K)
+{
+    float latest = -std::numeric_limits<float>::infinity();
+    for (int k = 1; k <= K; ++k)
+        if (times[k] > latest) latest = times[k];
+    return latest;
+}
+
 } // namespace
 
 FastReplicateRule make_fast_replicate_rule(const ReplicateRule& rule)
@@ -38,11 +49,11 @@ void evaluate_replicate_fast(const FastReplicateRule& fast, const TrialSample& s
                              AnalysisArray& upper_boundary, DiagnosticSink& diagnostics, ReplicateOutcome& outcome)
 {
     const ReplicateRule& rule = *fast.rule;
-    prepare_event_order(sample, rule.sample_size, workspace.scratch);
     workspace.visited.fill(false);
     workspace.read_earlier_replicate = false;
     const AnalysisArray& times = replicate_analysis_times(*rule.design, rule.boundaries.num_analyses, sample,
                                                           rule.sample_size, workspace.event_times, workspace.looks);
+    prepare_event_order(sample, rule.sample_size, workspace.scratch, latest_time(times, rule.boundaries.num_analyses));
     walk_analyses(
         rule, times, workspace.statistics,
         {workspace.tables, cumulative_error, upper_boundary, diagnostics, fast.search}, outcome,

@@ -81,6 +81,8 @@ PowerPlan make_power_plan(int L, const StatisticArray& rho, const StatisticArray
         of[2] = power_index(plan, PowerPlan::Base::survival, 2.0f * rho[j]);
         of[3] = power_index(plan, PowerPlan::Base::complement, 2.0f * tau[j]);
     }
+    for (int p = 0; p < plan.count; ++p)
+        plan.reads_survival = plan.reads_survival || plan.powers[at(p)].kind != PowerPlan::Kind::zero;
     return plan;
 }
 
@@ -115,15 +117,19 @@ void ordered_logrank_statistics(const EventOrder& order, const PowerPlan& plan, 
             treated_before += x;
         }
         events += b.size;
-        // The product-limit factor with one added to the number at risk.
-        for (int k = 0; k < b.size; ++k) {
-            S = S * b.at_risk[k] / (b.at_risk[k] + 1.0f);
-            b.survival[k] = S;
+        // The product-limit factor with one added to the number at risk: a
+        // chain of divisions, each waiting for the one before, that only the
+        // weights read (the logrank's are all 1).
+        if (plan.reads_survival) {
+            for (int k = 0; k < b.size; ++k) {
+                S = S * b.at_risk[k] / (b.at_risk[k] + 1.0f);
+                b.survival[k] = S;
+            }
+            for (int k = 0; k < b.size; ++k) b.complement[k] = 1.0f - b.survival[k];
         }
         for (int k = 0; k < b.size; ++k) {
             const float g = b.at_risk[k];
             const float e = b.treated_at_risk[k];
-            b.complement[k] = 1.0f - b.survival[k];
             b.score[k] = b.x[k] - e / g;
             b.variance[k] = (g - e) * e / g / g;
         }

@@ -31,6 +31,7 @@ struct PowerPlan {
     KernelSet kernel = KernelSet::scalar;
     int count = 0;
     std::array<Power, capacity> powers{};
+    bool reads_survival = false; // some power is not x^0: the weights need S
     // Per statistic: S^rho, (1 - S)^tau, S^(2 rho), (1 - S)^(2 tau) as indices into powers.
     std::array<std::array<int, 4>, max_statistics + 1> of{};
 };

@@ -24,11 +24,16 @@ __attribute__((target("avx512f,avx512vl,avx512bw,avx512vbmi2"))) int pick_lanes(
         const __mmask16 is_final =
             static_cast<__mmask16>(past_censoring | _mm512_cmp_ps_mask(d, _mm512_loadu_ps(c.event + i), _CMP_GE_OQ));
         const __mmask16 keep = static_cast<__mmask16>(in_set & (final ? is_final : static_cast<__mmask16>(~is_final)));
-        _mm512_mask_compressstoreu_ps(out.times + k, keep, final ? _mm512_loadu_ps(c.final_time + i) : d);
-        _mm_mask_compressstoreu_epi8(out.codes + k, keep,
-                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.code + i)));
-        _mm256_mask_compressstoreu_epi16(out.subjects + k, keep,
-                                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.subject + i)));
+        // Compressed in a register and stored whole: a compress store to
+        // memory is microcoded and many times slower on some processors.
+        // The lanes past the picked ones land at most on entry i + 15, which
+        // the list has room for and later picks overwrite.
+        _mm512_storeu_ps(out.times + k, _mm512_maskz_compress_ps(keep, final ? _mm512_loadu_ps(c.final_time + i) : d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.codes + k),
+                         _mm_maskz_compress_epi8(keep, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.code + i))));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out.subjects + k),
+            _mm256_maskz_compress_epi16(keep, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.subject + i))));
         k += __builtin_popcount(keep);
     }
     for (; i < candidates; ++i) {

@@ -90,12 +90,17 @@ TEST(EventOrder, GivesTheExchangeSortOrderOfGroupsAndFlags)
         const auto sample = tied_sample(rng, n, 0.25f);
         for (const float t : {0.5f, 1.75f, 3.0f, 100.0f}) {
             const std::vector<std::uint8_t> expected = reference_codes(*sample, n, t, *set);
-            prepare_event_order(*sample, n, *scratch);
-            ASSERT_TRUE(order_events(*sample, n, t, *scratch, *order));
-            ASSERT_EQ(order->count, static_cast<int>(expected.size())) << "n " << n << " t " << t;
-            for (int i = 0; i < order->count; ++i)
-                ASSERT_EQ(order->codes[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
-                    << "n " << n << " t " << t << " entry " << i;
+            // Without a horizon, and with t itself as the horizon (the
+            // subjects final after it are left unsorted).
+            for (const float horizon : {std::numeric_limits<float>::infinity(), t}) {
+                prepare_event_order(*sample, n, *scratch, horizon);
+                ASSERT_TRUE(order_events(*sample, n, t, *scratch, *order));
+                ASSERT_EQ(order->count, static_cast<int>(expected.size())) << "n " << n << " t " << t;
+                for (int i = 0; i < order->count; ++i)
+                    ASSERT_EQ(order->codes[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
+                        << "n " << n << " t " << t << " horizon " << horizon << " entry " << i;
+            }
+            EXPECT_FALSE(order_events(*sample, n, std::nextafter(t, 1000.0f), *scratch, *order)); // beyond it
             for (int i = 1; i < set->count; ++i)
                 mixed_ties += set->observed_times[i] == set->observed_times[i + 1] &&
                               (set->observed_groups[i] != set->observed_groups[i + 1] ||
