@@ -94,11 +94,11 @@ double gaussian_sum_pairs(const double* x, const double* weighted, int count, do
 using Doubles4 = double __attribute__((vector_size(32)));
 using Integers4 = std::int64_t __attribute__((vector_size(32)));
 
-__attribute__((target("avx2"))) double gaussian_sum_avx2(const double* x, const double* weighted, int count, double y,
-                                                         double half_precision)
+// The groups of four from l on into the four sums, then the pairs left over
+// into the first two lanes; the total.
+__attribute__((always_inline)) inline double add_fours(const double* x, const double* weighted, int l, int count,
+                                                       double y, double half_precision, Doubles4& sums)
 {
-    Doubles4 sums = {0.0, 0.0, 0.0, 0.0};
-    int l = 0;
     for (; l + 4 <= count; l += 4) {
         const Doubles4 d = y - Doubles4{x[l], x[l + 1], x[l + 2], x[l + 3]};
         Doubles4 e;
@@ -110,6 +110,13 @@ __attribute__((target("avx2"))) double gaussian_sum_avx2(const double* x, const 
     add_pairs(x, weighted, l, count, y, half_precision, first);
     const Doubles total = first + second;
     return total[0] + total[1];
+}
+
+__attribute__((target("avx2"))) double gaussian_sum_avx2(const double* x, const double* weighted, int count, double y,
+                                                         double half_precision)
+{
+    Doubles4 sums = {0.0, 0.0, 0.0, 0.0};
+    return add_fours(x, weighted, 0, count, y, half_precision, sums);
 }
 
 // gaussian_sum_avx2 with the exponentials of two blocks of four in one
@@ -135,17 +142,7 @@ gaussian_sum_avx512(const double* x, const double* weighted, int count, double y
         sums += Doubles4{terms[0], terms[1], terms[2], terms[3]};
         sums += Doubles4{terms[4], terms[5], terms[6], terms[7]};
     }
-    for (; l + 4 <= count; l += 4) {
-        const Doubles4 d = y - Doubles4{x[l], x[l + 1], x[l + 2], x[l + 3]};
-        Doubles4 e;
-        exp_of_negative<Doubles4, Integers4>(d * d * half_precision, e);
-        sums += Doubles4{weighted[l], weighted[l + 1], weighted[l + 2], weighted[l + 3]} * e;
-    }
-    Doubles first = {sums[0], sums[1]};
-    const Doubles second = {sums[2], sums[3]};
-    add_pairs(x, weighted, l, count, y, half_precision, first);
-    const Doubles total = first + second;
-    return total[0] + total[1];
+    return add_fours(x, weighted, l, count, y, half_precision, sums);
 }
 #endif
 
