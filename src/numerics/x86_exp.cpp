@@ -13,6 +13,9 @@ namespace trialsim::x86 {
 
 namespace {
 
+// 25 ln 2 = 17.33 and a margin for the rounding of both exponentials.
+constexpr float negligible_exponent_gap = 17.4f;
+
 // expf's constants beside the shared table of 2^(i/32): N / ln 2; the shift
 // that rounds to an integer; the cubic's coefficients scaled by N.
 constexpr double inv_ln2_n = std::bit_cast<double>(std::uint64_t{0x40471547652b82fe});
@@ -51,15 +54,21 @@ TRIALSIM_AVX2 __m256 exp8_avx2(__m256 x)
     return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
 }
 
-// normal_density of eight arguments: exp(-(0.5 a) a - ln sqrt(2 pi)), 0 at
-// exponents of -87 or less. Adds to `unusual` the lanes whose exponent is not
-// a number.
-TRIALSIM_AVX2 inline __attribute__((always_inline)) __m256 density8_avx2(__m256 a, int& unusual)
+// The exponent of normal_density at eight arguments: -(0.5 a) a - ln sqrt(2 pi).
+TRIALSIM_AVX2 TRIALSIM_INLINE __m256 density_exponent8(__m256 a)
 {
     const __m256 half = _mm256_mul_ps(_mm256_set1_ps(0.5f), a);
     const __m256 negated = _mm256_xor_ps(half, _mm256_set1_ps(-0.0f));
-    const __m256 exponent = _mm256_sub_ps(_mm256_mul_ps(negated, a), _mm256_set1_ps(log_sqrt_two_pi));
-    const __m256 kept = _mm256_cmp_ps(exponent, _mm256_set1_ps(density_exponent_cut), _CMP_GT_OQ);
+    return _mm256_sub_ps(_mm256_mul_ps(negated, a), _mm256_set1_ps(log_sqrt_two_pi));
+}
+
+// normal_density from its exponent, in the lanes of `wanted` (all bits set)
+// and 0 in the others: exp(exponent), 0 at exponents of -87 or less. Adds to
+// `unusual` the lanes whose exponent is not a number.
+TRIALSIM_AVX2 TRIALSIM_INLINE __m256 density8_avx2(__m256 exponent, __m256 wanted, int& unusual)
+{
+    const __m256 kept =
+        _mm256_and_ps(wanted, _mm256_cmp_ps(exponent, _mm256_set1_ps(density_exponent_cut), _CMP_GT_OQ));
     unusual |= _mm256_movemask_ps(_mm256_cmp_ps(exponent, exponent, _CMP_UNORD_Q));
     if (_mm256_movemask_ps(kept) == 0) return _mm256_setzero_ps();
     // Lanes that are cut get the argument 0 so that the exponential stays on
@@ -68,18 +77,32 @@ TRIALSIM_AVX2 inline __attribute__((always_inline)) __m256 density8_avx2(__m256 
     return _mm256_and_ps(exp8_avx2(safe), kept);
 }
 
+// The lanes where the mirror term cannot change the sum plus + minus: its
+// exponent lies more than 25 ln 2 (with room for expf's rounding) below the
+// other's, so minus < plus 2^-25, below half a unit in the last place of plus,
+// and plus + minus rounds to plus. Its exponential is then not needed.
+TRIALSIM_AVX2 TRIALSIM_INLINE __m256 mirror_needed8(__m256 plus_exponent, __m256 minus_exponent)
+{
+    return _mm256_cmp_ps(_mm256_sub_ps(plus_exponent, minus_exponent), _mm256_set1_ps(negligible_exponent_gap),
+                         _CMP_NGT_UQ);
+}
+
 // dens at eight points, one lane each: every lane takes the scalar steps in
 // the scalar order, node after node.
 TRIALSIM_AVX2 void conditional_density8_avx2(const ConditionalDensityTerms& t, const float* y, float* out)
 {
     const __m256 yv = _mm256_loadu_ps(y);
     const __m256 sd = _mm256_set1_ps(t.sd);
+    const __m256 all = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
     __m256 sum = _mm256_setzero_ps();
     int unusual = 0;
     for (int l = 0; l < ConditionalDensityTerms::nodes; ++l) {
-        const __m256 plus = density8_avx2(_mm256_div_ps(_mm256_sub_ps(_mm256_set1_ps(t.positive[l]), yv), sd), unusual);
-        const __m256 minus =
-            density8_avx2(_mm256_div_ps(_mm256_sub_ps(_mm256_set1_ps(t.negative[l]), yv), sd), unusual);
+        const __m256 plus_exponent =
+            density_exponent8(_mm256_div_ps(_mm256_sub_ps(_mm256_set1_ps(t.positive[l]), yv), sd));
+        const __m256 minus_exponent =
+            density_exponent8(_mm256_div_ps(_mm256_sub_ps(_mm256_set1_ps(t.negative[l]), yv), sd));
+        const __m256 plus = density8_avx2(plus_exponent, all, unusual);
+        const __m256 minus = density8_avx2(minus_exponent, mirror_needed8(plus_exponent, minus_exponent), unusual);
         sum = _mm256_add_ps(sum, _mm256_mul_ps(_mm256_set1_ps(t.weighted[l]), _mm256_add_ps(plus, minus)));
     }
     _mm256_storeu_ps(out, _mm256_mul_ps(_mm256_set1_ps(t.scale), sum));
@@ -121,13 +144,20 @@ TRIALSIM_AVX512 __m256 exp8_avx512(__m256 x)
     return exp2_tail(ki, r, exp_cubic);
 }
 
-// normal_density of sixteen arguments, as density8_avx2.
-TRIALSIM_AVX512 inline __attribute__((always_inline)) __m512 density16(__m512 a, __mmask16& unusual)
+// The exponent of normal_density at sixteen arguments: -(0.5 a) a - ln sqrt(2 pi).
+TRIALSIM_AVX512 TRIALSIM_INLINE __m512 density_exponent16(__m512 a)
 {
     const __m512 half = _mm512_mul_ps(_mm512_set1_ps(0.5f), a);
     const __m512 negated = _mm512_xor_ps(half, _mm512_set1_ps(-0.0f));
-    const __m512 exponent = _mm512_sub_ps(_mm512_mul_ps(negated, a), _mm512_set1_ps(log_sqrt_two_pi));
-    const __mmask16 kept = _mm512_cmp_ps_mask(exponent, _mm512_set1_ps(density_exponent_cut), _CMP_GT_OQ);
+    return _mm512_sub_ps(_mm512_mul_ps(negated, a), _mm512_set1_ps(log_sqrt_two_pi));
+}
+
+// normal_density from its exponent, as density8_avx2, in the lanes of
+// `wanted`; 0 in the others.
+TRIALSIM_AVX512 TRIALSIM_INLINE __m512 density16(__m512 exponent, __mmask16 wanted, __mmask16& unusual)
+{
+    const __mmask16 kept =
+        static_cast<__mmask16>(wanted & _mm512_cmp_ps_mask(exponent, _mm512_set1_ps(density_exponent_cut), _CMP_GT_OQ));
     unusual = static_cast<__mmask16>(unusual | _mm512_cmp_ps_mask(exponent, exponent, _CMP_UNORD_Q));
     if (kept == 0) return _mm512_setzero_ps();
     const __m512 safe = _mm512_maskz_mov_ps(kept, exponent);
@@ -138,6 +168,13 @@ TRIALSIM_AVX512 inline __attribute__((always_inline)) __m512 density16(__m512 a,
     return _mm512_maskz_mov_ps(kept, _mm512_insertf32x8(_mm512_castps256_ps512(low), high, 1));
 }
 
+// The lanes whose mirror term counts, as mirror_needed8.
+TRIALSIM_AVX512 TRIALSIM_INLINE __mmask16 mirror_needed16(__m512 plus_exponent, __m512 minus_exponent)
+{
+    return _mm512_cmp_ps_mask(_mm512_sub_ps(plus_exponent, minus_exponent), _mm512_set1_ps(negligible_exponent_gap),
+                              _CMP_NGT_UQ);
+}
+
 // dens at sixteen points, as conditional_density8_avx2.
 TRIALSIM_AVX512 void conditional_density16(const ConditionalDensityTerms& t, const float* y, float* out)
 {
@@ -146,8 +183,12 @@ TRIALSIM_AVX512 void conditional_density16(const ConditionalDensityTerms& t, con
     __m512 sum = _mm512_setzero_ps();
     __mmask16 unusual = 0;
     for (int l = 0; l < ConditionalDensityTerms::nodes; ++l) {
-        const __m512 plus = density16(_mm512_div_ps(_mm512_sub_ps(_mm512_set1_ps(t.positive[l]), yv), sd), unusual);
-        const __m512 minus = density16(_mm512_div_ps(_mm512_sub_ps(_mm512_set1_ps(t.negative[l]), yv), sd), unusual);
+        const __m512 plus_exponent =
+            density_exponent16(_mm512_div_ps(_mm512_sub_ps(_mm512_set1_ps(t.positive[l]), yv), sd));
+        const __m512 minus_exponent =
+            density_exponent16(_mm512_div_ps(_mm512_sub_ps(_mm512_set1_ps(t.negative[l]), yv), sd));
+        const __m512 plus = density16(plus_exponent, 0xffff, unusual);
+        const __m512 minus = density16(minus_exponent, mirror_needed16(plus_exponent, minus_exponent), unusual);
         sum = _mm512_add_ps(sum, _mm512_mul_ps(_mm512_set1_ps(t.weighted[l]), _mm512_add_ps(plus, minus)));
     }
     _mm512_storeu_ps(out, _mm512_mul_ps(_mm512_set1_ps(t.scale), sum));
