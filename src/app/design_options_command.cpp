@@ -9,6 +9,7 @@
 #include "design/design_keys.h"
 #include "design/entry_acceptance.h"
 #include "design/trial_design.h"
+#include "design/null_variance_scale.h"
 #include "dialogs/design_options_dialog.h"
 #include "platform/window_layer.h"
 #include "results/real_text.h"
@@ -54,6 +55,7 @@ std::string options_caption_note(const TrialDesign& design)
     if (design.event_driven != 0) used.emplace_back("analyses at numbers of events");
     if (uses_allocation_ratio(design)) used.push_back("allocation " + ratio_text(design));
     if (design.accrual_pieces > 0) used.push_back("accrual in " + std::to_string(design.accrual_pieces) + " pieces");
+    if (uses_average_density(design)) used.emplace_back("null variance by average density");
     if (used.empty()) return {};
     std::string note = "  [design options: ";
     for (std::size_t i = 0; i < used.size(); ++i) note += (i == 0 ? "" : ", ") + used[i];

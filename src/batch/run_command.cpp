@@ -11,6 +11,8 @@
 #include "batch/progress_line.h"
 #include "batch/stream_option.h"
 #include "batch/summarised_diagnostics.h"
+#include "engine/information_check.h"
+#include "report/results_lines.h"
 #include "batch/thread_option.h"
 #include "design/default_design.h"
 #include "design/trial_design.h"
@@ -129,6 +131,8 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     const SimulationResults results = run_simulation(design, *report, generator, services);
     progress.end();
     diagnostics.flush();
+    for (const InformationGap& gap : information_gaps(results))
+        streams.err << "trialsim-batch run: " << information_gap_note(gap) << '\n';
 
     if (options.output_option->count() == 0) streams.out << report_text(*report, "\n") << std::flush;
     const int written = write_output_files(outputs, *report, results, streams.err);

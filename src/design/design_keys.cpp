@@ -9,6 +9,7 @@
 #include "design/event_analyses.h"
 #include "design/field_checks.h"
 #include "design/field_rules.h"
+#include "design/null_variance_scale.h"
 #include "design/trial_design.h"
 
 namespace trialsim {
@@ -146,6 +147,7 @@ const std::array keys{
     key<&D::analysis_events_text>(C::design_options, "analysis_events", TextRule{accept_analysis_events}),
     key<&D::latest_analysis_times_text>(C::design_options, "latest_analysis_times",
                                         TextRule{accept_latest_analysis_times}),
+    key<&D::null_variance_text>(C::design_options, "null_variance", TextRule{accept_null_variance}),
 
 };
 

@@ -102,6 +102,7 @@ struct TrialDesign {
     int accrual_pieces = 0;          // 0: one accrual period at one rate
     IntervalArray accrual_lengths{}; // [1..accrual_pieces], years
     IntervalArray accrual_rates{};   // [1..accrual_pieces], subjects a year
+    int null_variance_scale = 0;     // null_variance_curves or null_variance_average_density
 
     // Radio choices, kept between openings of their dialogs.
     int boundary_method_choice = 1;
@@ -167,6 +168,7 @@ struct TrialDesign {
     FixedText<60> allocation_ratio_text;
     FixedText<60> accrual_lengths_text;
     FixedText<60> accrual_rates_text;
+    FixedText<60> null_variance_text;
 
     bool all_complete() const
     {

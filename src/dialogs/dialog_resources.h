@@ -125,6 +125,7 @@ inline constexpr int options_accrual_lengths = 1204;
 inline constexpr int options_accrual_rates = 1205;
 inline constexpr int options_ok = 1206;
 inline constexpr int options_help_button = 1207;
+inline constexpr int options_null_variance = 1208;
 
 // Help and introduction dialogs: one "OK" button each.
 inline constexpr int help_ok = 1;

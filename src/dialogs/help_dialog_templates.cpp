@@ -190,6 +190,11 @@ constexpr std::array options_help_controls{
           "in subjects a year (e.g. lengths 0.5, 2.5 and rates 50, 300). They replace the accrual period and "
           "rate of the Interim Analysis dialog; the number of subjects, the sum of length times rate, may not "
           "exceed 7000."),
+    label("Null variance: the information scale of the boundaries, the variance of each statistic under the "
+          "null hypothesis at each analysis. Left empty, it is integrated over the survival and censoring curves "
+          "as the simulation draws them (piecewise exponential), so that the same curve gives the same scale "
+          "however it is cut. \"average density\" replaces the density on each interval of the baseline curve by "
+          "its average, as the earlier program did, to reproduce its numbers."),
     label("The same options are the section [design_options] of a design file (File > Save Design As...)."),
     default_button(r::help_ok, "OK"),
 };

@@ -203,6 +203,7 @@ constexpr std::array noncompliance_controls{
 constexpr std::string_view events = "Analyses at numbers of events";
 constexpr std::string_view allocation = "Allocation";
 constexpr std::string_view accrual = "Accrual in pieces";
+constexpr std::string_view scale = "Information scale";
 
 constexpr std::array options_controls{
     group_box(events),
@@ -218,6 +219,9 @@ constexpr std::array options_controls{
     edit(r::options_accrual_lengths, "accrual_lengths_text", 60, accrual),
     label("Accrual rate of each piece, subjects a year", accrual),
     edit(r::options_accrual_rates, "accrual_rates_text", 60, accrual),
+    group_box(scale),
+    label("Null variance (empty: from the curves as simulated, or: average density)", scale),
+    edit(r::options_null_variance, "null_variance_text", 60, scale),
     default_button(r::options_ok, "OK"),
     cancel_button(),
     help_button(r::options_help_button, "Help", r::design_options_help),

@@ -7,7 +7,9 @@
 #include "boundaries/normal_distribution.h"
 #include "boundaries/sound_boundary.h"
 #include "design/trial_design.h"
+#include "design/null_variance_scale.h"
 #include "engine/asymptotic_variance.h"
+#include "engine/null_variance_integral.h"
 #include "engine/run_messages.h"
 #include "engine/run_observer.h"
 
@@ -88,7 +90,10 @@ void prepare_boundaries(TrialDesign& design, int method, int num_analyses, const
         prepared.statistic = i;
         prepared.num_analyses = num_analyses;
         AnalysisArray& null_variances = prepared.null_variances;
-        asymptotic_variances(accrual, design.rho[i], design.tau[i], num_analyses, times, null_variances, curves);
+        if (uses_average_density(design))
+            asymptotic_variances(accrual, design.rho[i], design.tau[i], num_analyses, times, null_variances, curves);
+        else
+            curve_null_variances(accrual, design.rho[i], design.tau[i], num_analyses, times, null_variances, curves);
         if (method == method_haybittle) {
             settle_haybittle_b(design.boundary_b, num_analyses, null_variances, design.type1_error, design.num_sides,
                                design.cumulative_error, design.upper_boundary, observer);

@@ -53,6 +53,9 @@ struct SimulationResults {
     /// it, starting from the design's seed.
     std::optional<SubtractiveGenerator> stream_start;
     int sample_size = 0;
+    /// Per statistic [1..5]: the null variance at each analysis [1..K], the
+    /// information scale its boundaries were found on.
+    std::array<AnalysisArray, max_statistics + 1> null_variances{};
     /// The replicates done: num_simulations, or fewer when the run was stopped.
     int replicates_done = 0;
     /// Per statistic: the replicates that rejected, and the sum of their stopping times.

@@ -47,6 +47,25 @@ void add_looks(const EventDrivenLooks& looks, int num_analyses, SimulationResult
     }
 }
 
+/// Passes what the run tells on to the run's observer and keeps each
+/// statistic's null variances for the results.
+class PreparationRecorder final : public RunObserver {
+public:
+    PreparationRecorder(RunObserver& observer, SimulationResults& results) : observer_(observer), results_(results) {}
+
+    void message(const RunMessage& message) override { observer_.message(message); }
+    void statistic_prepared(const PreparedStatistic& prepared) override
+    {
+        results_.null_variances[static_cast<std::size_t>(prepared.statistic)] = prepared.null_variances;
+        observer_.statistic_prepared(prepared);
+    }
+    void simulating(int sample_size) override { observer_.simulating(sample_size); }
+
+private:
+    RunObserver& observer_;
+    SimulationResults& results_;
+};
+
 bool stop_asked(const RunServices& services) { return services.stop_requested && services.stop_requested(); }
 
 // User boundaries stay fixed for every replicate.
@@ -92,7 +111,8 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
                                 variance_allocation(treatment_share(design))};
     AnalysisArray information_times = design.analysis_times;
     if (design.event_driven == 1) expected_event_times(design, model, sample_size, num_analyses, information_times);
-    prepare_boundaries(design, method, num_analyses, information_times, curves, observer);
+    PreparationRecorder recorder(observer, results);
+    prepare_boundaries(design, method, num_analyses, information_times, curves, recorder);
 
     // The workspace holds a whole trial and its analysis set (about 200 kB):
     // on the heap, once per run, never inside the replicate loop.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -99,6 +100,34 @@ void write_variance_range_lines(SimulationReport& report, int num_analyses, floa
     if (num_analyses == 1) return;
     append_free_line(report, {"The smallest variance needed and the maximum allowable", "variance are:"});
     append_field_line(report, {repeat(2, {F(7, 2), X(2)})}, {variance_min, variance_max});
+}
+
+void write_information_gap_lines(SimulationReport& report, const std::vector<InformationGap>& gaps)
+{
+    for (const InformationGap& gap : gaps) {
+        const double share = std::abs(gap.observed / gap.null_variance - 1.0);
+        const int percent = static_cast<int>(std::lround(100.0 * share));
+        const std::string_view side = gap.observed > gap.null_variance ? "% above" : "% below";
+        append_field_line(
+            report,
+            {lit("The observed information of statistic"), I(2), lit(" at the last analysis,"), F(10, 2), lit(", is"),
+             I(4), lit(side), lit(" its null variance,"), F(10, 2), lit(".")},
+            {gap.statistic, static_cast<float>(gap.observed), percent, static_cast<float>(gap.null_variance)});
+    }
+    // Closed by an empty line, as each statistic's result is.
+    if (!gaps.empty()) append_field_line(report, {});
+}
+
+std::string information_gap_note(const InformationGap& gap)
+{
+    const double share = std::abs(gap.observed / gap.null_variance - 1.0);
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "statistic %d: the mean observed information at the last analysis, %.2f, is %ld%% %s its null "
+                  "variance there, %.2f",
+                  gap.statistic, gap.observed, std::lround(100.0 * share),
+                  gap.observed > gap.null_variance ? "above" : "below", gap.null_variance);
+    return text;
 }
 
 void write_subject_count(SimulationReport& report, int subjects)

@@ -9,6 +9,7 @@
 
 #include "design/trial_design.h"
 #include "engine/run_messages.h"
+#include "engine/information_check.h"
 #include "engine/simulation_results.h"
 
 namespace trialsim {
@@ -27,6 +28,16 @@ void write_null_variance_lines(SimulationReport& report, int statistic, int num_
 /// The smallest needed and largest allowed variance of one statistic, two lines;
 /// nothing when there is a single analysis (`num_analyses` 1).
 void write_variance_range_lines(SimulationReport& report, int num_analyses, float variance_min, float variance_max);
+
+/// One line per statistic whose observed information at the last analysis
+/// is off its null variance: "The observed information of statistic  1 at
+/// the last analysis,    104.41, is  25% above its null variance,     83.61."
+void write_information_gap_lines(SimulationReport& report, const std::vector<InformationGap>& gaps);
+
+/// The same on one line for standard error: "statistic 1: the mean observed
+/// information at the last analysis, 104.41, is 25% above its null variance
+/// there, 83.61".
+std::string information_gap_note(const InformationGap& gap);
 
 /// "The total number of subjects simulated =" with N in I5.
 void write_subject_count(SimulationReport& report, int subjects);

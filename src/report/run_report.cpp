@@ -19,13 +19,18 @@ namespace {
 constexpr int preparation_lines = 6 * max_statistics;
 constexpr int results_lines = 5 + 6 * max_statistics;
 constexpr int reserved_lines = preparation_lines + 1 + 1 + results_lines;
-constexpr int message_line_limit = report_capacity - reserved_lines;
+// After the results, a line per statistic on its observed information, and
+// an empty line.
+constexpr int information_lines_reserve = max_statistics + 1;
 
 } // namespace
 
-RunReport::RunReport(SimulationReport& report) : report_(report) {}
+RunReport::RunReport(SimulationReport& report, bool information_lines)
+    : report_(report),
+      message_line_limit_(report_capacity - reserved_lines - (information_lines ? information_lines_reserve : 0))
+{}
 
-bool RunReport::has_room_for(int lines) const { return report_.line_count + lines <= message_line_limit; }
+bool RunReport::has_room_for(int lines) const { return report_.line_count + lines <= message_line_limit_; }
 
 void RunReport::message(const RunMessage& message)
 {

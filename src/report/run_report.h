@@ -16,7 +16,10 @@ struct SimulationReport;
 
 class RunReport final : public RunObserver {
 public:
-    explicit RunReport(SimulationReport& report);
+    /// `information_lines`: whether the results may end with a line per
+    /// statistic on its observed information (and an empty line), which the
+    /// room for messages then leaves space for.
+    explicit RunReport(SimulationReport& report, bool information_lines = false);
 
     /// Writes the message's lines together if the room for messages holds all
     /// of them, otherwise counts them as left out.
@@ -35,6 +38,7 @@ private:
     bool has_room_for(int lines) const;
 
     SimulationReport& report_;
+    int message_line_limit_;
     int dropped_ = 0;
 };
 

@@ -37,11 +37,22 @@ void append_row(std::string& text, int statistic_number, const StatisticResults&
                 const AnalysisResults& analysis, const std::vector<EventLookResults>& looks)
 {
     const std::string fields[] = {
-        field(statistic_number),          field(statistic.rho),           field(statistic.tau),
-        field(analysis_number),           field(analysis.time),           field(analysis.running),
-        field(analysis.rejected_upper),   field(analysis.rejected_lower), field(analysis.stopped_futility),
-        field(analysis.cumulative_power), field(analysis.mean_boundary),  field(analysis.mean_information),
-        field(analysis.mean_events),      field(analysis.mean_subjects),
+        field(statistic_number),
+        field(statistic.rho),
+        field(statistic.tau),
+        field(analysis_number),
+        field(analysis.time),
+        field(analysis.running),
+        field(analysis.rejected_upper),
+        field(analysis.rejected_lower),
+        field(analysis.stopped_futility),
+        field(analysis.cumulative_power),
+        field(analysis.mean_boundary),
+        field(analysis.mean_information),
+        field(analysis.mean_events),
+        field(analysis.mean_subjects),
+        field(analysis.null_variance),
+        field(analysis.information_ratio),
     };
     bool first = true;
     for (const std::string& value : fields) {

@@ -12,7 +12,7 @@ struct RunResults;
 /// The header row of the table.
 inline constexpr std::string_view results_csv_header =
     "statistic,rho,tau,analysis,time,running,rejected_upper,rejected_lower,stopped_futility,cumulative_power,"
-    "mean_boundary,mean_information,mean_events,mean_subjects";
+    "mean_boundary,mean_information,mean_events,mean_subjects,null_variance,information_ratio";
 
 /// The columns added after those of the header for a design whose analyses
 /// are at numbers of events: the count, the latest time (empty without one)

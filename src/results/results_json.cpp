@@ -49,7 +49,7 @@ Json design_object(const std::vector<DesignFileSetting>& design)
 
 Json analysis_object(const AnalysisResults& analysis)
 {
-    return Json{
+    Json object{
         {"time", real(analysis.time)},
         {"running", analysis.running},
         {"evaluated", analysis.evaluated},
@@ -62,6 +62,13 @@ Json analysis_object(const AnalysisResults& analysis)
         {"mean_events", real(analysis.mean_events)},
         {"mean_subjects", real(analysis.mean_subjects)},
     };
+    // A run always has its scale; a file written before it was kept, read
+    // back, writes again without it.
+    if (analysis.null_variance) {
+        object["null_variance"] = real(analysis.null_variance);
+        object["information_ratio"] = real(analysis.information_ratio);
+    }
+    return object;
 }
 
 Json event_look_object(const EventLookResults& look)

@@ -46,6 +46,8 @@ void check_analysis(const AnalysisResults& analysis, double simulations, const s
     check(analysis.mean_information, 0, unbounded, path + ".mean_information");
     check(analysis.mean_events, 0, unbounded, path + ".mean_events");
     check(analysis.mean_subjects, 0, unbounded, path + ".mean_subjects");
+    check(analysis.null_variance, 0, unbounded, path + ".null_variance");
+    check(analysis.information_ratio, 0, unbounded, path + ".information_ratio");
 }
 
 void check_statistic(const StatisticResults& statistic, double simulations, const std::string& path)

@@ -91,6 +91,13 @@ std::optional<double> optional_real_field(const Json& object, std::string_view k
     return optional_real(field(object, key, path), child_path(path, key));
 }
 
+// A field that files written before it existed leave out.
+std::optional<double> later_real_field(const Json& object, std::string_view key, const std::string& path)
+{
+    if (!object.contains(key)) return std::nullopt;
+    return optional_real_field(object, key, path);
+}
+
 float float_value(const Json& value, const std::string& path)
 {
     if (!value.is_number()) wrong_type(path, "a number");
@@ -153,6 +160,8 @@ AnalysisResults analysis_results(const Json& analysis, const std::string& path)
     result.mean_information = optional_real_field(analysis, "mean_information", path);
     result.mean_events = optional_real_field(analysis, "mean_events", path);
     result.mean_subjects = optional_real_field(analysis, "mean_subjects", path);
+    result.null_variance = later_real_field(analysis, "null_variance", path);
+    result.information_ratio = later_real_field(analysis, "information_ratio", path);
     return result;
 }
 

@@ -33,7 +33,8 @@ std::vector<DesignFileSetting> design_settings(const TrialDesign& design)
     return settings;
 }
 
-AnalysisResults analysis_results(const AnalysisTally& tally, float time, int rejections_so_far, int num_simulations)
+AnalysisResults analysis_results(const AnalysisTally& tally, float time, float null_variance, int rejections_so_far,
+                                 int num_simulations)
 {
     AnalysisResults analysis;
     analysis.time = time;
@@ -47,6 +48,9 @@ AnalysisResults analysis_results(const AnalysisTally& tally, float time, int rej
     analysis.mean_information = ratio(tally.information_sum, tally.evaluated);
     analysis.mean_events = ratio(static_cast<double>(tally.events_sum), tally.evaluated);
     analysis.mean_subjects = ratio(static_cast<double>(tally.subjects_sum), tally.evaluated);
+    analysis.null_variance = null_variance;
+    if (analysis.mean_information && null_variance > 0)
+        analysis.information_ratio = *analysis.mean_information / null_variance;
     return analysis;
 }
 
@@ -107,8 +111,9 @@ StatisticResults statistic_results(const SimulationResults& results, int i, cons
     for (int k = 1; k <= design.num_analyses; ++k) {
         const AnalysisTally& analysis = tally.analyses[static_cast<std::size_t>(k)];
         rejections += analysis.rejected_upper + analysis.rejected_lower;
-        statistic.analyses.push_back(
-            analysis_results(analysis, times[static_cast<std::size_t>(k - 1)], rejections, num_simulations));
+        const float null_variance = results.null_variances[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+        statistic.analyses.push_back(analysis_results(analysis, times[static_cast<std::size_t>(k - 1)], null_variance,
+                                                      rejections, num_simulations));
     }
     statistic.power = ratio(rejections, num_simulations);
     if (statistic.power) statistic.power_se = std::sqrt(*statistic.power * (1.0 - *statistic.power) / num_simulations);

@@ -35,6 +35,11 @@ struct AnalysisResults {
     std::optional<double> mean_information; // the statistic's observed variance
     std::optional<double> mean_events;      // events in the analysis set
     std::optional<double> mean_subjects;    // subjects in the analysis set
+    /// The information scale: the statistic's null variance at the analysis
+    /// (empty in a file written before it was kept), and mean_information
+    /// over it.
+    std::optional<double> null_variance;
+    std::optional<double> information_ratio;
 };
 
 /// One statistic. The ratios are empty when there were no simulations.

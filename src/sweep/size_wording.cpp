@@ -32,7 +32,9 @@ std::string words(const SizedValue& value, const SizeKey& varied)
     case SizeQuantity::sample_size:
         return std::to_string(value.sample_size.value_or(0)) + " subjects (" + varied.key.name + " " + value.text +
                ", " + varied.fixed_name + " " + shortest_text(varied.fixed) + ")";
-    case SizeQuantity::final_time: return shortest_text(value.value) + " (analysis_times " + value.text + ")";
+    // The time as the design holds it, single precision: 5.31, not 5.3100000000000005.
+    case SizeQuantity::final_time:
+        return shortest_text(static_cast<float>(value.value)) + " (analysis_times " + value.text + ")";
     case SizeQuantity::final_events: return events_text(value.value) + " (analysis_events " + value.text + ")";
     }
     return {};

@@ -88,7 +88,7 @@ TEST_F(PowerCurve, TableGoesBelowTheRunsReportAndCanBeSaved)
     EXPECT_TRUE(std::equal(run_report.begin(), run_report.end(), shown.begin()));
     const std::size_t table = run_report.size() + 1;
     EXPECT_EQ(shown[table + 2], "accrual_rate     statistic  power      se");
-    EXPECT_EQ(shown[table + 5], "300              1          0.7500     0.0433");
+    EXPECT_EQ(shown[table + 5], "300              1          0.8500     0.0357");
     EXPECT_EQ(control.simulation_busy, 0);
     EXPECT_FALSE(windows.progress().empty());
 
@@ -133,7 +133,7 @@ TEST_F(PowerCurve, ChartIsHandedEverySimulatedPoint)
     ASSERT_EQ(sweep.points.size(), 3u);
     EXPECT_EQ(sweep.points[1].values, std::vector<std::string>{"300"});
     ASSERT_EQ(sweep.points[1].results.statistics.size(), 2u);
-    EXPECT_EQ(sweep.points[1].results.statistics[0].power, 0.75);
+    EXPECT_EQ(sweep.points[1].results.statistics[0].power, 0.85);
 }
 
 TEST_F(PowerCurve, RefusedPointsAreShownAndNothingRuns)

@@ -36,6 +36,19 @@ inline Outcome batch(const std::vector<std::string>& args, bool terminal = false
     return outcome;
 }
 
+/// Standard error without the lines that say where a statistic's observed
+/// information at the last analysis is off its null variance (the default
+/// design's first statistic is, under its crossing alternative), for tests
+/// about the other lines.
+inline std::string without_information_notes(const std::string& err)
+{
+    std::istringstream lines(err);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("trialsim-batch run: statistic ", 0) != 0) kept += line + '\n';
+    return kept;
+}
+
 using TextChanges = std::vector<std::pair<std::string, std::string>>;
 
 class DesignFileFixture : public ::testing::Test {

@@ -25,7 +25,14 @@ TEST_F(RunCommand, DefaultDesignGivesTheWholeReport)
     std::istringstream lines(outcome.out);
     std::vector<std::string> report;
     for (std::string line; std::getline(lines, line);) report.push_back(line);
-    ASSERT_EQ(report.size(), 60u); // 39 echo, 10 preparation, 1 subject count, 10 results
+    // 39 echo, 10 preparation, 1 subject count, 10 results, then a line and
+    // an empty one: under its crossing alternative the first statistic
+    // observes more information at the last analysis than its null variance.
+    ASSERT_EQ(report.size(), 62u);
+    EXPECT_EQ(report[60], "The observed information of statistic 1 at the last analysis,    104.41, is  25% above its "
+                          "null variance,     83.61.");
+    EXPECT_EQ(outcome.err, "trialsim-batch run: statistic 1: the mean observed information at the last analysis, "
+                           "104.41, is 25% above its null variance there, 83.61\n");
     EXPECT_EQ(report.front(), "The seed =        666");
     EXPECT_NE(outcome.out.find("\nThe total number of subjects simulated =  900\n"), std::string::npos);
     EXPECT_NE(outcome.out.find("---------Result of the 2nd statistic:-----------"), std::string::npos);
@@ -183,8 +190,9 @@ TEST_F(RunCommand, ARepeatedDiagnosticLineIsWrittenOnceWithItsCount)
     const std::string path = default_design_with("variance_min = '0, 0'", "variance_min = '1000, 1000'");
     const Outcome outcome = batch({"run", path});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
-    EXPECT_EQ(outcome.err, " The           1   th v0 is too large. (repeated 100 times)\n"
-                           " The           2   th v0 is too large. (repeated 100 times)\n");
+    EXPECT_EQ(testing_support::without_information_notes(outcome.err),
+              " The           1   th v0 is too large. (repeated 100 times)\n"
+              " The           2   th v0 is too large. (repeated 100 times)\n");
 }
 
 TEST_F(RunCommand, MissingDesignFileIsRefused)

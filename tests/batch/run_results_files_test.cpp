@@ -33,7 +33,7 @@ TEST_F(RunResultsFiles, BesideAnUnchangedReport)
         testing_support::batch({"run", design, "--json", json_path, "--csv", csv_path});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_EQ(outcome.out, testing_support::batch({"run", design}).out);
-    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(testing_support::without_information_notes(outcome.err), "");
 
     const nlohmann::json document = nlohmann::json::parse(file_text(json_path));
     EXPECT_EQ(document["format"], "trialsim-results");
@@ -42,17 +42,18 @@ TEST_F(RunResultsFiles, BesideAnUnchangedReport)
     EXPECT_EQ(document["design"]["interim_analysis"]["accrual_rate"], "300");
     ASSERT_EQ(document["statistics"].size(), 2u);
     ASSERT_EQ(document["statistics"][0]["analyses"].size(), 9u);
-    // The report's "power =0.7500" of the first statistic, from the counts.
+    // The report's "power =0.8500" of the first statistic, from the counts.
     int rejections = 0;
     for (const auto& analysis : document["statistics"][0]["analyses"])
         rejections += analysis["rejected_upper"].get<int>() + analysis["rejected_lower"].get<int>();
-    EXPECT_EQ(rejections, 75);
-    EXPECT_NE(outcome.out.find("power =0.7500"), std::string::npos);
+    EXPECT_EQ(rejections, 85);
+    EXPECT_NE(outcome.out.find("power =0.8500"), std::string::npos);
 
     const std::string csv = file_text(csv_path);
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
               "statistic,rho,tau,analysis,time,running,rejected_upper,rejected_lower,stopped_futility,"
-              "cumulative_power,mean_boundary,mean_information,mean_events,mean_subjects");
+              "cumulative_power,mean_boundary,mean_information,mean_events,mean_subjects,null_variance,"
+              "information_ratio");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2 * 9);
     EXPECT_EQ(csv.find('\r'), std::string::npos);
 }
@@ -115,7 +116,8 @@ TEST_F(RunResultsFiles, FullDiskFailsWithExitOneAfterTheReport)
     for (const char* option : {"--json", "--csv"}) {
         const testing_support::Outcome outcome = testing_support::batch({"run", design, option, "/dev/full"});
         EXPECT_EQ(outcome.status, exit_write_failed);
-        EXPECT_EQ(outcome.err, "trialsim-batch run: " + std::string(option) + " /dev/full: No space left on device\n");
+        EXPECT_EQ(testing_support::without_information_notes(outcome.err),
+                  "trialsim-batch run: " + std::string(option) + " /dev/full: No space left on device\n");
         EXPECT_NE(outcome.out.find("The average stopping time"), std::string::npos);
     }
 }

@@ -12,7 +12,10 @@
 #include "boundaries/boundary_update.h"
 #include "boundaries/reference_normal.h"
 #include "design/trial_design.h"
+#include "design/null_variance_scale.h"
+#include "engine/accrual_schedule.h"
 #include "engine/asymptotic_variance.h"
+#include "engine/null_variance_integral.h"
 #include "engine/run_observer.h"
 #include "engine/run_services.h"
 #include "engine/trial_generator.h"
@@ -589,7 +592,7 @@ TEST(SimulationRun, VarianceDefaultsReplaceValuesAtOrBelowOneE8)
     AnalysisArray v{};
     {
         const TrialModel model(d);
-        asymptotic_variances(d.accrual_rate, d.accrual_period, 0.0f, 0.0f, d.num_analyses, d.analysis_times, v,
+        curve_null_variances(accrual_schedule(d), 0.0f, 0.0f, d.num_analyses, d.analysis_times, v,
                              VarianceCurves{model.baseline, model.treatment_censoring, model.control_censoring});
     }
     ASSERT_GT(v[1], 1.0e-8f);
@@ -656,6 +659,18 @@ std::vector<int> replicates_without_entry(const TrialDesign& d, float t)
     return empty;
 }
 
+// The results without the closing lines on observed information (a line per
+// statistic whose information at the last analysis is off its null variance,
+// then an empty line), which other tests look at.
+Lines without_information_lines(Lines results)
+{
+    const std::string prefix = "The observed information of statistic";
+    auto first = std::find_if(results.begin(), results.end(),
+                              [&](const std::string& line) { return starts_with(line, prefix); });
+    if (first != results.end()) results.erase(first, results.end());
+    return results;
+}
+
 TEST(SimulationRun, MessagesThatWouldFillTheReportAreCountedAndTheResultsFollow)
 {
     TrialDesign d = small_design();
@@ -692,7 +707,7 @@ TEST(SimulationRun, MessagesThatWouldFillTheReportAreCountedAndTheResultsFollow)
     EXPECT_EQ(lines[at], free_line({"Further message lines left out, for want of room in the report:", left_out}));
 
     // The whole results section follows: one statistic, method 2, no futility.
-    const Lines results(lines.begin() + static_cast<long>(at) + 1, lines.end());
+    const Lines results = without_information_lines({lines.begin() + static_cast<long>(at) + 1, lines.end()});
     ASSERT_EQ(results.size(), 8u);
     EXPECT_EQ(results[0], "The number of simulations =      250");
     EXPECT_EQ(results[1], "");
@@ -766,7 +781,7 @@ TEST(SimulationRun, TheLongestReportStillEndsWithEveryResult)
         const auto count_line = std::find_if(lines.begin(), lines.end(),
                                              [&](const std::string& l) { return starts_with(l, count_prefix); });
         ASSERT_NE(count_line, lines.end());
-        const Lines results(count_line + 1, lines.end());
+        const Lines results = without_information_lines({count_line + 1, lines.end()});
         const std::size_t per_statistic = method == method_user ? 6u : 4u;
         ASSERT_EQ(results.size(), 5u + 5u * per_statistic);
         EXPECT_EQ(results[0], "The number of simulations =      250");
@@ -809,24 +824,41 @@ Lines read_golden(const std::string& name)
     return lines;
 }
 
-// The expected report was taken from this program's own output once its
+// The expected reports were taken from this program's own output once their
 // layout had been checked line by line against the report formats (echo,
-// boundary preparation, subject count, results). It pins regressions of the
-// whole run; it is not an independent check of the numbers. Single-precision
+// boundary preparation, subject count, results). They pin regressions of the
+// whole run; they are not an independent check of the numbers. Single-precision
 // results of exp, log and pow may differ in the last bit on another C
 // library, which could move a replicate across a boundary.
+//
+// With the null variance by average density the report is the earlier
+// program's, byte for byte; by default the variances come from the curves as
+// simulated, and the variance lines, the Siegmund b's range and the results
+// move with them.
 TEST(SimulationRun, DefaultDesignReportMatchesTheRecordedReport)
 {
-    const Lines expected = read_golden("default_design_report.txt");
-    ASSERT_EQ(expected.size(), 60u) << "golden file missing or damaged";
-    // The design as the dialogs leave it, and as the batch tool reads the
-    // default_design scenario.
-    for (TrialDesign d : {confirmed_default_design(), testing::load_scenario("default_design")}) {
-        ASSERT_EQ(d.num_simulations, 100);
-        Session session;
-        const Lines actual = session.run(d);
-        ASSERT_EQ(actual.size(), expected.size());
-        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
+    struct Case {
+        const char* golden;
+        bool average_density;
+    };
+    for (const Case c :
+         {Case{"default_design_report.txt", false}, Case{"default_design_average_density_report.txt", true}}) {
+        SCOPED_TRACE(c.golden);
+        const Lines expected = read_golden(c.golden);
+        ASSERT_GE(expected.size(), 60u) << "golden file missing or damaged";
+        // The design as the dialogs leave it, and as the batch tool reads the
+        // default_design scenario.
+        for (TrialDesign d : {confirmed_default_design(), testing::load_scenario("default_design")}) {
+            ASSERT_EQ(d.num_simulations, 100);
+            if (c.average_density) {
+                d.null_variance_text.assign(average_density_text);
+                ASSERT_TRUE(accept_null_variance(average_density_text, d).empty());
+            }
+            Session session;
+            const Lines actual = session.run(d);
+            ASSERT_EQ(actual.size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
+        }
     }
 }
 

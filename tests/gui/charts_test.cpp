@@ -193,9 +193,9 @@ TEST_F(Charts, StoppingProbabilitiesKeepUpperLowerAndFutilityApart)
     ASSERT_EQ(two_sided.size(), 4u);
     const std::vector<ChartPoint>& upper = two_sided.at("G(0, 0) logrank reject upper");
     const std::vector<ChartPoint>& lower = two_sided.at("G(0, 0) logrank reject lower");
-    // 10 rejections upwards in the first four analyses, 65 downwards at 4 and 5 years.
+    // 10 rejections upwards in the first four analyses, 75 downwards at 4, 4.5 and 5 years.
     EXPECT_DOUBLE_EQ(upper.back().y, 0.10);
-    EXPECT_DOUBLE_EQ(lower.back().y, 0.65);
+    EXPECT_DOUBLE_EQ(lower.back().y, 0.75);
     for (std::size_t k = 0; k < upper.size(); ++k)
         EXPECT_NEAR(upper[k].y + lower[k].y, *example.statistics[0].analyses[k].cumulative_power, 1e-12) << k;
 

@@ -82,7 +82,7 @@ TEST(EventLooks, InTheJsonAfterTheStatisticsAndInSixMoreCsvColumns)
     EXPECT_EQ(document["event_looks"][0]["time_median"], 2.0);
     const std::string csv = results_csv(run);
     EXPECT_EQ(csv.substr(0, csv.find('\n')), std::string(results_csv_header) + std::string(event_look_csv_columns));
-    EXPECT_NE(csv.find("\n1,0,0,2,3.55,5,0,0,0,0,0,0,98,300,100,4,3.25,3.5,4,98\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n1,0,0,2,3.55,5,0,0,0,0,0,0,98,300,0,,100,4,3.25,3.5,4,98\n"), std::string::npos) << csv;
 }
 
 TEST(EventLooks, WithoutReplicatesTheTimesAreTheDesignsAndTheMeansEmpty)

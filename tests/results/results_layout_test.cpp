@@ -61,6 +61,8 @@ SimulationResults hand_counted_run()
     second.subjects_at_stop = 8 * 300;
     second.events_at_stop = 8 * 60;
     second.stop_time_sum = 8 * static_cast<double>(3.1f);
+    results.null_variances[1] = {0.0f, 4.0f, 8.0f};
+    results.null_variances[2] = {0.0f, 0.5f, 0.25f};
     return results;
 }
 
@@ -90,6 +92,11 @@ TEST(RunResults, RatesAndMeansComeFromTheCounts)
     EXPECT_EQ(first.analyses[0].mean_information, 3.25);
     EXPECT_EQ(first.analyses[0].mean_events, 20.0);
     EXPECT_EQ(first.analyses[0].mean_subjects, 150.0);
+    EXPECT_EQ(first.analyses[0].null_variance, 4.0);
+    EXPECT_EQ(first.analyses[0].information_ratio, 3.25 / 4.0);
+    EXPECT_EQ(first.analyses[1].information_ratio, 10.0 / 8.0);
+    EXPECT_EQ(run.statistics[1].analyses[0].null_variance, 0.5);
+    EXPECT_FALSE(run.statistics[1].analyses[0].information_ratio) << "no replicate observed it";
     EXPECT_EQ(first.analyses[0].stopped_futility, 1);
     EXPECT_EQ(first.analyses[1].rejected_lower, 1);
 
@@ -132,11 +139,11 @@ TEST(ResultsCsv, OneRowPerStatisticAndAnalysis)
 {
     const std::string expected =
         "statistic,rho,tau,analysis,time,running,rejected_upper,rejected_lower,stopped_futility,cumulative_power,"
-        "mean_boundary,mean_information,mean_events,mean_subjects\n"
-        "1,0,0,1,1.5,8,2,0,1,0.25,2.5,3.25,20,150\n"
-        "1,0,0,2,3.1,5,0,1,0,0.375,2,10,60,300\n"
-        "2,0.1,1,1,1.5,8,0,0,0,0,,,,\n"
-        "2,0.1,1,2,3.1,8,3,0,0,0.375,2,0.125,60,300\n";
+        "mean_boundary,mean_information,mean_events,mean_subjects,null_variance,information_ratio\n"
+        "1,0,0,1,1.5,8,2,0,1,0.25,2.5,3.25,20,150,4,0.8125\n"
+        "1,0,0,2,3.1,5,0,1,0,0.375,2,10,60,300,8,1.25\n"
+        "2,0.1,1,1,1.5,8,0,0,0,0,,,,,0.5,\n"
+        "2,0.1,1,2,3.1,8,3,0,0,0.375,2,0.125,60,300,0.25,0.5\n";
     EXPECT_EQ(results_csv(summarize_run(hand_counted_run())), expected);
 }
 
@@ -162,7 +169,7 @@ TEST(ResultsJson, KeysInTheDocumentedOrder)
     EXPECT_EQ(keys(statistic["analyses"][0]),
               (std::vector<std::string>{"time", "running", "evaluated", "rejected_upper", "rejected_lower",
                                         "stopped_futility", "cumulative_power", "mean_boundary", "mean_information",
-                                        "mean_events", "mean_subjects"}));
+                                        "mean_events", "mean_subjects", "null_variance", "information_ratio"}));
     EXPECT_EQ(keys(document["design"]),
               (std::vector<std::string>{"interim_analysis", "test_statistics", "stop_boundaries", "survival_functions",
                                         "censoring_functions", "noncompliance_rates"}));

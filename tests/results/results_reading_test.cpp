@@ -33,7 +33,8 @@ TEST(ResultsReading, DocumentReadsBackToTheSameBytes)
     const RunResults& results = std::get<RunResults>(reading);
     EXPECT_EQ(results_json(results), text);
     ASSERT_EQ(results.statistics.size(), 2u);
-    EXPECT_EQ(results.statistics[0].analyses[8].rejected_lower, 61);
+    EXPECT_EQ(results.statistics[0].analyses[8].rejected_lower, 65);
+    EXPECT_EQ(results.statistics[0].analyses[8].null_variance, 83.60584259033203);
     EXPECT_TRUE(results.futility_boundary.empty());
 }
 

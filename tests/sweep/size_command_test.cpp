@@ -95,7 +95,7 @@ TEST_F(SizeCommand, UnreachableTargetIsSaidPlainly)
         batch({"size", design, "--target-power", "0.95", "--over", "accrual_period", "--max", "0.5"});
     EXPECT_EQ(outcome.status, exit_refused);
     EXPECT_EQ(outcome.out.rfind("No value up to 150 subjects (accrual_period 0.5, accrual_rate 300) reaches "
-                                "power 0.95 for statistic 1: its power there is 0.650 ± 0.107",
+                                "power 0.95 for statistic 1: its power there is 0.700 ± 0.102",
                                 0),
               0u)
         << outcome.out;

@@ -35,7 +35,8 @@ statistic_columns <- c("power", "power_se", "average_stopping_time",
 analysis_columns <- c(
   time = "real", running = "whole", rejected_upper = "whole", rejected_lower = "whole",
   stopped_futility = "whole", cumulative_power = "real", mean_boundary = "real",
-  mean_information = "real", mean_events = "real", mean_subjects = "real"
+  mean_information = "real", mean_events = "real", mean_subjects = "real",
+  null_variance = "real", information_ratio = "real"
 )
 
 # One row per statistic: the report's figures.

@@ -42,8 +42,8 @@ test_that("the run's report, power and design are those of trialsim-batch run", 
   printed <- as.numeric(sub(".*power =\\s*([0-9.]+).*", "\\1", grep("power =", report, value = TRUE)))
   expect_length(printed, nrow(run$statistics))
   expect_equal(run$statistics$power, printed, tolerance = 0.00005)
-  # The default design of 100 replicates: its report says 0.7500 and 0.4400.
-  expect_identical(run$statistics$power, c(0.75, 0.44))
+  # The default design of 100 replicates: its report says 0.8500 and 0.4800.
+  expect_identical(run$statistics$power, c(0.85, 0.48))
   expect_identical(design_lines(run$design), design_lines(d))
 })
 
