@@ -100,8 +100,8 @@ const std::array keys{
         ListRule{array_of<&D::alt_survival>, &D::alt_intervals, curve_survival, curve_survival_check}, {},
         {&D::alt_method_choice, alternative_by_probabilities}),
     key<&D::hazard_ratios_text>(C::survival_functions, "hazard_ratios",
-                                ListRule{array_of<&D::hazard_ratios>, &D::alt_intervals, hazard_ratios_rule}, {},
-                                {&D::alt_method_choice, alternative_by_hazard_ratios}),
+                                ListRule{array_of<&D::hazard_ratios>, &D::alt_intervals, nullptr, hazard_ratios_check},
+                                {}, {&D::alt_method_choice, alternative_by_hazard_ratios}),
 
     // A last cutpoint below 1.0E-6 spreads the cutpoints evenly over 20
     // years here; the survival curves use 10.
