@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <type_traits>
+#include <utility>
 
 #include "design/accrual_pieces.h"
 #include "design/allocation_ratio.h"
@@ -26,6 +28,7 @@ template <auto Text> constexpr DesignKey key(C category, std::string_view name, 
             name,
             [](const TrialDesign& d) { return (d.*Text).text(); },
             [](TrialDesign& d, std::string_view text) { (d.*Text).assign(text); },
+            std::remove_reference_t<decltype(std::declval<D&>().*Text)>::length,
             rule,
             method,
             shown_for};
