@@ -12,6 +12,7 @@
 
 #include "batch/command.h"
 #include "files/scratch_directory.h"
+#include "report/seed_note.h"
 
 namespace trialsim::batch::testing_support {
 
@@ -34,6 +35,13 @@ inline Outcome batch(const std::vector<std::string>& args, bool terminal = false
     outcome.out = out.str();
     outcome.err = err.str();
     return outcome;
+}
+
+/// The line `run` writes to standard error first for `design_path` when the
+/// design keeps the default design's seed, 666, which shares its random stream.
+inline std::string default_seed_note(const std::string& design_path)
+{
+    return design_path + ": " + seed_stream_note(666) + "\n";
 }
 
 using TextChanges = std::vector<std::pair<std::string, std::string>>;

@@ -165,7 +165,7 @@ TEST_F(RunCommand, ARunTheEngineRefusesExitsWithThreeAndStillGivesTheReport)
     const std::string path = default_design_with(unending_crossover);
     const Outcome outcome = batch({"run", path});
     EXPECT_EQ(outcome.status, exit_refused);
-    EXPECT_EQ(outcome.err, path + ": " + crossover_refusal + "\n");
+    EXPECT_EQ(outcome.err, testing_support::default_seed_note(path) + path + ": " + crossover_refusal + "\n");
     EXPECT_TRUE(outcome.out.starts_with("The seed =        666\n")) << outcome.out;
     EXPECT_TRUE(outcome.out.ends_with(" which fewer than one draw in a million gives; the design is not simulated.\n"));
 
@@ -183,8 +183,9 @@ TEST_F(RunCommand, ARepeatedDiagnosticLineIsWrittenOnceWithItsCount)
     const std::string path = default_design_with("variance_min = '0, 0'", "variance_min = '1000, 1000'");
     const Outcome outcome = batch({"run", path});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
-    EXPECT_EQ(outcome.err, " The           1   th v0 is too large. (repeated 100 times)\n"
-                           " The           2   th v0 is too large. (repeated 100 times)\n");
+    EXPECT_EQ(outcome.err, testing_support::default_seed_note(path) +
+                               " The           1   th v0 is too large. (repeated 100 times)\n"
+                               " The           2   th v0 is too large. (repeated 100 times)\n");
 }
 
 TEST_F(RunCommand, MissingDesignFileIsRefused)
