@@ -183,8 +183,23 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerRule{r::interim_seed, "0", &TrialDesign::seed, -123457},
                     IntegerRule{r::interim_seed, "5", &TrialDesign::seed, 5},
                     IntegerRule{r::interim_num_simulations, "0", &TrialDesign::num_simulations, 1000},
-                    IntegerRule{r::interim_num_simulations, "-10", &TrialDesign::num_simulations, 1000},
-                    IntegerRule{r::interim_num_simulations, "7 8", &TrialDesign::num_simulations, 7}));
+                    IntegerRule{r::interim_num_simulations, "-10", &TrialDesign::num_simulations, 1000}));
+
+// Only the first number of a count is read: one after it, which used to be
+// dropped unread ("7 8" ran as 7, ",5" kept the stored value), is refused.
+class InterimSecondNumbers : public InterimDialog, public testing::WithParamInterface<const char*> {};
+
+TEST_P(InterimSecondNumbers, AreRefused)
+{
+    design.num_simulations = 250;
+    type_entries(valid_interim, {{r::interim_num_simulations, GetParam()}});
+    layer.press(r::interim_ok);
+    edit_interim_analysis(design, layer);
+    EXPECT_TRUE(refused_for(r::interim_num_simulations, "give one whole number"));
+    EXPECT_EQ(design.num_simulations, 250);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InterimSecondNumbers, testing::Values("7 8", "7,8", ",5", "  ,5", "1 2 3 4"));
 
 TEST_F(InterimDialog, SeedZeroKeepsItsText)
 {
@@ -196,13 +211,13 @@ TEST_F(InterimDialog, SeedZeroKeepsItsText)
 TEST_F(InterimDialog, LeadingCommaKeepsTheStoredValueBeforeTheRule)
 {
     confirm({{r::interim_num_simulations, "250"}});
-    confirm({{r::interim_num_simulations, ",5"}});
+    confirm({{r::interim_num_simulations, ","}});
     EXPECT_EQ(design.num_simulations, 250);
-    EXPECT_EQ(design.num_simulations_text.text(), ",5");
+    EXPECT_EQ(design.num_simulations_text.text(), ",");
 
     TrialDesign fresh;
     design = fresh;
-    confirm({{r::interim_num_simulations, ",5"}});
+    confirm({{r::interim_num_simulations, " ,"}});
     EXPECT_EQ(design.num_simulations, 1000) << "the stored 0 is then normalised";
 }
 
