@@ -501,17 +501,17 @@ const DialogCase survival_cases[] = {
      [](TrialDesign& d) {
          load_default_design(d);
          d.alt_method_choice = 2;
-         d.hazard_ratios_text.assign("0.5, 0, 2");
+         d.hazard_ratios_text.assign("0.5, 0.25, 2");
      },
      UserScript()
          .in(r::survival_dialog)
          .expect_checked(r::survival_by_hazard_ratios)
-         .expect_text(r::survival_hazard_ratios, "0.5, 0, 2")
+         .expect_text(r::survival_hazard_ratios, "0.5, 0.25, 2")
          .expect_text(r::survival_alt_survival, "")
          .click(r::survival_ok),
      [](const TrialDesign& d) {
          EXPECT_EQ(d.survival_complete, 1);
-         EXPECT_EQ(elements(d.hazard_ratios, 1, 3), (std::vector{0.5f, 1.0f, 2.0f}));
+         EXPECT_EQ(elements(d.hazard_ratios, 1, 3), (std::vector{0.5f, 0.25f, 2.0f}));
          EXPECT_EQ(d.alt_method, 2.0f);
          EXPECT_EQ(d.alt_survival_text.text(), "0.9, 0.7, 0") << "the other way's text is kept";
      }},
