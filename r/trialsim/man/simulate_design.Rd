@@ -42,7 +42,8 @@ as lines (class \code{trialsim_report}; printing it shows the text).}
 \item{\code{design}}{the design that ran, as the engine read it.}
 \item{\code{results}}{the whole results document (\code{docs/results-files.md}) as
 a list.}
-\item{\code{diagnostics}}{the engine's diagnostic lines (standard error).}
+\item{\code{diagnostics}}{the engine's diagnostic lines (standard error),
+but for the note on the seed, which is a warning (see Seeds).}
 }
 \code{print()} shows the main table, \code{summary()} adds what happened at the
 analyses, and \code{\link[=plot.trialsim_run]{plot.trialsim_run()}} draws it.

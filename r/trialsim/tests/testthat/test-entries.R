@@ -63,6 +63,7 @@ test_that("a seed that shares its random stream is named in a warning with the s
   expect_match(conditionMessage(w), paste0(
     "^seed 20240601 draws the same random numbers as seeds 20240600 to 20240616 .*",
     "the nearest seed with a stream of its own is 128248962$"))
+  expect_false(any(grepl("draws the same random numbers", run$diagnostics, fixed = TRUE)))
   d$interim_analysis$seed <- 20240603
   same <- simulate_quietly(d, threads = 1)
   expect_identical(same$statistics$power, run$statistics$power)
