@@ -17,6 +17,7 @@
 #include "platform/window_layer.h"
 #include "report/diagnostics.h"
 #include "report/reported_run.h"
+#include "report/seed_note.h"
 #include "report/simulation_report.h"
 
 namespace trialsim {
@@ -95,8 +96,12 @@ std::function<void(int, int)> progress_reporter(WindowLayer& windows)
 void show_confirmation_state(CommandLoopContext& program)
 {
     const bool differ = dialogs_differ(program.confirmed, program.design);
-    const std::string caption = std::string(frame_caption) + options_caption_note(program.design) +
-                                (differ ? std::string(unconfirmed_caption_note) : std::string());
+    std::string caption = std::string(frame_caption) + options_caption_note(program.design);
+    // A seed that does not have a random stream of its own is named until another is confirmed.
+    if (program.design.interim_complete != 0)
+        if (const std::string note = seed_stream_note(program.confirmed.seed); !note.empty())
+            caption += "  [" + note + "]";
+    if (differ) caption += unconfirmed_caption_note;
     const std::string_view shown = program.confirmed.caption.empty() ? frame_caption : program.confirmed.caption;
     if (caption == shown) return;
     program.confirmed.caption = caption;

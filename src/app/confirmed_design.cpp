@@ -17,12 +17,14 @@ template <typename Visit> void for_each_complete_category(const TrialDesign& des
 void note_confirmation(ConfirmedDesign& confirmed, const TrialDesign& design, DesignCategory category)
 {
     copy_category_inputs(design, category, confirmed.inputs);
+    if (category == DesignCategory::interim_analysis) confirmed.seed = design.seed;
 }
 
 void note_confirmation(ConfirmedDesign& confirmed, const TrialDesign& design)
 {
     for (int c = 0; c < design_category_count; ++c)
         copy_category_inputs(design, static_cast<DesignCategory>(c), confirmed.inputs);
+    confirmed.seed = design.seed;
 }
 
 TrialDesign design_as_run(const ConfirmedDesign& confirmed, const TrialDesign& design)

@@ -17,6 +17,9 @@ struct ConfirmedDesign {
     /// The frame's caption as last set by the loop (empty: as the windows opened it): it names
     /// the design options in use and says when the dialogs differ.
     std::string caption;
+    /// The seed the interim analysis was last confirmed with (its rule applied):
+    /// a run's working storage overwrites the design's own.
+    int seed = 0;
 };
 
 /// The category's dialog has been confirmed: its texts and choices in `design` ran into the numbers.

@@ -24,6 +24,7 @@
 #include "report/report_text.h"
 #include "report/refusal_lines.h"
 #include "report/reported_run.h"
+#include "report/seed_note.h"
 #include "report/simulation_report.h"
 #include "results/results_saving.h"
 #include "results/run_results.h"
@@ -123,6 +124,9 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
             streams.err << "trialsim-batch run: " << problem << '\n';
             return exit_bad_input;
         }
+    } else if (const std::string note = seed_stream_note(design.seed); !note.empty()) {
+        // Only a run that starts its stream from the design's seed draws what the seed gives.
+        streams.err << options.design_path << ": " << note << '\n';
     }
     SummarisedDiagnostics diagnostics(streams.err);
     ProgressLine progress(streams.err);

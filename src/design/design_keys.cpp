@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <type_traits>
+#include <utility>
 
 #include "design/accrual_pieces.h"
 #include "design/allocation_ratio.h"
@@ -27,6 +29,7 @@ template <auto Text> constexpr DesignKey key(C category, std::string_view name, 
             name,
             [](const TrialDesign& d) { return (d.*Text).text(); },
             [](TrialDesign& d, std::string_view text) { (d.*Text).assign(text); },
+            std::remove_reference_t<decltype(std::declval<D&>().*Text)>::length,
             rule,
             method,
             shown_for};
@@ -101,8 +104,8 @@ const std::array keys{
         ListRule{array_of<&D::alt_survival>, &D::alt_intervals, curve_survival, curve_survival_check}, {},
         {&D::alt_method_choice, alternative_by_probabilities}),
     key<&D::hazard_ratios_text>(C::survival_functions, "hazard_ratios",
-                                ListRule{array_of<&D::hazard_ratios>, &D::alt_intervals, hazard_ratios_rule}, {},
-                                {&D::alt_method_choice, alternative_by_hazard_ratios}),
+                                ListRule{array_of<&D::hazard_ratios>, &D::alt_intervals, nullptr, hazard_ratios_check},
+                                {}, {&D::alt_method_choice, alternative_by_hazard_ratios}),
 
     // A last cutpoint below 1.0E-6 spreads the cutpoints evenly over 20
     // years here; the survival curves use 10.

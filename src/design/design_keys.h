@@ -6,6 +6,7 @@
 // of their values. Design files, the dialogs, sweeps and the results files'
 // design block walk these tables instead of naming each key again.
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -48,6 +49,8 @@ struct DesignKey {
     std::string_view name;
     std::string_view (*read)(const TrialDesign& design);       // the entry text, without trailing blanks
     void (*write)(TrialDesign& design, std::string_view text); // cut to the entry text's length
+    /// How many characters the entry text holds: OK refuses a longer entry.
+    std::size_t width;
     KeyRule rule;
     /// The boundary method whose dialog reads the key (stop_boundaries only).
     ChoiceCondition method{};

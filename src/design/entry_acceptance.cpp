@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "design/design_choices.h"
 #include "design/entry_check.h"
@@ -13,7 +14,10 @@ namespace {
 
 std::string_view view(const EntryBuffer& buffer) { return {buffer.data(), buffer.size()}; }
 
-/// The text as OK's 60-character working buffer holds it: cut, blank-padded.
+static_assert(entry_buffer_length == list_text_length, "the working buffer holds the widest entry text");
+
+/// The text as OK's working buffer holds it: blank-padded (a text that fits
+/// the key's width always fits the buffer).
 EntryBuffer working_buffer(std::string_view text)
 {
     EntryBuffer buffer;
@@ -45,12 +49,29 @@ Acceptance entry_check(const DesignKey& key, const EntryBuffer& typed, EntryMode
     return refuse(key);
 }
 
+/// How many numbers (runs of characters between blanks and commas) a text holds.
+int numbers_in(std::string_view text)
+{
+    int numbers = 0;
+    bool in_number = false;
+    for (const char c : text) {
+        const bool separator = c == ' ' || c == ',';
+        if (!separator && !in_number) ++numbers;
+        in_number = !separator;
+    }
+    return numbers;
+}
+
 Acceptance accept(const DesignKey& key, const CountRule& rule, const EntryBuffer& typed, TrialDesign& design)
 {
     EntryBuffer parse_text;
     if (auto refused = entry_check(key, typed, EntryMode::integer, 0, parse_text)) return refused;
     const IntegerEntry entry = read_integer_entry(view(parse_text));
     if (entry.reading == IntegerReading::malformed) return refuse(key);
+    // Only the first number is read ("7 8" as 7; ",5" keeps the stored value):
+    // a number after it would be dropped unread, so it is refused.
+    if (numbers_in(view(parse_text)) > (entry.reading == IntegerReading::value ? 1 : 0))
+        return refuse(key, "give one whole number");
     int value = entry.reading == IntegerReading::value ? entry.value : design.*rule.value;
     if (rule.normalise != nullptr) value = rule.normalise(value);
     // The arrays that this count sizes hold `capacity` values: a larger count
@@ -150,7 +171,13 @@ constexpr DesignCategory survival = DesignCategory::survival_functions;
 
 Acceptance accept_key(const DesignKey& key, EntrySource& source, TrialDesign& design)
 {
-    const EntryBuffer typed = working_buffer(source.text(key));
+    std::string_view text = source.text(key);
+    text = text.substr(0, text.find_last_not_of(' ') + 1); // npos + 1 is 0: a blank text is empty
+    // A longer entry would be read in part and stored cut: refused whole instead.
+    if (text.size() > key.width)
+        return refuse(key, "only the first " + std::to_string(key.width) + " characters are read; this entry has " +
+                               std::to_string(text.size()));
+    const EntryBuffer typed = working_buffer(text);
     if (auto refused = std::visit([&](const auto& rule) { return accept(key, rule, typed, design); }, key.rule))
         return refused;
     key.write(design, view(typed));

@@ -17,7 +17,8 @@ namespace trialsim {
 /// Where OK reads a key's text: an edit control, a design file.
 class EntrySource {
 public:
-    /// The text of `key` as typed; only its first 60 characters count.
+    /// The text of `key` as typed, whole: OK refuses one longer than the
+    /// key's width.
     virtual std::string_view text(const DesignKey& key) = 0;
 
 protected:

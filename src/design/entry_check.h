@@ -1,8 +1,8 @@
 #pragma once
 // The check every input field passes before its value is read, and the
-// reading itself. A field is read through a working buffer of 60 characters,
-// whatever the length of its entry text: only the first 60 characters of an
-// edit control count.
+// reading itself. A field is read through a working buffer as wide as the
+// widest entry text (a list's); OK refuses an entry longer than its own
+// entry text before it gets here.
 
 #include <array>
 #include <cstddef>
@@ -11,7 +11,8 @@
 
 namespace trialsim {
 
-inline constexpr std::size_t entry_buffer_length = 60;
+/// The width of a list's entry text (list_text_length).
+inline constexpr std::size_t entry_buffer_length = 240;
 using EntryBuffer = std::array<char, entry_buffer_length>;
 
 enum class EntryStatus { accepted = 0, illegal = 1, incomplete = 2 };
@@ -20,7 +21,7 @@ enum class EntryStatus { accepted = 0, illegal = 1, incomplete = 2 };
 enum class EntryMode { integer, list };
 
 /// Checks `text` (the working buffer; shorter texts count as blank-padded, longer
-/// ones are cut to 60 characters).
+/// ones are cut to entry_buffer_length characters).
 ///   - Blank text: incomplete.
 ///   - Integer mode: every character up to the last non-blank one is a digit, a
 ///     blank, a comma, or a minus sign followed by a digit; else illegal.

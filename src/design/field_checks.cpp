@@ -104,6 +104,13 @@ Refusal curve_survival_check(std::span<const float> survival, int n)
     return {};
 }
 
+Refusal hazard_ratios_check(std::span<const float> ratios, int n)
+{
+    for (int i = 1; i <= n; ++i)
+        if (!(ratios[at(i)] >= smallest_hazard_ratio)) return "hazard ratios must be at least 0.000001";
+    return {};
+}
+
 Refusal crossover_rates_check(std::span<const float> rates, int n)
 {
     return all_within(rates, 1, n, 0.0f, 1.0f) ? Refusal{} : "crossover rates must lie between 0 and 1";

@@ -62,6 +62,13 @@ Refusal curve_cutpoints_check(std::span<const float> cutpoints, int n);
 /// in [0, 1] and must not increase.
 Refusal curve_survival_check(std::span<const float> survival, int n);
 
+/// The smallest hazard ratio. A ratio below it used to run as 1, which made
+/// the reported power the type I error; it is refused instead.
+inline constexpr float smallest_hazard_ratio = 1.0e-6f;
+
+/// Hazard ratios ratios[1..n] must be at least smallest_hazard_ratio.
+Refusal hazard_ratios_check(std::span<const float> ratios, int n);
+
 /// Crossover rates rates[1..n] are probabilities: in [0, 1].
 Refusal crossover_rates_check(std::span<const float> rates, int n);
 

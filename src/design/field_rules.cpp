@@ -32,7 +32,8 @@ void upper_boundary_rule(std::span<float> boundary, int k)
 
 void spread_cutpoints_if_last_below(std::span<float> cutpoints, int n, float span)
 {
-    if (cutpoints[static_cast<std::size_t>(n)] >= 1.0e-6f) return;
+    const float last = cutpoints[static_cast<std::size_t>(n)];
+    if (!(last >= 0.0f && last < 1.0e-6f)) return;
     for (int i = 1; i <= n; ++i)
         cutpoints[static_cast<std::size_t>(i)] = static_cast<float>(i) * span / static_cast<float>(n);
 }
@@ -51,17 +52,11 @@ void censoring_curve_cutpoints(std::span<float> cutpoints, int n)
 
 void alt_cutpoints_rule(std::span<float> cutpoints, int n) { spread_cutpoints_if_last_below(cutpoints, n, 10.0f); }
 
-void hazard_ratios_rule(std::span<float> ratios, int n)
-{
-    for (float& ratio : ratios.subspan(1, static_cast<std::size_t>(n)))
-        if (ratio < 1.0e-6f) ratio = 1.0f;
-}
-
 void curve_survival(std::span<float> survival, int n)
 {
     survival[0] = 1.0f;
     float& last = survival[static_cast<std::size_t>(n)];
-    if (last < curve_survival_floor) last = curve_survival_floor;
+    if (last >= 0.0f && last < curve_survival_floor) last = curve_survival_floor;
 }
 
 } // namespace trialsim

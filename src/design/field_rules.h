@@ -1,7 +1,10 @@
 #pragma once
 // Normalisation rules shared by several input fields: the replacements that
-// turn an out-of-range entry into a usable default when a dialog is
-// confirmed. Comparisons are as stated: "below" is strict, "or less" is not.
+// turn an entry that stands for "not given" (0, or 0 or less) into a usable
+// default when a dialog is confirmed. Each is announced with its field
+// (docs/dialogs.md); an entry whose meaning a replacement would change is
+// left as typed for its check to refuse (field_checks.h). Comparisons are as
+// stated: "below" is strict, "or less" is not.
 
 #include <span>
 
@@ -37,8 +40,9 @@ float haybittle_b_rule(float b);
 /// Upper boundaries 1..k of 1.0E-5 or less become 1.96.
 void upper_boundary_rule(std::span<float> boundary, int k);
 
-/// If element n (the last cutpoint) is below 1.0E-6, element i becomes
-/// i * span / n for i = 1..n, in single precision; element 0 is not touched.
+/// If element n (the last cutpoint) is 0 or more and below 1.0E-6, element i
+/// becomes i * span / n for i = 1..n, in single precision; element 0 is not
+/// touched. A negative last cutpoint stays, for the check to refuse.
 void spread_cutpoints_if_last_below(std::span<float> cutpoints, int n, float span);
 
 /// A curve's cutpoints: element 0 becomes 0, then the spreading above with a
@@ -55,11 +59,9 @@ inline constexpr float curve_survival_floor = 1.0e-5f;
 /// (the array has no element 0: the first interval starts at 0).
 void alt_cutpoints_rule(std::span<float> cutpoints, int n);
 
-/// Hazard ratios 1..n below 1.0E-6 become 1.
-void hazard_ratios_rule(std::span<float> ratios, int n);
-
-/// A curve's survival probabilities: element 0 becomes 1; element n below
-/// 1.0E-5 becomes 1.0E-5.
+/// A curve's survival probabilities: element 0 becomes 1; element n of 0 or
+/// more and below 1.0E-5 becomes 1.0E-5 (a piecewise exponential curve never
+/// reaches 0). A negative element n stays, for the check to refuse.
 void curve_survival(std::span<float> survival, int n);
 
 } // namespace trialsim

@@ -15,6 +15,7 @@
 // next run.
 
 #include <array>
+#include <cstddef>
 
 #include "design/fixed_text.h"
 
@@ -26,6 +27,10 @@ inline constexpr int max_intervals = 20; // curve intervals and crossover points
 /// The largest number of subjects a simulated trial may have.
 inline constexpr int largest_sample_size = 7000;
 inline constexpr int sample_capacity = 7100;
+/// The width of a list's entry text. It holds the longest list a design
+/// takes (20 values of up to 10 characters, each with ", " after it), so that
+/// a list is read whole or refused, never cut.
+inline constexpr std::size_t list_text_length = 240;
 
 using AnalysisArray = std::array<float, max_analyses + 1>;    // [1..12], [0] anchor
 using StatisticArray = std::array<float, max_statistics + 1>; // [1..5]
@@ -121,53 +126,53 @@ struct TrialDesign {
 
     // Entry texts.
     FixedText<6> num_analyses_text;
-    FixedText<60> analysis_times_text;
+    FixedText<list_text_length> analysis_times_text;
     FixedText<12> accrual_period_text;
     FixedText<10> accrual_rate_text;
     FixedText<10> type1_error_text;
     FixedText<6> num_sides_text;
     FixedText<16> seed_text;
     FixedText<10> num_simulations_text;
-    FixedText<60> analysis_events_text;
-    FixedText<60> latest_analysis_times_text;
+    FixedText<list_text_length> analysis_events_text;
+    FixedText<list_text_length> latest_analysis_times_text;
 
     FixedText<6> num_statistics_text;
-    FixedText<60> rho_text;
-    FixedText<60> tau_text;
-    FixedText<60> variance_min_text;
-    FixedText<60> variance_max_text;
+    FixedText<list_text_length> rho_text;
+    FixedText<list_text_length> tau_text;
+    FixedText<list_text_length> variance_min_text;
+    FixedText<list_text_length> variance_max_text;
 
-    FixedText<60> error_spending_text;
+    FixedText<list_text_length> error_spending_text;
     FixedText<10> siegmund_b_text;
     FixedText<10> haybittle_b_text;
-    FixedText<60> upper_boundary_text;
-    FixedText<60> futility_boundary_text;
+    FixedText<list_text_length> upper_boundary_text;
+    FixedText<list_text_length> futility_boundary_text;
 
     FixedText<6> baseline_intervals_text;
-    FixedText<60> baseline_cutpoints_text;
-    FixedText<60> baseline_survival_text;
+    FixedText<list_text_length> baseline_cutpoints_text;
+    FixedText<list_text_length> baseline_survival_text;
     FixedText<6> alt_intervals_text;
-    FixedText<60> alt_cutpoints_text;
-    FixedText<60> alt_survival_text;
-    FixedText<60> hazard_ratios_text;
+    FixedText<list_text_length> alt_cutpoints_text;
+    FixedText<list_text_length> alt_survival_text;
+    FixedText<list_text_length> hazard_ratios_text;
 
     FixedText<6> cens_control_intervals_text;
-    FixedText<60> cens_control_cutpoints_text;
-    FixedText<60> cens_control_survival_text;
+    FixedText<list_text_length> cens_control_cutpoints_text;
+    FixedText<list_text_length> cens_control_survival_text;
     FixedText<6> cens_treat_intervals_text;
-    FixedText<60> cens_treat_cutpoints_text;
-    FixedText<60> cens_treat_survival_text;
+    FixedText<list_text_length> cens_treat_cutpoints_text;
+    FixedText<list_text_length> cens_treat_survival_text;
 
     FixedText<6> dropin_points_text;
-    FixedText<60> dropin_times_text;
-    FixedText<60> dropin_rates_text;
+    FixedText<list_text_length> dropin_times_text;
+    FixedText<list_text_length> dropin_rates_text;
     FixedText<6> dropout_points_text;
-    FixedText<60> dropout_times_text;
-    FixedText<60> dropout_rates_text;
+    FixedText<list_text_length> dropout_times_text;
+    FixedText<list_text_length> dropout_rates_text;
 
-    FixedText<60> allocation_ratio_text;
-    FixedText<60> accrual_lengths_text;
-    FixedText<60> accrual_rates_text;
+    FixedText<list_text_length> allocation_ratio_text;
+    FixedText<list_text_length> accrual_lengths_text;
+    FixedText<list_text_length> accrual_rates_text;
     FixedText<60> null_variance_text;
 
     bool all_complete() const

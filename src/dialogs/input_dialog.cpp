@@ -52,7 +52,7 @@ std::string_view ControlEntries::text(const DesignKey& key)
     std::ranges::fill(buffer_, ' ');
     for (const ControlTemplate& control : dialog_template(dialog_.description.template_id).controls)
         if (key_of_control(dialog_.description, control) == &key) {
-            dialog_.layer.get_control_text(dialog_.handle, control.id, buffer_);
+            dialog_.layer.get_control_text(dialog_.handle, control.id, std::span(buffer_));
             break;
         }
     return {buffer_.data(), buffer_.size()};

@@ -10,6 +10,7 @@
 // controls; a refusal shows its message box.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "design/design_keys.h"
@@ -62,7 +63,9 @@ public:
 
 private:
     OpenDialog& dialog_;
-    EntryBuffer buffer_{};
+    // As long as the longest text an edit can hold (a line edit's limit), so
+    // that OK sees an entry whole and can refuse one longer than its field.
+    std::string buffer_ = std::string(32767, ' ');
 };
 
 /// The design key an edit control's entry text names ("accrual_rate_text" is

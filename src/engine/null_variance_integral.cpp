@@ -25,12 +25,14 @@ public:
             x_[slot(i)] = curve.cutpoints[slot(i)];
             log_s_[slot(i)] = std::log(double(curve.survival[slot(i)]));
         }
-        for (int i = 1; i <= count_; ++i) hazard_[slot(i)] = (log_s_[slot(i - 1)] - log_s_[slot(i)]) / (x_[slot(i)] - x_[slot(i - 1)]);
+        for (int i = 1; i <= count_; ++i)
+            hazard_[slot(i)] = (log_s_[slot(i - 1)] - log_s_[slot(i)]) / (x_[slot(i)] - x_[slot(i - 1)]);
         // As survival_at beyond x(n): the guard is added in single precision.
         const float guard = survival_log_guard;
         const int n = count_;
-        tail_hazard_ = (double(std::log(curve.survival[slot(n - 1)] + guard)) - std::log(curve.survival[slot(n)] + guard)) /
-                       (x_[slot(n)] - x_[slot(n - 1)]);
+        tail_hazard_ =
+            (double(std::log(curve.survival[slot(n - 1)] + guard)) - std::log(curve.survival[slot(n)] + guard)) /
+            (x_[slot(n)] - x_[slot(n - 1)]);
     }
 
     /// log S(t) and the hazard at t (right-continuous at the cutpoints).
@@ -49,7 +51,8 @@ public:
             return;
         }
         hazard = hazard_[slot(i)];
-        log_survival = t == x_[slot(i - 1)] ? log_s_[slot(i - 1)] : log_s_[slot(i - 1)] - hazard * (t - x_[slot(i - 1)]);
+        log_survival =
+            t == x_[slot(i - 1)] ? log_s_[slot(i - 1)] : log_s_[slot(i - 1)] - hazard * (t - x_[slot(i - 1)]);
     }
 
     /// Adds the cutpoints inside (lo, hi) to `points`.
@@ -134,18 +137,16 @@ struct Integrand {
 // Gauss-Kronrod 7-15 nodes on [-1, 1] (the positive half and 0) and
 // weights, as QUADPACK's qk15 tabulates them; the Gauss weights belong to the
 // odd-numbered nodes.
-constexpr std::array<double, 8> kronrod_nodes{
-    0.991455371120812639206854697526329, 0.949107912342758524526189684047851, 0.864864423359769072789712788640926,
-    0.741531185599394439863864773280788, 0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
-    0.207784955007898467600689403773245, 0.0};
+constexpr std::array<double, 8> kronrod_nodes{0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+                                              0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+                                              0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+                                              0.207784955007898467600689403773245, 0.0};
 constexpr std::array<double, 8> kronrod_weights{
     0.022935322010529224963732008058970, 0.063092092629978553290700663189204, 0.104790010322250183839876322541518,
     0.140653259715525918745189590510238, 0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
     0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
-constexpr std::array<double, 4> gauss_weights{0.129484966168869693270611432679082,
-                                              0.279705391489276667901467771423780,
-                                              0.381830050505118944950369775488975,
-                                              0.417959183673469387755102040816327};
+constexpr std::array<double, 4> gauss_weights{0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
+                                              0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
 
 struct Estimate {
     double value;
@@ -223,7 +224,8 @@ double curve_null_variance(const AccrualSchedule& accrual, double rho, double ta
 void curve_null_variances(const AccrualSchedule& accrual, float rho, float tau, int K, const AnalysisArray& times,
                           AnalysisArray& V, const VarianceCurves& curves)
 {
-    for (int k = 1; k <= K; ++k) V[slot(k)] = static_cast<float>(curve_null_variance(accrual, rho, tau, times[slot(k)], curves));
+    for (int k = 1; k <= K; ++k)
+        V[slot(k)] = static_cast<float>(curve_null_variance(accrual, rho, tau, times[slot(k)], curves));
 }
 
 } // namespace trialsim

@@ -54,8 +54,8 @@ std::vector<std::string> list_items(const std::string& text)
 }
 
 // The list as a field's text: ", " between values, or "," where the blanks
-// would take it past the characters a field reads (12 counts of 4 digits);
-// none when even that is too long.
+// would take it past the characters a list field holds (240); none when even
+// that is too long.
 std::optional<std::string> list_text(const std::vector<std::string>& items)
 {
     for (const std::string_view separator : {", ", ","}) {

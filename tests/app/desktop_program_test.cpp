@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_arrangement.h"
 #include "app/command_loop.h"
 #include "app/design_file_commands.h"
 #include "app/design_options_command.h"
@@ -28,6 +29,7 @@
 #include "design_files/design_file.h"
 #include "files/scratch_directory.h"
 #include "report/report_text.h"
+#include "report/seed_note.h"
 #include "results/program_version.h"
 
 namespace trialsim {
@@ -670,12 +672,31 @@ TEST_F(DesktopDesignFiles, FilesDescribeTheDesignThatRanAndRepeatEveryRun)
         EXPECT_EQ(file_text(json_out), file_text(directory / (name + ".json"))) << name;
     }
 
-    // Confirming the dialogs again makes them the design: the caption says nothing more.
+    // Confirming the dialogs again makes them the design: the caption names
+    // only the default design's seed, which shares its stream.
     for (int k = 1; k <= 6; ++k) {
         press_ok_in(dialogs, k);
         click(k);
     }
-    EXPECT_EQ(windows.frame_caption(), caption);
+    EXPECT_EQ(windows.frame_caption(), std::string(frame_caption) + "  [" + seed_stream_note(666) + "]");
+}
+
+// The caption names a confirmed seed that draws the same random numbers as
+// its neighbours, and says nothing of one whose stream is its own.
+TEST_F(DesktopDesignFiles, CaptionNamesASeedThatSharesItsStream)
+{
+    start();
+    click(default_input_command);
+    dialogs.type_all({{r::interim_seed, "12345"}});
+    dialogs.press_default();
+    click(1);
+    EXPECT_EQ(windows.frame_caption(), std::string(frame_caption) + "  [" + seed_stream_note(12345) + "]");
+    EXPECT_NE(windows.frame_caption().find("seeds 12344 to 12360"), std::string::npos);
+
+    dialogs.type_all({{r::interim_seed, "150000000"}});
+    dialogs.press_default();
+    click(1);
+    EXPECT_EQ(windows.frame_caption(), frame_caption);
 }
 
 struct RefusedDesignCase {

@@ -12,6 +12,7 @@
 
 #include "batch/command.h"
 #include "files/scratch_directory.h"
+#include "report/seed_note.h"
 
 namespace trialsim::batch::testing_support {
 
@@ -47,6 +48,13 @@ inline std::string without_information_notes(const std::string& err)
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("trialsim-batch run: statistic ", 0) != 0) kept += line + '\n';
     return kept;
+}
+
+/// The line `run` writes to standard error first for `design_path` when the
+/// design keeps the default design's seed, 666, which shares its random stream.
+inline std::string default_seed_note(const std::string& design_path)
+{
+    return design_path + ": " + seed_stream_note(666) + "\n";
 }
 
 using TextChanges = std::vector<std::pair<std::string, std::string>>;

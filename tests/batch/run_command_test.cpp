@@ -31,8 +31,10 @@ TEST_F(RunCommand, DefaultDesignGivesTheWholeReport)
     ASSERT_EQ(report.size(), 62u);
     EXPECT_EQ(report[60], "The observed information of statistic 1 at the last analysis,    104.41, is  25% above its "
                           "null variance,     83.61.");
-    EXPECT_EQ(outcome.err, "trialsim-batch run: statistic 1: the mean observed information at the last analysis, "
-                           "104.41, is 25% above its null variance there, 83.61\n");
+    EXPECT_NE(outcome.err.find("\ntrialsim-batch run: statistic 1: the mean observed information at the last "
+                               "analysis, 104.41, is 25% above its null variance there, 83.61\n"),
+              std::string::npos)
+        << outcome.err;
     EXPECT_EQ(report.front(), "The seed =        666");
     EXPECT_NE(outcome.out.find("\nThe total number of subjects simulated =  900\n"), std::string::npos);
     EXPECT_NE(outcome.out.find("---------Result of the 2nd statistic:-----------"), std::string::npos);
@@ -172,7 +174,7 @@ TEST_F(RunCommand, ARunTheEngineRefusesExitsWithThreeAndStillGivesTheReport)
     const std::string path = default_design_with(unending_crossover);
     const Outcome outcome = batch({"run", path});
     EXPECT_EQ(outcome.status, exit_refused);
-    EXPECT_EQ(outcome.err, path + ": " + crossover_refusal + "\n");
+    EXPECT_EQ(outcome.err, testing_support::default_seed_note(path) + path + ": " + crossover_refusal + "\n");
     EXPECT_TRUE(outcome.out.starts_with("The seed =        666\n")) << outcome.out;
     EXPECT_TRUE(outcome.out.ends_with(" which fewer than one draw in a million gives; the design is not simulated.\n"));
 
@@ -191,8 +193,9 @@ TEST_F(RunCommand, ARepeatedDiagnosticLineIsWrittenOnceWithItsCount)
     const Outcome outcome = batch({"run", path});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_EQ(testing_support::without_information_notes(outcome.err),
-              " The           1   th v0 is too large. (repeated 100 times)\n"
-              " The           2   th v0 is too large. (repeated 100 times)\n");
+              testing_support::default_seed_note(path) +
+                  " The           1   th v0 is too large. (repeated 100 times)\n"
+                  " The           2   th v0 is too large. (repeated 100 times)\n");
 }
 
 TEST_F(RunCommand, MissingDesignFileIsRefused)

@@ -134,7 +134,8 @@ TEST_F(RunFiles, OutputOnAFullDiskFailsWithExitOne)
     const testing_support::Outcome outcome = testing_support::batch({"run", design, "--output", "/dev/full"});
     EXPECT_EQ(outcome.status, exit_write_failed);
     EXPECT_EQ(testing_support::without_information_notes(outcome.err),
-              "trialsim-batch run: --output /dev/full: No space left on device\n");
+              testing_support::default_seed_note(design) +
+                  "trialsim-batch run: --output /dev/full: No space left on device\n");
 }
 
 // Any count above the cap runs on the capped number and gives the same report.

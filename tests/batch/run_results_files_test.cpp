@@ -33,7 +33,7 @@ TEST_F(RunResultsFiles, BesideAnUnchangedReport)
         testing_support::batch({"run", design, "--json", json_path, "--csv", csv_path});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
     EXPECT_EQ(outcome.out, testing_support::batch({"run", design}).out);
-    EXPECT_EQ(testing_support::without_information_notes(outcome.err), "");
+    EXPECT_EQ(testing_support::without_information_notes(outcome.err), testing_support::default_seed_note(design));
 
     const nlohmann::json document = nlohmann::json::parse(file_text(json_path));
     EXPECT_EQ(document["format"], "trialsim-results");
@@ -117,7 +117,8 @@ TEST_F(RunResultsFiles, FullDiskFailsWithExitOneAfterTheReport)
         const testing_support::Outcome outcome = testing_support::batch({"run", design, option, "/dev/full"});
         EXPECT_EQ(outcome.status, exit_write_failed);
         EXPECT_EQ(testing_support::without_information_notes(outcome.err),
-                  "trialsim-batch run: " + std::string(option) + " /dev/full: No space left on device\n");
+                  testing_support::default_seed_note(design) + "trialsim-batch run: " + std::string(option) +
+                      " /dev/full: No space left on device\n");
         EXPECT_NE(outcome.out.find("The average stopping time"), std::string::npos);
     }
 }
@@ -202,8 +203,9 @@ TEST_F(RunResultsFiles, DesignTheRunRefusesWritesNoResults)
     const testing_support::Outcome outcome = testing_support::batch({"run", refused, "--json", scratch / "r.json"});
     EXPECT_EQ(outcome.status, exit_refused);
     EXPECT_NE(outcome.out.find("the design is not simulated."), std::string::npos);
-    EXPECT_EQ(outcome.err, "trialsim-batch run: the design was not simulated (the report says why); no results file is "
-                           "written\n" +
+    EXPECT_EQ(outcome.err, testing_support::default_seed_note(refused) +
+                               "trialsim-batch run: the design was not simulated (the report says why); no results "
+                               "file is written\n" +
                                refused +
                                ": Subjects who drop out at 7.000000 need a control event time after it, which fewer "
                                "than one draw in a million gives; the design is not simulated.\n");

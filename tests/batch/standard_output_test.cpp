@@ -45,8 +45,11 @@ TEST_P(LostOutput, IsExitOneAndOneLine)
 {
     const ToolOutcome outcome = run_tool(arguments(), GetParam().standard_output);
     EXPECT_EQ(outcome.status, exit_write_failed);
+    // A run of the default design names its seed first (it shares its random stream).
+    const bool runs = GetParam().args == std::vector<std::string>{"run", "@"};
     EXPECT_EQ(testing_support::without_information_notes(outcome.err),
-              std::string("trialsim-batch: cannot write to standard output: ") + GetParam().reason + "\n");
+              (runs ? testing_support::default_seed_note(design) : std::string()) +
+                  "trialsim-batch: cannot write to standard output: " + GetParam().reason + "\n");
 }
 
 const std::vector<std::string> bounds_args{"bounds", "--alpha", "0.05", "--info", "1,2,3", "--use-function", "obf"};
@@ -80,7 +83,7 @@ TEST(StandardOutput, ClosedStandardOutputDoesNotMatterToAnOutputFile)
     const std::string report = scratch / "report.txt";
     const ToolOutcome outcome = run_tool({"run", design, "--output", report}, StandardOutput::closed);
     EXPECT_EQ(outcome.status, exit_ok);
-    EXPECT_EQ(testing_support::without_information_notes(outcome.err), "");
+    EXPECT_EQ(testing_support::without_information_notes(outcome.err), testing_support::default_seed_note(design));
     const testing_support::Outcome printed = testing_support::batch({"run", design});
     std::string saved;
     for (const char c : printed.out) saved += c == '\n' ? std::string("\r\n") : std::string(1, c);

@@ -118,14 +118,55 @@ TEST(EntryAcceptance, RulesNormaliseAndTheTextStaysAsTyped)
     EXPECT_EQ(design.interim_complete, 1);
 }
 
-TEST(EntryAcceptance, OnlyTheFirstSixtyCharactersCount)
+// An entry longer than its entry text used to be read in part (a list cut at
+// 60 characters that still read as a list ran silently) and stored cut.
+struct LongEntryCase {
+    const char* name;
+    const char* key;
+    std::string text;
+    std::string reason; // empty: accepted
+};
+
+class LongEntries : public ::testing::TestWithParam<LongEntryCase> {};
+
+TEST_P(LongEntries, AreReadWholeOrRefusedWithTheirLength)
 {
     auto texts = valid_interim;
-    texts["analysis_times"] = "1, 2, 3" + std::string(53, ' ') + "4"; // the 4 is character 61
+    texts[GetParam().key] = GetParam().text;
     TextTable source(texts);
     TrialDesign design;
-    EXPECT_FALSE(accept_category(DesignCategory::interim_analysis, source, design));
+    const Acceptance refused = accept_category(DesignCategory::interim_analysis, source, design);
+    if (GetParam().reason.empty()) {
+        ASSERT_FALSE(refused) << refused->reason;
+        const std::string& text = GetParam().text;
+        EXPECT_EQ(design_key(DesignCategory::interim_analysis, GetParam().key).read(design),
+                  text.substr(0, text.find_last_not_of(' ') + 1));
+        if (GetParam().name == std::string_view("ListBeyondSixty")) {
+            EXPECT_EQ(design.analysis_times[3], 3.5f);
+        }
+        return;
+    }
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->key->name, GetParam().key);
+    EXPECT_EQ(refused->reason, GetParam().reason);
+    EXPECT_EQ(design.interim_complete, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LongEntries,
+    ::testing::Values(
+        // The third time's ".5" is beyond character 60: read whole, not as 3.
+        LongEntryCase{"ListBeyondSixty", "analysis_times", "1, 2," + std::string(54, ' ') + "3.5", ""},
+        LongEntryCase{"ListOfTheWholeWidth", "analysis_times", std::string(235, ' ') + "1 2 3", ""},
+        LongEntryCase{"ListBeyondTheWidth", "analysis_times", std::string(238, ' ') + "1 2 3",
+                      "only the first 240 characters are read; this entry has 243"},
+        LongEntryCase{"TrailingBlanksDoNotCount", "seed", "-42" + std::string(300, ' '), ""},
+        LongEntryCase{"CountBeyondItsWidth", "num_analyses", "0000003",
+                      "only the first 6 characters are read; "
+                      "this entry has 7"},
+        LongEntryCase{"SeedBeyondItsWidth", "seed", "-000000000000000042",
+                      "only the first 16 characters are read; this entry has 19"}),
+    [](const auto& test) { return test.param.name; });
 
 TEST(EntryAcceptance, MethodsThatTakeOneValuePerAnalysisNeedTheAnalysesFirst)
 {

@@ -150,31 +150,33 @@ TEST(EntryCheck, ListParseTextHasBlanksForCommas)
     EXPECT_EQ(view(parse_text), padded("1 2  3"));
 }
 
-// Only the first 60 characters count: the 61st character is never looked at,
-// and a value cut at the 60th character is counted and read in its cut form.
-TEST(EntryCheck, JudgesOnlyTheFirstSixtyCharacters)
+// Only the first entry_buffer_length characters count (OK refuses a longer
+// entry before it gets here): the next character is never looked at, and a
+// value cut at the last column is counted and read in its cut form.
+TEST(EntryCheck, JudgesOnlyTheBufferWidth)
 {
-    // 29 values "1," take 58 characters, then "25" ends at column 60 and "67" falls beyond.
+    // Values "1," up to two columns before the end, then "25" ends at the last column and "67" falls beyond.
+    constexpr int ones = static_cast<int>(entry_buffer_length) / 2 - 1;
     std::string text;
-    for (int i = 0; i < 29; ++i) text += "1,";
+    for (int i = 0; i < ones; ++i) text += "1,";
     text += "2567";
-    ASSERT_EQ(text.size(), 62u);
+    ASSERT_EQ(text.size(), entry_buffer_length + 2);
 
     EntryBuffer parse_text;
-    ASSERT_EQ(check_entry_text(text, EntryMode::list, 30, parse_text), EntryStatus::accepted);
-    std::vector<float> values(30);
+    ASSERT_EQ(check_entry_text(text, EntryMode::list, ones + 1, parse_text), EntryStatus::accepted);
+    std::vector<float> values(static_cast<std::size_t>(ones + 1));
     ASSERT_TRUE(read_list_entry(view(parse_text), values));
     EXPECT_EQ(values.back(), 25.0f);
 
-    EXPECT_EQ(check_entry_text(text + "x", EntryMode::list, 30, parse_text), EntryStatus::accepted)
-        << "a bad character beyond column 60 is not seen";
+    EXPECT_EQ(check_entry_text(text + "x", EntryMode::list, ones + 1, parse_text), EntryStatus::accepted)
+        << "a bad character beyond the buffer is not seen";
 }
 
-// A minus sign or decimal point in column 60 is followed by the blank beyond
-// the buffer.
-TEST(EntryCheck, CharacterInColumnSixtyIsFollowedByABlank)
+// A minus sign or decimal point in the last column is followed by the blank
+// beyond the buffer.
+TEST(EntryCheck, CharacterInTheLastColumnIsFollowedByABlank)
 {
-    const std::string fill(59, ' ');
+    const std::string fill(entry_buffer_length - 1, ' ');
     EntryBuffer parse_text;
     EXPECT_EQ(check_entry_text(fill + "-5", EntryMode::list, 1, parse_text), EntryStatus::illegal);
     EXPECT_EQ(check_entry_text(fill + "-5", EntryMode::integer, 1, parse_text), EntryStatus::illegal);

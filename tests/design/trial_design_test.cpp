@@ -38,7 +38,7 @@ TEST(TrialDesign, StartsBlankWithChoicesOneAndFlagsClear)
     EXPECT_EQ(d.futility_choice, 1);
     EXPECT_EQ(d.alt_method_choice, 1);
     EXPECT_FALSE(d.all_complete());
-    EXPECT_EQ(d.analysis_times_text.padded(), std::string(60, ' '));
+    EXPECT_EQ(d.analysis_times_text.padded(), std::string(list_text_length, ' '));
     EXPECT_EQ(d.seed_text.padded(), std::string(16, ' '));
 }
 

@@ -78,7 +78,7 @@ TEST(DialogTemplates, EditControlsNameExistingEntryTextsWithTheirLengths)
             const auto field = std::ranges::find(fields, name, &DesignKey::name);
             ASSERT_NE(field, fields.end()) << name;
             TrialDesign design;
-            field->write(design, std::string(100, 'x'));
+            field->write(design, std::string(1000, 'x'));
             EXPECT_EQ(static_cast<int>(field->read(design).size()), edit->entry_length) << name;
         }
     }

@@ -183,8 +183,23 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerRule{r::interim_seed, "0", &TrialDesign::seed, -123457},
                     IntegerRule{r::interim_seed, "5", &TrialDesign::seed, 5},
                     IntegerRule{r::interim_num_simulations, "0", &TrialDesign::num_simulations, 1000},
-                    IntegerRule{r::interim_num_simulations, "-10", &TrialDesign::num_simulations, 1000},
-                    IntegerRule{r::interim_num_simulations, "7 8", &TrialDesign::num_simulations, 7}));
+                    IntegerRule{r::interim_num_simulations, "-10", &TrialDesign::num_simulations, 1000}));
+
+// Only the first number of a count is read: one after it, which used to be
+// dropped unread ("7 8" ran as 7, ",5" kept the stored value), is refused.
+class InterimSecondNumbers : public InterimDialog, public testing::WithParamInterface<const char*> {};
+
+TEST_P(InterimSecondNumbers, AreRefused)
+{
+    design.num_simulations = 250;
+    type_entries(valid_interim, {{r::interim_num_simulations, GetParam()}});
+    layer.press(r::interim_ok);
+    edit_interim_analysis(design, layer);
+    EXPECT_TRUE(refused_for(r::interim_num_simulations, "give one whole number"));
+    EXPECT_EQ(design.num_simulations, 250);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InterimSecondNumbers, testing::Values("7 8", "7,8", ",5", "  ,5", "1 2 3 4"));
 
 TEST_F(InterimDialog, SeedZeroKeepsItsText)
 {
@@ -196,13 +211,13 @@ TEST_F(InterimDialog, SeedZeroKeepsItsText)
 TEST_F(InterimDialog, LeadingCommaKeepsTheStoredValueBeforeTheRule)
 {
     confirm({{r::interim_num_simulations, "250"}});
-    confirm({{r::interim_num_simulations, ",5"}});
+    confirm({{r::interim_num_simulations, ","}});
     EXPECT_EQ(design.num_simulations, 250);
-    EXPECT_EQ(design.num_simulations_text.text(), ",5");
+    EXPECT_EQ(design.num_simulations_text.text(), ",");
 
     TrialDesign fresh;
     design = fresh;
-    confirm({{r::interim_num_simulations, ",5"}});
+    confirm({{r::interim_num_simulations, " ,"}});
     EXPECT_EQ(design.num_simulations, 1000) << "the stored 0 is then normalised";
 }
 
@@ -314,25 +329,55 @@ TEST_F(InterimDialog, DecimalPointInACountIsRefused)
     EXPECT_TRUE(rejected(r::interim_num_analyses, illegal_entries_text));
 }
 
-// Each field is read through 60 characters and stored cut to its own length.
-TEST_F(InterimDialog, StoredTextIsCutToTheEntryTextLengthAndKeepsLeadingBlanks)
+// A field is read whole when it fits its entry text, leading blanks kept;
+// a longer entry is refused with its length, never read in part or stored cut.
+TEST_F(InterimDialog, StoredTextKeepsLeadingBlanks)
 {
-    confirm({{r::interim_accrual_period, "  1.0000000000001"}, {r::interim_seed, " 7"}});
-    EXPECT_EQ(design.accrual_period, 1.0f) << "read from the whole text";
-    EXPECT_EQ(design.accrual_period_text.padded(), "  1.00000000");
+    confirm({{r::interim_accrual_period, "  1.00000001"}, {r::interim_seed, " 7"}});
+    EXPECT_EQ(design.accrual_period, 1.0f);
+    EXPECT_EQ(design.accrual_period_text.padded(), "  1.00000001");
     EXPECT_EQ(design.seed_text.text(), " 7");
 
     edit_interim_analysis(design, layer);
     EXPECT_EQ(last_shown(r::interim_dialog).text(r::interim_seed), " 7");
 }
 
-TEST_F(InterimDialog, ListIsJudgedOnItsFirstSixtyCharactersAndStoredAsSuch)
+struct LongEntryCase {
+    const char* name;
+    int control_id;
+    std::string text;
+    const char* reason;
+};
+
+class LongEntries : public InterimDialog, public ::testing::WithParamInterface<LongEntryCase> {};
+
+TEST_P(LongEntries, AreRefusedWithTheirLength)
 {
-    std::string times = "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12.5";
-    times.resize(60, ' ');
-    confirm({{r::interim_num_analyses, "12"}, {r::interim_analysis_times, times + "x 13"}});
-    EXPECT_EQ(design.analysis_times[12], 12.5f);
-    EXPECT_EQ(design.analysis_times_text.padded(), times);
+    type_entries(valid_interim, {{GetParam().control_id, GetParam().text}});
+    layer.press(r::interim_ok);
+    edit_interim_analysis(design, layer);
+    EXPECT_TRUE(refused_for(GetParam().control_id, GetParam().reason));
+    EXPECT_EQ(design.interim_complete, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LongEntries,
+                         ::testing::Values(LongEntryCase{"AccrualPeriodOfFourteen", r::interim_accrual_period,
+                                                         "  1.0000000001",
+                                                         "only the first 12 characters are read; this entry has 14"},
+                                           LongEntryCase{"ListOfTwoHundredFortyOne", r::interim_analysis_times,
+                                                         std::string(238, ' ') + "1 2",
+                                                         "only the first 240 characters are read; this entry has 241"}),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_F(InterimDialog, ListLongerThanSixtyCharactersIsReadWhole)
+{
+    const std::string times = "1.125, 2.125, 3.125, 4.125, 5.125, 6.125, 7.125, 8.125, 9.125, 10.125, 11.125, 12.125";
+    ASSERT_GT(times.size(), 60u);
+    confirm({{r::interim_num_analyses, "12"}, {r::interim_analysis_times, times}});
+    EXPECT_EQ(design.analysis_times[12], 12.125f);
+    EXPECT_EQ(design.analysis_times_text.text(), times);
+    edit_interim_analysis(design, layer);
+    EXPECT_EQ(last_shown(r::interim_dialog).text(r::interim_analysis_times), times) << "the edit shows it whole";
 }
 
 TEST_F(InterimDialog, HelpShowsItsDialogAboveTheOpenOne)

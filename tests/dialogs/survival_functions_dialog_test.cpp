@@ -86,7 +86,6 @@ TEST_P(SurvivalLastProbability, OnlyALastValueBelowTheFloorIsRaised)
 INSTANTIATE_TEST_SUITE_P(Floor, SurvivalLastProbability,
                          testing::Values(LastProbability{"0.9 0.5 0.00001", {1.0f, 0.9f, 0.5f, 1.0e-5f}},
                                          LastProbability{"0.9 0.5 0.000001", {1.0f, 0.9f, 0.5f, 1.0e-5f}},
-                                         LastProbability{"0.9 0.5 -1", {1.0f, 0.9f, 0.5f, 1.0e-5f}},
                                          LastProbability{"0.9 0.00001 0", {1.0f, 0.9f, 1.0e-5f, 1.0e-5f}},
                                          LastProbability{"1 1 0.5", {1.0f, 1.0f, 1.0f, 0.5f}}));
 
@@ -125,6 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
         CurveRefusal{r::survival_alt_survival, &D::alt_survival, "1.5 2 3", "survival must lie between 0 and 1"},
         CurveRefusal{r::survival_baseline_survival, &D::baseline_survival, "-0.5, 0",
                      "survival must lie between 0 and 1"},
+        // A negative last value used to be raised to 0.00001 like a 0.
+        CurveRefusal{r::survival_alt_survival, &D::alt_survival, "0.9 0.5 -1", "survival must lie between 0 and 1"},
+        CurveRefusal{r::survival_baseline_survival, &D::baseline_survival, "0.5, -0.000001",
+                     "survival must lie between 0 and 1"},
+        // A negative last cutpoint used to spread the cutpoints like a 0.
+        CurveRefusal{r::survival_baseline_cutpoints, &D::baseline_cutpoints, "5, -8", "cutpoints must increase from 0"},
+        CurveRefusal{r::survival_alt_cutpoints, &D::alt_cutpoints, "1, 3, -0.0000001",
+                     "cutpoints must increase from 0"},
         CurveRefusal{r::survival_baseline_survival, &D::baseline_survival, "0.5, 0.6", "survival must not increase"},
         CurveRefusal{r::survival_baseline_cutpoints, &D::baseline_cutpoints, "8, 5", "cutpoints must increase from 0"},
         CurveRefusal{r::survival_baseline_cutpoints, &D::baseline_cutpoints, "5, 5", "cutpoints must increase from 0"},
@@ -142,16 +149,32 @@ TEST_F(SurvivalDialog, RefusedBaselineCutpointsKeepTheStoredArray)
     EXPECT_EQ(design.baseline_cutpoints_text.text(), "5, 8");
 }
 
-TEST_F(SurvivalDialog, HazardRatiosBelowTheFloorBecomeOne)
+TEST_F(SurvivalDialog, HazardRatiosAreStoredAsTyped)
 {
     design.alt_survival_text.assign("kept");
-    press_ok({{r::survival_hazard_ratios, "0.5, 0, 2"}}, r::survival_by_hazard_ratios);
+    press_ok({{r::survival_hazard_ratios, "0.5, 0.000001, 2"}}, r::survival_by_hazard_ratios);
     ASSERT_TRUE(no_message_box());
-    EXPECT_EQ(elements(design.hazard_ratios, 1, 3), (std::vector{0.5f, 1.0f, 2.0f}));
+    EXPECT_EQ(elements(design.hazard_ratios, 1, 3), (std::vector{0.5f, 1.0e-6f, 2.0f}));
     EXPECT_EQ(design.alt_method, 2.0f);
     EXPECT_EQ(design.alt_method_choice, 2);
     EXPECT_EQ(design.alt_survival_text.text(), "kept") << "the other way is not read";
 }
+
+// A ratio below 0.000001 used to run as 1, so that the "power" reported was
+// the type I error: it is refused with its reason.
+class HazardRatioRefusals : public SurvivalDialog, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HazardRatioRefusals, NameTheFloor)
+{
+    design.hazard_ratios.fill(7.0f);
+    press_ok({{r::survival_hazard_ratios, GetParam()}}, r::survival_by_hazard_ratios);
+    EXPECT_TRUE(refused_for(r::survival_hazard_ratios, "hazard ratios must be at least 0.000001"));
+    EXPECT_EQ(design.survival_complete, 0);
+    EXPECT_EQ(design.hazard_ratios[2], 7.0f) << "nothing stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HazardRatioRefusals,
+                         testing::Values("1, 0, 1", "1, -0.6, 1", "0.5, 0.0000009, 2", "-1, 1, 1"));
 
 TEST_F(SurvivalDialog, EmptyHazardRatiosAfterTheWayIsStored)
 {

@@ -134,7 +134,8 @@ TEST(CurveNullVariance, GivesTheSameBoundariesHoweverTheCurveIsCut)
         // O'Brien-Fleming-type spending of 0.05 at the information fractions.
         for (int k = 1; k <= 4; ++k) {
             const double t = double(V[std::size_t(k)]) / double(V[4]);
-            cumulative[std::size_t(k)] = float(2.0 * (1.0 - 0.5 * std::erfc(-1.959964 / std::sqrt(t) / std::sqrt(2.0))));
+            cumulative[std::size_t(k)] =
+                float(2.0 * (1.0 - 0.5 * std::erfc(-1.959964 / std::sqrt(t) / std::sqrt(2.0))));
         }
         AnalysisArray boundary{};
         for (int k = 1; k <= 4; ++k) {

@@ -136,10 +136,10 @@ const DialogCase interim_cases[] = {
          EXPECT_EQ(d.seed_text.text(), "0") << "the text stays as typed";
          EXPECT_EQ(d.num_simulations, 1000);
      }},
-    {"IntegerFieldReadsItsFirstValueAndListsTakeDoubleCommas", edit_interim_analysis, load_default_design,
+    {"IntegerFieldReadsItsValueAndListsTakeDoubleCommas", edit_interim_analysis, load_default_design,
      UserScript()
          .in(r::interim_dialog)
-         .type(r::interim_num_analyses, "2 7")
+         .type(r::interim_num_analyses, " 2")
          .type(r::interim_analysis_times, "0.25,,0.5")
          .click(r::interim_ok),
      [](const TrialDesign& d) {
@@ -147,6 +147,20 @@ const DialogCase interim_cases[] = {
          EXPECT_EQ(d.num_analyses, 2);
          EXPECT_EQ(elements(d.analysis_times, 1, 2), (std::vector{0.25f, 0.5f}));
          EXPECT_EQ(d.analysis_times_text.text(), "0.25,,0.5");
+     }},
+    // The line edit holds the whole list, beyond 60 characters, and OK reads it whole.
+    {"ListBeyondSixtyCharactersIsReadWhole", edit_interim_analysis, load_default_design,
+     UserScript()
+         .in(r::interim_dialog)
+         .type(r::interim_num_analyses, "12")
+         .type(r::interim_analysis_times,
+               "1.125, 2.125, 3.125, 4.125, 5.125, 6.125, 7.125, 8.125, 9.125, 10.125, 11.125, 12.125")
+         .click(r::interim_ok),
+     [](const TrialDesign& d) {
+         EXPECT_EQ(d.interim_complete, 1);
+         EXPECT_EQ(d.analysis_times[12], 12.125f);
+         EXPECT_EQ(d.analysis_times_text.text(),
+                   "1.125, 2.125, 3.125, 4.125, 5.125, 6.125, 7.125, 8.125, 9.125, 10.125, 11.125, 12.125");
      }},
     {"FailedOkThenCancelKeepsTheEarlierFields", edit_interim_analysis, load_default_design,
      UserScript()
@@ -501,17 +515,17 @@ const DialogCase survival_cases[] = {
      [](TrialDesign& d) {
          load_default_design(d);
          d.alt_method_choice = 2;
-         d.hazard_ratios_text.assign("0.5, 0, 2");
+         d.hazard_ratios_text.assign("0.5, 0.25, 2");
      },
      UserScript()
          .in(r::survival_dialog)
          .expect_checked(r::survival_by_hazard_ratios)
-         .expect_text(r::survival_hazard_ratios, "0.5, 0, 2")
+         .expect_text(r::survival_hazard_ratios, "0.5, 0.25, 2")
          .expect_text(r::survival_alt_survival, "")
          .click(r::survival_ok),
      [](const TrialDesign& d) {
          EXPECT_EQ(d.survival_complete, 1);
-         EXPECT_EQ(elements(d.hazard_ratios, 1, 3), (std::vector{0.5f, 1.0f, 2.0f}));
+         EXPECT_EQ(elements(d.hazard_ratios, 1, 3), (std::vector{0.5f, 0.25f, 2.0f}));
          EXPECT_EQ(d.alt_method, 2.0f);
          EXPECT_EQ(d.alt_survival_text.text(), "0.9, 0.7, 0") << "the other way's text is kept";
      }},

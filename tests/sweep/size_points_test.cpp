@@ -86,7 +86,8 @@ TEST_F(SizePointDesigns, FinalAnalysisTimeKeepsTheEarlierTimes)
 
 // The last value of a list is searched with the earlier ones held as the
 // field reads them (commas or blanks between them), written back with ", "
-// or, where that would not fit the field's 60 characters, with ",".
+// (twelve counts of four digits fit the field's 240 characters so: they
+// were written with "," when a list held 60).
 TEST_F(SizePointDesigns, LastValueOfAListKeepsTheEarlierValues)
 {
     const std::string twelve_times = "num_analyses = '12'\nanalysis_times = '1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12'";
@@ -128,7 +129,7 @@ TEST_F(SizePointDesigns, LastValueOfAListKeepsTheEarlierValues)
          "analysis_events = '1000,1100,1200,1300,1400,1500,1600,1700,1800,1900,2000,2100'",
          "analysis_events",
          6000,
-         "1000,1100,1200,1300,1400,1500,1600,1700,1800,1900,2000,6000"},
+         "1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900, 2000, 6000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,6 +44,11 @@ stop_trialsim <- function(class, message, ...) {
 #'     crashed or was killed), or output that cannot be read.}
 #' }
 #'
+#' One warning has a class of its own: `trialsim_shared_seed`, given by
+#' [simulate_design()] when the design's seed draws the same random numbers as
+#' its neighbouring seeds (the engine's one line on standard error, which
+#' names them and the nearest seeds with a stream of their own).
+#'
 #' Fields of each condition: `message`; `reason`, the engine's one-line
 #' reason (without the name of the temporary design file); `status`, the exit
 #' status; `stderr`, every line the engine wrote to standard error; and, where

@@ -18,7 +18,10 @@ choice_keys <- c("method", "use_function", "futility", "alt_method")
 #'
 #' A key holds the text typed into its field of the dialog (`"1, 1.5, 2"`),
 #' or a number or numeric vector, which is written as its text with the
-#' values separated by `", "` (`c(1, 1.5, 2)`); the choices `method`,
+#' values separated by `", "` (`c(1, 1.5, 2)`), each number as the shortest
+#' text that the engine reads back as the same value (it reads numbers in
+#' single precision: `c(4, 4, 4, 150) / 12` is written
+#' `"0.33333333, 0.33333333, 0.33333333, 12.5"`); the choices `method`,
 #' `use_function`, `futility` and `alt_method` hold one whole number. Nothing
 #' is checked in R: the engine checks the design when it runs, as the desktop
 #' program's dialogs do, and refuses a field with a condition of class
@@ -97,10 +100,32 @@ value_text <- function(value, key) {
   }
   if (is.character(value)) return(paste(value, collapse = ", "))
   if (is.numeric(value) || is.logical(value)) {
-    return(paste(trimws(formatC(as.numeric(value), digits = 15, format = "fg")), collapse = ", "))
+    return(paste(number_text(as.numeric(value)), collapse = ", "))
   }
   stop("key ", key, ": a value is a text, a number or a numeric vector", call. = FALSE)
 }
+
+# The shortest text of each number that the engine reads back as the same
+# value. The engine reads every number of a field in single precision, so a
+# number needs no more digits than it takes to give the same single-precision
+# value (at most 9 significant ones): 1/3 is written 0.33333333, and a list of
+# 20 such numbers fits its field. Whole numbers (counts, seeds) are written in
+# full. No padding and no exponent: the fields take none.
+number_text <- function(x) {
+  vapply(x, function(v) {
+    if (!is.finite(v)) return(format(v))
+    if (v == round(v) && abs(v) < 1e15) return(formatC(v, format = "f", digits = 0))
+    single <- as_single(v)
+    for (digits in 1:9) {
+      text <- trimws(formatC(v, digits = digits, format = "fg"))
+      if (identical(as_single(as.numeric(text)), single)) return(text)
+    }
+    trimws(formatC(v, digits = 17, format = "fg"))
+  }, character(1), USE.NAMES = FALSE)
+}
+
+# The single-precision value of each number, as the engine reads it.
+as_single <- function(x) readBin(writeBin(as.numeric(x), raw(), size = 4), "double", n = length(x), size = 4)
 
 # A literal string ('...') as the engine writes them, or a basic string
 # with escapes for a text that a literal string cannot hold.

@@ -22,10 +22,17 @@
 #'     \item{`design`}{the design that ran, as the engine read it.}
 #'     \item{`results`}{the whole results document (`docs/results-files.md`) as
 #'       a list.}
-#'     \item{`diagnostics`}{the engine's diagnostic lines (standard error).}
+#'     \item{`diagnostics`}{the engine's diagnostic lines (standard error),
+#'       but for the note on the seed, which is a warning (see Seeds).}
 #'   }
 #'   `print()` shows the main table, `summary()` adds what happened at the
 #'   analyses, and [plot.trialsim_run()] draws it.
+#' @section Seeds: The generator starts from 161803392 minus the seed's
+#'   magnitude in single precision, so that most seeds draw the same random
+#'   numbers as their neighbours (666 as 664 to 680). For such a seed the
+#'   engine names the seeds that share its stream and the nearest seeds with
+#'   a stream of their own, which `simulate_design()` gives as a warning of
+#'   class `trialsim_shared_seed`; the run is the same either way.
 #' @section Refusals: A design that the engine refuses signals a condition of
 #'   class `trialsim_bad_input` (a field that the dialogs refuse; its `section`,
 #'   `key` and `reason` are the engine's) or `trialsim_not_simulated` (a design
@@ -51,6 +58,7 @@ simulate_design <- function(design, threads = NULL) {
                         report = structure(out$stdout, class = "trialsim_report"))
   }
   if (out$status != 0) stop_engine_failure(out, "the design", design_path)
+  diagnostics <- warn_shared_seed(out$stderr, design_path)
   results <- read_json_document(json_path, "trialsim-results")
   structure(
     list(
@@ -59,7 +67,7 @@ simulate_design <- function(design, threads = NULL) {
       report = structure(out$stdout, class = "trialsim_report"),
       design = results_design(results),
       results = results,
-      diagnostics = out$stderr
+      diagnostics = diagnostics
     ),
     class = "trialsim_run"
   )
@@ -154,4 +162,17 @@ print.summary.trialsim_run <- function(x, digits = 4, ...) {
     cat(paste0("  ", x$diagnostics), sep = "\n")
   }
   invisible(x)
+}
+
+# The engine's note on a seed that shares its random stream with its
+# neighbours ("<design file>: seed 666 draws the same random numbers as seeds
+# 664 to 680 ..."), as a warning without the temporary file's name; the other
+# lines are returned.
+warn_shared_seed <- function(lines, design_path) {
+  prefix <- paste0(design_path, ": seed ")
+  is_note <- startsWith(lines, prefix) & grepl(" draws the same random numbers as seeds ", lines, fixed = TRUE)
+  for (note in lines[is_note]) {
+    warning(warningCondition(substring(note, nchar(design_path) + 3), class = "trialsim_shared_seed"))
+  }
+  lines[!is_note]
 }

@@ -42,7 +42,8 @@ as lines (class \code{trialsim_report}; printing it shows the text).}
 \item{\code{design}}{the design that ran, as the engine read it.}
 \item{\code{results}}{the whole results document (\code{docs/results-files.md}) as
 a list.}
-\item{\code{diagnostics}}{the engine's diagnostic lines (standard error).}
+\item{\code{diagnostics}}{the engine's diagnostic lines (standard error),
+but for the note on the seed, which is a warning (see Seeds).}
 }
 \code{print()} shows the main table, \code{summary()} adds what happened at the
 analyses, and \code{\link[=plot.trialsim_run]{plot.trialsim_run()}} draws it.
@@ -53,6 +54,15 @@ The results are those of the batch tool and of the desktop program for the
 same design, whatever the number of threads: each run starts from the
 design's \code{seed}.
 }
+\section{Seeds}{
+ The generator starts from 161803392 minus the seed's
+magnitude in single precision, so that most seeds draw the same random
+numbers as their neighbours (666 as 664 to 680). For such a seed the
+engine names the seeds that share its stream and the nearest seeds with
+a stream of their own, which \code{simulate_design()} gives as a warning of
+class \code{trialsim_shared_seed}; the run is the same either way.
+}
+
 \section{Refusals}{
  A design that the engine refuses signals a condition of
 class \code{trialsim_bad_input} (a field that the dialogs refuse; its \code{section},

@@ -32,6 +32,11 @@ its output files.}
 crashed or was killed), or output that cannot be read.}
 }
 
+One warning has a class of its own: \code{trialsim_shared_seed}, given by
+\code{\link[=simulate_design]{simulate_design()}} when the design's seed draws the same random numbers as
+its neighbouring seeds (the engine's one line on standard error, which
+names them and the nearest seeds with a stream of their own).
+
 Fields of each condition: \code{message}; \code{reason}, the engine's one-line
 reason (without the name of the temporary design file); \code{status}, the exit
 status; \code{stderr}, every line the engine wrote to standard error; and, where

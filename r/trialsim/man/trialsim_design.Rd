@@ -42,7 +42,10 @@ named list of that section's keys, the keys of the design files that
 \details{
 A key holds the text typed into its field of the dialog (\code{"1, 1.5, 2"}),
 or a number or numeric vector, which is written as its text with the
-values separated by \code{", "} (\code{c(1, 1.5, 2)}); the choices \code{method},
+values separated by \code{", "} (\code{c(1, 1.5, 2)}), each number as the shortest
+text that the engine reads back as the same value (it reads numbers in
+single precision: \code{c(4, 4, 4, 150) / 12} is written
+\code{"0.33333333, 0.33333333, 0.33333333, 12.5"}); the choices \code{method},
 \code{use_function}, \code{futility} and \code{alt_method} hold one whole number. Nothing
 is checked in R: the engine checks the design when it runs, as the desktop
 program's dialogs do, and refuses a field with a condition of class

@@ -46,3 +46,10 @@ with_engine <- function(path, code) {
   on.exit(options(old))
   force(code)
 }
+
+# simulate_design() without the warning on a seed that shares its random
+# stream: the default design's seed 666 does (test-seeds.R tests the warning).
+simulate_quietly <- function(...) {
+  withCallingHandlers(simulate_design(...),
+                      trialsim_shared_seed = function(w) invokeRestart("muffleWarning"))
+}

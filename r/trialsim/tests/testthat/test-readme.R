@@ -8,8 +8,11 @@ test_that("the README's worked example prints what it shows", {
   shown <- startsWith(lines, "#>")
   code <- lines[!shown]
   expected <- sub("^#> ?", "", lines[shown])
-  printed <- capture.output(
-    source(textConnection(code), local = new.env(), echo = FALSE, print.eval = TRUE)
-  )
+  # The default design's seed 666 shares its random stream: the README says
+  # so after the example; its warning is no printed line.
+  printed <- capture.output(withCallingHandlers(
+    source(textConnection(code), local = new.env(), echo = FALSE, print.eval = TRUE),
+    trialsim_shared_seed = function(w) invokeRestart("muffleWarning")
+  ))
   expect_identical(sub("\\s+$", "", printed), expected)
 })

@@ -23,11 +23,11 @@ test_that("a run's data frame is the batch tool's CSV table, every column and ro
     write_design(d, path)
     expect_identical(batch("run", path, "--csv", csv, "--output", tempfile())$status, 0L)
     expected <- read.csv(csv)
-    run <- simulate_design(d, threads = 1)
+    run <- simulate_quietly(d, threads = 1)
     expect_identical(names(as.data.frame(run)), names(expected))
     expect_equal(as.data.frame(run), expected, tolerance = 0)
   }
-  expect_gt(sum(as.data.frame(simulate_design(futility_design()))$stopped_futility), 0)
+  expect_gt(sum(as.data.frame(simulate_quietly(futility_design()))$stopped_futility), 0)
 })
 
 test_that("the run's report, power and design are those of trialsim-batch run", {
@@ -36,7 +36,7 @@ test_that("the run's report, power and design are those of trialsim-batch run", 
   path <- tempfile(fileext = ".toml")
   write_design(d, path)
   report <- batch("run", path)$stdout
-  run <- simulate_design(d)
+  run <- simulate_quietly(d)
   expect_identical(unclass(run$report), report)
   # The report prints "power =0.7500" per statistic, rounded to 4 decimals.
   printed <- as.numeric(sub(".*power =\\s*([0-9.]+).*", "\\1", grep("power =", report, value = TRUE)))
@@ -49,7 +49,7 @@ test_that("the run's report, power and design are those of trialsim-batch run", 
 
 test_that("print and summary show the report's figures per statistic", {
   needs_engine()
-  run <- simulate_design(small_design(20), threads = 1)
+  run <- simulate_quietly(small_design(20), threads = 1)
   shown <- capture.output(print(run))
   expect_match(shown[1], "20 simulations of 900 subjects, 9 analyses, two-sided, seed 666", fixed = TRUE)
   expect_match(shown[3], "statistic rho tau power", fixed = TRUE)

@@ -23,7 +23,7 @@ test_that("a point of the search is the run of its design with its value and see
   at <- d
   at$interim_analysis$accrual_rate <- point$value / as.numeric(d$interim_analysis$accrual_period)
   at$interim_analysis$seed <- point$seed
-  run <- simulate_design(at, threads = 1)
+  run <- simulate_quietly(at, threads = 1)
   expect_identical(run$results$sample_size, as.integer(point$value))
   expect_equal(run$statistics$power[1], point$power)
 })

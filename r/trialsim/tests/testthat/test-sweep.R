@@ -17,7 +17,7 @@ test_that("a sweep's points are separate runs of their designs", {
     one <- d
     one$interim_analysis$accrual_rate <- point$accrual_rate[1]
     one$survival_functions$alt_survival <- point$alt_survival[1]
-    run <- simulate_design(one, threads = 1)
+    run <- simulate_quietly(one, threads = 1)
     expect_equal(unclass(point[sweep_columns]), unclass(run$statistics[sweep_columns]),
                  tolerance = 0, ignore_attr = TRUE)
     expect_identical(point$sample_size, rep(run$results$sample_size, 2))
