@@ -109,6 +109,9 @@ void add_size_command(CLI::App& app, CommandStreams streams, bool show_progress,
                         "The key varied: accrual_rate (default) or accrual_period, the other held fixed, "
                         "analysis_times (its final time) or, for analyses at numbers of events, analysis_events "
                         "(the count of the last analysis)");
+    command->add_flag("--keep-fractions", options->request.keep_fractions,
+                      "With --over analysis_events: move the earlier counts with the last, each at its fraction of "
+                      "the last count in the design (rounded to whole events), instead of holding them");
     command->add_option("--min", options->request.smallest_value, "The smallest value of the varied key to try");
     command->add_option("--max", options->request.largest_value,
                         "The largest value to try (the sample size is at most 7000 in any case)");

@@ -118,10 +118,29 @@ int point_seed(int seed, int number)
     return static_cast<int>(seed + sign * point_seed_stride * static_cast<long long>(number));
 }
 
+std::vector<long> counts_at_fractions(const std::vector<double>& fractions, long last)
+{
+    std::vector<long> counts;
+    long before = 0;
+    for (const double fraction : fractions) {
+        const long count = std::max(before + 1, std::lround(fraction * static_cast<double>(last)));
+        if (count >= last) return {};
+        counts.push_back(count);
+        before = count;
+    }
+    return counts;
+}
+
 std::optional<SizedDesign> size_point_design(const DesignFileContents& base, const SizeKey& key, double value)
 {
     if (key.quantity == SizeQuantity::sample_size) return design_for_size(base, key, static_cast<int>(value));
     std::vector<std::string> values = key.earlier_values;
+    if (!key.earlier_fractions.empty()) {
+        const std::vector<long> counts = counts_at_fractions(key.earlier_fractions, std::lround(value));
+        if (counts.empty()) return std::nullopt;
+        values.clear();
+        for (const long count : counts) values.push_back(std::to_string(count));
+    }
     values.push_back(key.quantity == SizeQuantity::final_events ? std::to_string(std::lround(value))
                                                                 : significant_text(value, 6));
     const std::optional<std::string> text = list_text(values);

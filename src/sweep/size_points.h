@@ -5,7 +5,8 @@
 // The accrual keys are searched by the sample size they give with the other
 // accrual key held fixed; analysis_times by its final time, the earlier times
 // held; analysis_events (analyses at numbers of events) by the count of the
-// last analysis, the earlier counts held. Other keys are refused: the power
+// last analysis, the earlier counts held or, asked, kept at their fractions
+// of the last. Other keys are refused: the power
 // does not rise steadily with them.
 
 #include <optional>
@@ -34,7 +35,15 @@ struct SizeKey {
     std::string fixed_name; // the accrual key held fixed
     float fixed = 0;
     std::vector<std::string> earlier_values; // analysis_times, analysis_events: the texts before the last one
+    /// analysis_events with the earlier counts kept as fractions of the last:
+    /// count k / last count for each earlier analysis; empty when they are held.
+    std::vector<double> earlier_fractions;
 };
+
+/// The earlier counts for a last count of `last` at `fractions` of it: each
+/// fraction times `last` rounded to the nearest whole number (halves up), at
+/// least one above the count before it. Empty when they would reach `last`.
+std::vector<long> counts_at_fractions(const std::vector<double>& fractions, long last);
 
 /// The key named by `name` for the design, or the line that refuses it.
 std::variant<SizeKey, std::string> find_size_key(std::string_view name, const TrialDesign& design,

@@ -57,8 +57,10 @@ std::variant<SearchRange, std::string> events_range(const SizeRequest& request, 
 {
     const auto K = static_cast<std::size_t>(design.num_analyses);
     const int subjects = design_sample_size(design);
-    SearchRange range{K > 1 ? design.analysis_events[K - 1] + 1.0 : 1.0, static_cast<double>(subjects),
-                      design.analysis_events[K], true};
+    // Kept as fractions, the earlier counts move down with the last: the
+    // smallest last count leaves one event to each analysis.
+    const double above_earlier = request.keep_fractions ? static_cast<double>(K) : design.analysis_events[K - 1] + 1.0;
+    SearchRange range{K > 1 ? above_earlier : 1.0, static_cast<double>(subjects), design.analysis_events[K], true};
     if (request.smallest_value) range.smallest = std::max(range.smallest, std::ceil(*request.smallest_value));
     if (request.largest_value) range.largest = std::min(range.largest, std::floor(*request.largest_value));
     if (range.smallest > subjects)
@@ -250,6 +252,14 @@ std::variant<SizePlan, std::string> plan_size_search(const SizeRequest& request,
     auto found = find_size_key(request.over, design, base);
     if (auto* refusal = std::get_if<std::string>(&found)) return std::move(*refusal);
     SizePlan plan{std::get<SizeKey>(std::move(found)), {}};
+    if (request.keep_fractions) {
+        if (plan.varied.quantity != SizeQuantity::final_events)
+            return "--keep-fractions: only with --over analysis_events, whose earlier counts it keeps as fractions "
+                   "of the last";
+        const double last = design.analysis_events[static_cast<std::size_t>(design.num_analyses)];
+        for (int k = 1; k < design.num_analyses; ++k)
+            plan.varied.earlier_fractions.push_back(design.analysis_events[static_cast<std::size_t>(k)] / last);
+    }
     auto range = search_range(request, plan.varied, design);
     if (auto* refusal = std::get_if<std::string>(&range)) return std::move(*refusal);
     plan.range = std::get<SearchRange>(range);

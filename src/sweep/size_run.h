@@ -29,6 +29,9 @@ struct SizeRequest {
     std::optional<double> smallest_value; // --min
     std::optional<double> largest_value;  // --max
     std::optional<double> width;          // of the interval to say the simulations for
+    /// --keep-fractions: with analysis_events, the earlier counts move with the
+    /// last at their fractions of it instead of staying where they are.
+    bool keep_fractions = false;
 };
 
 /// Without --max, the final analysis time goes up to this many times the design's.

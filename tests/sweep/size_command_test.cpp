@@ -204,6 +204,36 @@ TEST_F(SizeCommand, LastEventCountIsSearchedWithTheEarlierCountsHeld)
     }
 }
 
+// Kept as fractions, a plan of an interim at 60% of the events stays at 60%
+// whatever the last count: every point's interim is 0.6 of its last count,
+// rounded, and the answer names both counts.
+TEST_F(SizeCommand, KeepFractionsMovesTheEarlierCountsWithTheLast)
+{
+    const std::string calendar = default_design_with(
+        TextChanges{{"num_simulations = '100'", "num_simulations = '40'"},
+                    {"num_analyses = '9'", "num_analyses = '2'"},
+                    {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '2, 3'"}});
+    const std::string design =
+        write_file("d.toml", read_file(calendar) + "\n[design_options]\nanalysis_events = '120 200'\n");
+    const std::string json_path = (directory() / "size.json").string();
+    const Outcome outcome = batch({"size", design, "--target-power", "0.7", "--over", "analysis_events",
+                                   "--keep-fractions", "--json", json_path});
+    ASSERT_EQ(outcome.status, exit_ok) << outcome.err << outcome.out;
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(outcome.out, line,
+                                  std::regex("^Final analysis at ([0-9]+) events \\(analysis_events ([0-9]+), \\1\\)")))
+        << outcome.out;
+    EXPECT_EQ(std::stol(line[2]), std::lround(0.6 * std::stod(line[1])));
+    const auto document = nlohmann::json::parse(read_file(json_path));
+    EXPECT_EQ(document["answer"]["text"], line[2].str() + ", " + line[1].str());
+    for (const auto& point : document["points"]) EXPECT_GE(point["value"].get<double>(), 2.0);
+
+    const Outcome times =
+        batch({"size", design, "--target-power", "0.7", "--over", "accrual_rate", "--keep-fractions"});
+    EXPECT_EQ(times.status, exit_bad_input);
+    EXPECT_NE(times.err.find("--keep-fractions: only with --over analysis_events"), std::string::npos) << times.err;
+}
+
 TEST_F(SizeCommand, EventCountsOutOfReachAreSaidInEvents)
 {
     const std::string design =

@@ -17,6 +17,17 @@ namespace trialsim {
 namespace {
 
 // Distinct streams for every point, also for negative seeds and seeds near the ends of the integers.
+// Fractions of the last count, rounded halves up, each count at least one
+// above the one before and below the last; none when they cannot fit.
+TEST(SizePoints, CountsAtFractionsRoundAndStayIncreasing)
+{
+    EXPECT_EQ(counts_at_fractions({0.6}, 350), (std::vector<long>{210}));
+    EXPECT_EQ(counts_at_fractions({0.6}, 255), (std::vector<long>{153}));
+    EXPECT_EQ(counts_at_fractions({0.25, 0.5, 0.75}, 10), (std::vector<long>{3, 5, 8}));
+    EXPECT_EQ(counts_at_fractions({0.01, 0.02}, 10), (std::vector<long>{1, 2})) << "raised to stay apart";
+    EXPECT_TRUE(counts_at_fractions({0.5, 0.9}, 2).empty());
+}
+
 TEST(SizePoints, PointSeedsStayApartAndNeverCrossZeroOrOverflow)
 {
     EXPECT_EQ(point_seed(666, 0), 666);

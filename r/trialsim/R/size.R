@@ -21,6 +21,10 @@
 #'   simulations per point would reach; `NULL` for its default (2% of the
 #'   answer).
 #' @param threads Threads per simulated point; `NULL` lets the engine choose.
+#' @param keep_fractions With `over = "analysis_events"`: `TRUE` moves the
+#'   earlier counts with the last, each at its fraction of the last count in
+#'   the design (an interim planned at 60% of the events stays at 60%, rounded
+#'   to whole events); `FALSE` (the default) holds them at their counts.
 #' @return A list of class `trialsim_sample_size`: `status` (`"found"` or
 #'   `"smallest_reaches"`), `over`, `quantity` (`"sample_size"`,
 #'   `"final_analysis_time"` or `"final_analysis_events"`), `sample_size` (the
@@ -46,8 +50,12 @@
 #' sample_size(d, target_power = 0.5, threads = 1)
 sample_size <- function(design, target_power = 0.8, statistic = 1,
                         over = c("accrual_rate", "accrual_period", "analysis_times", "analysis_events"),
-                        min = NULL, max = NULL, width = NULL, threads = NULL) {
+                        min = NULL, max = NULL, width = NULL, threads = NULL,
+                        keep_fractions = FALSE) {
   over <- match.arg(over)
+  if (!is.logical(keep_fractions) || length(keep_fractions) != 1 || is.na(keep_fractions)) {
+    stop_trialsim("trialsim_bad_input", "keep_fractions must be TRUE or FALSE")
+  }
   scratch <- engine_scratch(design, "trialsim-size-")
   design_path <- scratch$design_path
   json_path <- file.path(scratch$dir, "size.json")
@@ -56,6 +64,7 @@ sample_size <- function(design, target_power = 0.8, statistic = 1,
             if (!is.null(min)) c("--min", number_arg(min, "min")),
             if (!is.null(max)) c("--max", number_arg(max, "max")),
             if (!is.null(width)) c("--width", number_arg(width, "width")),
+            if (keep_fractions) "--keep-fractions",
             "--json", json_path, threads_args(threads))
   out <- run_engine(args)
   if (out$status == 3 && file.exists(json_path)) {

@@ -12,7 +12,8 @@ sample_size(
   min = NULL,
   max = NULL,
   width = NULL,
-  threads = NULL
+  threads = NULL,
+  keep_fractions = FALSE
 )
 }
 \arguments{
@@ -36,6 +37,11 @@ simulations per point would reach; \code{NULL} for its default (2\% of the
 answer).}
 
 \item{threads}{Threads per simulated point; \code{NULL} lets the engine choose.}
+
+\item{keep_fractions}{With \code{over = "analysis_events"}: \code{TRUE} moves the
+earlier counts with the last, each at its fraction of the last count in
+the design (an interim planned at 60\% of the events stays at 60\%, rounded
+to whole events); \code{FALSE} (the default) holds them at their counts.}
 }
 \value{
 A list of class \code{trialsim_sample_size}: \code{status} (\code{"found"} or

@@ -54,3 +54,15 @@ test_that("the count of the last analysis is searched in events", {
   expect_identical(found$value, paste0("60, ", found$answer))
   expect_match(found$output[1], paste0("^Final analysis at ", found$answer, " events"))
 })
+
+test_that("keep_fractions moves the earlier counts with the last", {
+  needs_engine()
+  d <- small_design(20)
+  d$interim_analysis$num_analyses <- "2"
+  d$interim_analysis$analysis_times <- "2, 3"
+  d$design_options <- list(analysis_events = "60, 100")
+  found <- sample_size(d, target_power = 0.6, over = "analysis_events", threads = 1, keep_fractions = TRUE)
+  expect_identical(found$value, paste0(floor(0.6 * found$answer + 0.5), ", ", found$answer))
+  expect_error(sample_size(d, target_power = 0.6, over = "accrual_rate", threads = 1, keep_fractions = TRUE),
+               class = "trialsim_bad_input")
+})
