@@ -17,6 +17,11 @@
 // third of five Pocock looks) and the power within 0.002 of it (0.8964
 // against 0.8947, 0.8378 against 0.8381); under hazard ratio 1 every figure
 // was within 0.001, the mean events at the stop within 1 event throughout.
+//
+// A second set (rpact_one_interval.R) writes the control curve as it is most
+// naturally typed, one exponential interval to 10 years: 600 subjects over 1
+// year, O'Brien-Fleming-type spending, two and three looks. The null variance
+// comes from the curve as simulated, so one interval gives the scale of many.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +55,9 @@ struct RpactCase {
     float hazard_ratio;
     std::vector<double> cumulative_rejection; // rpact's, per analysis; the last is the power
     double expected_events;                   // at the stop
+    // The control curve as one interval to 10 years, 600 subjects over 1
+    // year; otherwise quarter years to 5 and 500 subjects over 2 years.
+    bool one_interval = false;
 };
 
 const RpactCase rpact_cases[] = {
@@ -81,12 +89,15 @@ const RpactCase rpact_cases[] = {
      1.0f,
      {0.00706, 0.01314, 0.01797, 0.02191, 0.02526},
      326.035},
+    {"one_interval_two_looks_hr07", {210, 350}, 1, 0.7f, {0.46369, 0.91217}, 285.084, true},
+    {"one_interval_two_looks_hr1", {210, 350}, 1, 1.0f, {0.00373, 0.02561}, 349.478, true},
+    {"one_interval_three_looks_hr07", {150, 250, 350}, 1, 0.7f, {0.14408, 0.65400, 0.91038}, 270.192, true},
+    {"one_interval_three_looks_hr1", {150, 250, 350}, 1, 1.0f, {0.00061, 0.00804, 0.02555}, 349.135, true},
 };
 
-// Exponential curves given every quarter year up to 5 years (they continue
-// with the same hazard beyond): the null variance integral takes each
-// interval's average density, so the intervals must be short for it to
-// follow the curve. A censoring survival of 1 never censors.
+// Exponential curves given every quarter year up to 5 years, or as one
+// interval to 10 years (they continue with the same hazard beyond). A
+// censoring survival of 1 never censors.
 TrialDesign reference_design(const RpactCase& c)
 {
     TrialDesign d;
@@ -115,6 +126,15 @@ TrialDesign reference_design(const RpactCase& c)
         d.alt_cutpoints[i] = x;
         d.baseline_survival[i] = std::exp2(-x); // median 1 year
         d.alt_survival[i] = std::exp2(-x * c.hazard_ratio);
+    }
+    if (c.one_interval) {
+        d.accrual_period = 1.0f;
+        d.accrual_rate = 600.0f;
+        d.baseline_intervals = 1;
+        d.alt_intervals = 1;
+        d.baseline_cutpoints[1] = d.alt_cutpoints[1] = 10.0f;
+        d.baseline_survival[1] = std::exp2(-10.0f);
+        d.alt_survival[1] = std::exp2(-10.0f * c.hazard_ratio);
     }
     d.cens_control_intervals = 1;
     set_values(d.cens_control_cutpoints, 0, {0.0f, 10.0f});
