@@ -177,7 +177,7 @@ bool run_power_curve(CommandLoopContext& program, const std::string& variation_t
     }
     windows.end_progress();
     control.simulation_busy = 0;
-    if (outcome.failed_point != 0 && outcome.refusal != "stopped") {
+    if (outcome.failed_point != 0 && !outcome.stopped) {
         windows.message_box("Point " + std::to_string(outcome.failed_point) + " is not simulated: " + outcome.refusal,
                             power_curve_title, MessageIcon::stop);
         return true;

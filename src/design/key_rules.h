@@ -1,7 +1,7 @@
 #pragma once
 // What OK does with one key's value once its text has been read: where the
 // value goes, how many values it holds, the rule that normalises it and the
-// check that may refuse it. key_acceptance.h applies these; design_keys.cpp
+// check that may refuse it. entry_acceptance.h applies these; design_keys.cpp
 // gives each key its rule.
 
 #include <span>

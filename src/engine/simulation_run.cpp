@@ -88,6 +88,10 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
     results.design = design;
 
     if (generator.initialised) results.stream_start = generator;
+    // The first draw seeds the generator and is thrown away: every run's
+    // stream, and so every result, depends on it. It is drawn with a copy of
+    // the seed, so that a negative design seed still reseeds at the first
+    // replicate's first draw and only then becomes 1.
     int seed_copy = design.seed;
     uniform_random(generator, seed_copy);
 

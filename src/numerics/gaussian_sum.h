@@ -1,8 +1,9 @@
 #pragma once
 // Sums of Gaussian kernels in double precision, two lanes at a time, for the
 // double-precision yardstick of the boundary search (null_crossing.h).
-// Written with the compiler's generic vectors: no processor check, and the
-// same code on every architecture.
+// Written with the compiler's generic vectors for every architecture, and
+// with AVX2 and AVX-512 where the kernel set (kernel_set.h) names them; each
+// gives the same bits.
 
 namespace trialsim {
 

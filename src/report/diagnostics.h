@@ -4,7 +4,6 @@
 // inversion, 6: boundary update) that nothing in the report shows; these are
 // their lines, and the sinks that write them where a caller wants them.
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,16 +14,6 @@ namespace trialsim {
 /// The diagnostic's line in the free format (one leading blank):
 /// " The           1   th v0 is too large.", " tmpp too small", " rmlp too small".
 std::string diagnostic_line(const Diagnostic& diagnostic);
-
-/// Writes each diagnostic's line to a stream, e.g. standard error.
-class StreamDiagnostics final : public DiagnosticSink {
-public:
-    explicit StreamDiagnostics(std::ostream& out) : out_(out) {}
-    void note(const Diagnostic& diagnostic) override { out_ << diagnostic_line(diagnostic) << '\n'; }
-
-private:
-    std::ostream& out_;
-};
 
 /// Keeps every diagnostic's line in memory, for tests and for callers that
 /// show them later.

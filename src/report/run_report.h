@@ -32,8 +32,6 @@ public:
     /// One line that tells how many message lines were left out, if any.
     void write_dropped_count();
 
-    int dropped() const { return dropped_; }
-
 private:
     bool has_room_for(int lines) const;
 

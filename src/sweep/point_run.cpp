@@ -25,6 +25,7 @@ PointRun simulate_design(const TrialDesign& design, const PointRunOptions& optio
     if (options.stop_requested) services.stop_requested = [&] { return stopped = stopped || options.stop_requested(); };
     const SimulationResults results = run_simulation(*working, *report, generator, services);
     if (stopped) {
+        run.stopped = true;
         run.refusal = "stopped";
         return run;
     }

@@ -24,7 +24,8 @@ struct PointRunOptions {
 
 struct PointRun {
     bool simulated = false;
-    std::string refusal; // why not, when not simulated
+    bool stopped = false; // not simulated because stop_requested ended it
+    std::string refusal;  // why not, when not simulated
     RunResults results;
 };
 

@@ -18,6 +18,7 @@ SweepOutcome run_sweep(const SweepGrid& grid, const SweepRunOptions& options)
         if (!run.simulated) {
             outcome.failed_point = p + 1;
             outcome.refusal = run.refusal;
+            outcome.stopped = run.stopped;
             return outcome;
         }
         outcome.results.push_back(std::move(run.results));

@@ -26,6 +26,7 @@ struct SweepOutcome {
     std::vector<RunResults> results; // each point's results (what run --json writes), in order
     int failed_point = 0;            // from 1, when a point was not simulated
     std::string refusal;             // and why
+    bool stopped = false;            // the point was not simulated because the sweep was stopped
 };
 
 /// Simulates every point of a grid without refused points; stops at the

@@ -74,7 +74,6 @@ public:
     HeadlessDialogLayer& answer(MessageAnswer answer);
 
     std::size_t steps_left() const { return steps_.size(); }
-    std::size_t answers_left() const { return answers_.size(); }
 
     // Records, oldest first.
     const std::vector<OpenedDialog>& opened_dialogs() const { return opened_; }
