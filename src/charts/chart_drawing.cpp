@@ -196,19 +196,39 @@ QValueAxis* value_axis(const AxisRange& range)
     return axis;
 }
 
+// The axis shows a category's first characters: Qt lays a label out in time
+// and memory that grow with the square of its length, and a results file may
+// hold any text. The files keep the whole value. Labels cut alike get their
+// place in the axis, since a category axis takes each label once.
+constexpr qsizetype longest_label = 60;
+
+QStringList category_labels(const std::vector<std::string>& categories)
+{
+    QStringList labels;
+    for (const std::string& category : categories) {
+        QString label = text(category);
+        if (label.size() > longest_label) label = label.left(longest_label) + QStringLiteral("…");
+        labels.push_back(label);
+    }
+    const QStringList cut = labels;
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        if (cut.count(cut[i]) > 1) labels[i] += QStringLiteral(" [%1]").arg(i + 1);
+    return labels;
+}
+
 QAbstractAxis* x_axis_for(const ChartPicture& picture)
 {
+    const QStringList labels = category_labels(picture.categories);
     if (!picture.bars.empty()) {
         auto* axis = new QBarCategoryAxis;
-        for (const std::string& category : picture.categories) axis->append(text(category));
+        for (const QString& label : labels) axis->append(label);
         return axis;
     }
     if (!picture.categories.empty()) {
         auto* axis = new QCategoryAxis;
         axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         axis->setStartValue(picture.x_range.low);
-        for (std::size_t i = 0; i < picture.categories.size(); ++i)
-            axis->append(text(picture.categories[i]), static_cast<double>(i));
+        for (qsizetype i = 0; i < labels.size(); ++i) axis->append(labels[i], static_cast<double>(i));
         axis->setRange(picture.x_range.low, picture.x_range.high);
         return axis;
     }

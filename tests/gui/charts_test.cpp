@@ -315,6 +315,20 @@ TEST_F(Charts, PowerCurveAgainstTextsUsesTheirOrder)
     expect_axes_hold_every_point(*chart);
 }
 
+// A label of any length is drawn from its first 60 characters (Qt's layout
+// of a label costs the square of its length); labels cut alike stay apart.
+TEST_F(Charts, LongCategoriesAreCutOnTheAxisOnly)
+{
+    const std::string long_value = std::string(30000, '1') + ", 2";
+    const std::string other_value = std::string(30000, '1') + ", 3";
+    const auto chart = draw_chart(power_curve_picture(sweep_of({long_value, other_value, "4, 5"}, {0.4, 0.5, 0.6})));
+    auto* axis = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).front());
+    ASSERT_NE(axis, nullptr);
+    const QString cut = QString(60, QLatin1Char('1')) + QStringLiteral("…");
+    EXPECT_EQ(axis->categoriesLabels(), (QStringList{cut + " [1]", cut + " [2]", "4, 5"}));
+    expect_points(line_points(*chart).at("G(0, 0) logrank"), {{0, 0.4}, {1, 0.5}, {2, 0.6}}, "power");
+}
+
 // Lines of one statistic share a colour and a marker; upper, lower and
 // futility differ in their pen, and statistics in their marker's shape, so
 // that they are told apart without colour. The legend shows both.
