@@ -118,6 +118,23 @@ TEST_F(CollectCommand, ForgedOrOutOfRangeResultsAreRefused)
          [](const std::string& text, const std::string&) { return with_field(text, "/sample_size", -5); },
          "task 4 (result-00004.json): damaged, not a results document of trialsim-batch run --json (field "
          "'sample_size' is -5, outside 0 or more)"},
+        // What follows from the design block must hold as well.
+        {"2000 simulations for a design of 20", "result-00004.json",
+         [](const std::string& text, const std::string&) { return with_field(text, "/num_simulations", 2000); },
+         "task 4 (result-00004.json): it does not follow from its point's design (num_simulations is 20 in the "
+         "design, 2000 in the result)"},
+        {"another seed", "result-00004.json",
+         [](const std::string& text, const std::string&) { return with_field(text, "/seed", 667); },
+         "task 4 (result-00004.json): it does not follow from its point's design (the seed is 666 in the design, "
+         "667 in the result)"},
+        {"901 subjects", "result-00001.json",
+         [](const std::string& text, const std::string&) { return with_field(text, "/sample_size", 901); },
+         "task 1 (result-00001.json): it does not follow from its point's design (the sample size is 750 in the "
+         "design, 901 in the result)"},
+        {"a moved analysis", "result-00001.json",
+         [](const std::string& text, const std::string&) { return with_field(text, "/analysis_times/8", 6.0); },
+         "task 1 (result-00001.json): it does not follow from its point's design (analysis 9 is at 5 in the "
+         "design, 6 in the result)"},
         {"deep nesting", "result-00006.json",
          [](const std::string&, const std::string&) { return std::string(200000, '['); },
          "task 6 (result-00006.json): damaged, not a results document of trialsim-batch run --json"},
@@ -165,6 +182,29 @@ TEST_F(CollectEventLooks, CollectedAsTheLocalSweep)
     const std::string text = read_file(collected);
     EXPECT_NE(text.find("\"event_looks\""), std::string::npos);
     EXPECT_EQ(text, read_file(local));
+
+    // The looks must be those of the design: its counts, ordered quartiles, all of them.
+    const std::string result_path = job + "/result-00001.json";
+    const std::string original = read_file(result_path);
+    nlohmann::ordered_json without_looks = nlohmann::ordered_json::parse(original);
+    without_looks.erase("event_looks");
+    const std::pair<std::string, std::string> forged[] = {
+        {with_field(original, "/event_looks/2/event_count", 999),
+         "it does not follow from its point's design (analysis 3 waits for 60 events in the design, 999 in the "
+         "result)"},
+        {with_field(with_field(original, "/event_looks/0/time_quartile1", 9.0), "/event_looks/0/time_quartile3", 0.5),
+         "its quartiles of the time of analysis 1 are out of order"},
+        {without_looks.dump(2), "it does not follow from its point's design (the event looks are 9 in the design, 0 "
+                                "in the result)"},
+    };
+    for (const auto& [text_of_result, line] : forged) {
+        write_file("job/result-00001.json", text_of_result);
+        const Outcome outcome = batch({"collect", job, "--json", collected});
+        EXPECT_EQ(outcome.status, exit_write_failed) << line;
+        EXPECT_EQ(outcome.err, "trialsim-batch collect: task 1 (result-00001.json): " + line +
+                                   "\ntrialsim-batch collect: no file is written\n");
+    }
+    write_file("job/result-00001.json", original);
 }
 
 // Bad input is exit status 2, before anything is read or written; a file of
