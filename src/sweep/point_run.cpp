@@ -3,27 +3,40 @@
 #include <memory>
 
 #include "design/trial_design.h"
+#include "engine/run_observer.h"
 #include "engine/run_services.h"
-#include "report/refusal_lines.h"
-#include "report/reported_run.h"
+#include "engine/simulation_run.h"
 #include "numerics/subtractive_generator.h"
 #include "report/diagnostics.h"
-#include "report/simulation_report.h"
+#include "report/refusal_lines.h"
 
 namespace trialsim {
+
+namespace {
+
+// A point keeps its results, not its report: what the run tells on the way
+// (the boundary preparation, messages) is the report's and goes nowhere.
+class QuietObserver final : public RunObserver {
+public:
+    void message(const RunMessage&) override {}
+    void statistic_prepared(const PreparedStatistic&) override {}
+    void simulating(int) override {}
+};
+
+} // namespace
 
 PointRun simulate_design(const TrialDesign& design, const PointRunOptions& options)
 {
     PointRun run;
     auto working = std::make_unique<TrialDesign>(design);
-    auto report = std::make_unique<SimulationReport>();
     SubtractiveGenerator generator;
     NullDiagnostics quiet;
     bool stopped = false;
     RunServices services{options.diagnostics ? *options.diagnostics : quiet, {}, options.progress};
     services.options.threads = options.threads;
     if (options.stop_requested) services.stop_requested = [&] { return stopped = stopped || options.stop_requested(); };
-    const SimulationResults results = run_simulation(*working, *report, generator, services);
+    QuietObserver quiet_observer;
+    const SimulationResults results = run_simulation(*working, quiet_observer, generator, services);
     if (stopped) {
         run.stopped = true;
         run.refusal = "stopped";
