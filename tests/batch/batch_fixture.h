@@ -59,6 +59,41 @@ inline std::string default_seed_note(const std::string& design_path)
 
 using TextChanges = std::vector<std::pair<std::string, std::string>>;
 
+/// The changes to the default design that make it one logrank statistic with
+/// an exponential control curve (`cutpoints` and `survival` as typed), the
+/// treatment curve by one hazard ratio, and neither censoring nor crossover:
+/// the proportional-hazards setting of rpact and Schoenfeld's formula.
+inline TextChanges exponential_logrank_changes(const std::string& intervals, const std::string& cutpoints,
+                                               const std::string& survival, const std::string& hazard_ratio)
+{
+    return {
+        {"num_statistics = '2'", "num_statistics = '1'"},
+        {"rho = '0, 1'", "rho = '0'"},
+        {"tau = '0, 0'", "tau = '0'"},
+        {"variance_min = '0, 0'", "variance_min = '0'"},
+        {"variance_max = '0, 0'", "variance_max = '0'"},
+        {"alt_method = 1", "alt_method = 2"},
+        {"baseline_intervals = '2'", "baseline_intervals = '" + intervals + "'"},
+        {"baseline_cutpoints = '5, 8'", "baseline_cutpoints = '" + cutpoints + "'"},
+        {"baseline_survival = '0.5, 0'", "baseline_survival = '" + survival + "'"},
+        {"alt_intervals = '3'", "alt_intervals = '1'"},
+        {"alt_cutpoints = '1, 3, 8'", "alt_cutpoints = '10'"},
+        {"hazard_ratios = ''", "hazard_ratios = '" + hazard_ratio + "'"},
+        {"cens_control_intervals = '2'", "cens_control_intervals = '1'"},
+        {"cens_control_cutpoints = '5, 8'", "cens_control_cutpoints = '10'"},
+        {"cens_control_survival = '0.933, 0'", "cens_control_survival = '1'"},
+        {"cens_treat_intervals = '2'", "cens_treat_intervals = '1'"},
+        {"cens_treat_cutpoints = '5, 8'", "cens_treat_cutpoints = '10'"},
+        {"cens_treat_survival = '0.937, 0'", "cens_treat_survival = '1'"},
+        {"dropin_points = '5'", "dropin_points = '1'"},
+        {"dropin_times = '0, 1, 2, 3, 4'", "dropin_times = '0'"},
+        {"dropin_rates = '0.03, 0.03, 0.03, 0.03, 0.03'", "dropin_rates = '0'"},
+        {"dropout_points = '5'", "dropout_points = '1'"},
+        {"dropout_times = '0, 1, 2, 3, 4'", "dropout_times = '0'"},
+        {"dropout_rates = '0.1, 0.1, 0.1, 0.1, 0.1'", "dropout_rates = '0'"},
+    };
+}
+
 class DesignFileFixture : public ::testing::Test {
 protected:
     std::string write_file(const std::string& name, const std::string& text) const

@@ -51,38 +51,18 @@ protected:
             std::snprintf(text, sizeof text, "%s%.7g", s.empty() ? "" : ", ", std::exp2(-c));
             s += text;
         }
-        const std::string path = default_design_with(TextChanges{
+        TextChanges changes{
             {"num_simulations = '100'", "num_simulations = '200'"},
             {"num_analyses = '9'", "num_analyses = '3'"},
             {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '2, 3, 4'"},
             {"accrual_period = '3'", "accrual_period = '1'"},
             {"accrual_rate = '300'", "accrual_rate = '600'"},
-            {"num_statistics = '2'", "num_statistics = '1'"},
-            {"rho = '0, 1'", "rho = '0'"},
-            {"tau = '0, 0'", "tau = '0'"},
-            {"variance_min = '0, 0'", "variance_min = '0'"},
-            {"variance_max = '0, 0'", "variance_max = '0'"},
             {"use_function = 4", "use_function = 1"},
-            {"alt_method = 1", "alt_method = 2"},
-            {"baseline_intervals = '2'", "baseline_intervals = '" + std::to_string(cutpoints.size()) + "'"},
-            {"baseline_cutpoints = '5, 8'", "baseline_cutpoints = '" + x + "'"},
-            {"baseline_survival = '0.5, 0'", "baseline_survival = '" + s + "'"},
-            {"alt_intervals = '3'", "alt_intervals = '1'"},
-            {"alt_cutpoints = '1, 3, 8'", "alt_cutpoints = '10'"},
-            {"hazard_ratios = ''", "hazard_ratios = '0.7'"},
-            {"cens_control_intervals = '2'", "cens_control_intervals = '1'"},
-            {"cens_control_cutpoints = '5, 8'", "cens_control_cutpoints = '10'"},
-            {"cens_control_survival = '0.933, 0'", "cens_control_survival = '1'"},
-            {"cens_treat_intervals = '2'", "cens_treat_intervals = '1'"},
-            {"cens_treat_cutpoints = '5, 8'", "cens_treat_cutpoints = '10'"},
-            {"cens_treat_survival = '0.937, 0'", "cens_treat_survival = '1'"},
-            {"dropin_points = '5'", "dropin_points = '1'"},
-            {"dropin_times = '0, 1, 2, 3, 4'", "dropin_times = '0'"},
-            {"dropin_rates = '0.03, 0.03, 0.03, 0.03, 0.03'", "dropin_rates = '0'"},
-            {"dropout_points = '5'", "dropout_points = '1'"},
-            {"dropout_times = '0, 1, 2, 3, 4'", "dropout_times = '0'"},
-            {"dropout_rates = '0.1, 0.1, 0.1, 0.1, 0.1'", "dropout_rates = '0'"},
-        });
+        };
+        const TextChanges curves =
+            testing_support::exponential_logrank_changes(std::to_string(cutpoints.size()), x, s, "0.7");
+        changes.insert(changes.end(), curves.begin(), curves.end());
+        const std::string path = default_design_with(changes);
         return write_file("cut" + std::to_string(cutpoints.size()) + (options.empty() ? "" : "_option") + ".toml",
                           read_file(path) + "\n[design_options]\nanalysis_events = '150, 250, 350'\n" + options);
     }
