@@ -25,7 +25,7 @@ void run_design(benchmark::State& state, TrialDesign (*make)(int), RunOptions op
     for (auto _ : state) {
         TrialDesign design = make(replicates);
         SubtractiveGenerator generator;
-        run_simulation(design, *report, generator, services);
+        run_reported_simulation(design, *report, generator, services);
         benchmark::DoNotOptimize(report->line_count);
     }
     state.counters["replicates/s"] = benchmark::Counter(

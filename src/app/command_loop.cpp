@@ -210,7 +210,7 @@ bool simulate_design(CommandLoopContext& program, const ButtonRect& button)
                              {},
                              [&control] { return control.run_stop_requested.load(); }};
         std::scoped_lock lock(control.drawing_lock);
-        program.results = run_simulation(program.design, program.report, program.generator, services);
+        program.results = run_reported_simulation(program.design, program.report, program.generator, services);
     }
     take_confirmed_inputs(program.confirmed, program.results.design);
     const bool shown = program.presentation.show_report(program.report);

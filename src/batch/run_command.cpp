@@ -132,7 +132,7 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     ProgressLine progress(streams.err);
     RunServices services{diagnostics, {}, show_progress ? progress_printer(progress) : nullptr};
     services.options.threads = threads;
-    const SimulationResults results = run_simulation(design, *report, generator, services);
+    const SimulationResults results = run_reported_simulation(design, *report, generator, services);
     progress.end();
     diagnostics.flush();
     for (const InformationGap& gap : information_gaps(results))

@@ -13,8 +13,8 @@
 
 namespace trialsim {
 
-SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGenerator& generator,
-                                 RunServices& services)
+SimulationResults run_reported_simulation(TrialDesign& design, SimulationReport& report,
+                                          SubtractiveGenerator& generator, RunServices& services)
 {
     // The echo shows the design as the run finds it: the run changes nothing
     // that it shows before its first draw.

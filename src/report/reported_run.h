@@ -18,7 +18,7 @@ struct SimulationReport;
 /// "... is not simulated.", which SimulationResults::refusal repeats on one
 /// line. Returns what happened at each analysis, counted with the report's
 /// counts.
-SimulationResults run_simulation(TrialDesign& design, SimulationReport& report, SubtractiveGenerator& generator,
-                                 RunServices& services);
+SimulationResults run_reported_simulation(TrialDesign& design, SimulationReport& report,
+                                          SubtractiveGenerator& generator, RunServices& services);
 
 } // namespace trialsim

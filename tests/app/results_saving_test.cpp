@@ -53,7 +53,7 @@ protected:
         SubtractiveGenerator generator;
         NullDiagnostics diagnostics;
         RunServices services{diagnostics, {}, {}};
-        *results = run_simulation(design, *report, generator, services);
+        *results = run_reported_simulation(design, *report, generator, services);
         control.results_available = 1;
     }
 

@@ -115,7 +115,7 @@ SimulationResults run(TrialDesign& d)
     SubtractiveGenerator generator;
     CollectedDiagnostics diagnostics;
     RunServices services{diagnostics, {}, {}};
-    return run_simulation(d, *report, generator, services);
+    return run_reported_simulation(d, *report, generator, services);
 }
 
 class AgainstRpact : public ::testing::TestWithParam<ReferenceCase> {};

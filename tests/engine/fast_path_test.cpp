@@ -433,7 +433,7 @@ std::vector<RunRecord> two_runs(TrialDesign design, const RunOptions& options)
     for (int run = 0; run < 2; ++run) {
         diagnostics.lines.clear();
         progress.clear();
-        const SimulationResults results = run_simulation(design, *report, generator, services);
+        const SimulationResults results = run_reported_simulation(design, *report, generator, services);
         RunRecord r;
         r.tally = results.tally;
         for (int i = 1; i <= report_capacity; ++i) r.report.push_back(testing::padded_line(*report, i));

@@ -195,7 +195,7 @@ TEST_P(NullHypothesis, RejectsAtMostAlphaPlusThreeStandardErrors)
     SubtractiveGenerator generator;
     CollectedDiagnostics diagnostics;
     RunServices services{diagnostics, {}, {}};
-    run_simulation(d, *report, generator, services);
+    run_reported_simulation(d, *report, generator, services);
 
     const std::vector<double> powers = reported_powers(*report);
     ASSERT_EQ(powers.size(), 4u) << "the run was not simulated";

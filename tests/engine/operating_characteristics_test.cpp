@@ -197,7 +197,7 @@ TEST_P(OperatingCharacteristicsCount, AgreesWithAStraightforwardCountAndGivesThe
     SubtractiveGenerator generator;
     NullDiagnostics diagnostics;
     RunServices services{diagnostics, {}, {}};
-    const SimulationResults results = run_simulation(run_design, *report, generator, services);
+    const SimulationResults results = run_reported_simulation(run_design, *report, generator, services);
     ASSERT_TRUE(results.simulated);
 
     bool lower = false;

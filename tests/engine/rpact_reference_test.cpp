@@ -179,7 +179,7 @@ TEST_P(EventLooksAgainstRpact, PowerRejectionsAndEventsWithinThreeStandardErrors
     SubtractiveGenerator generator;
     CollectedDiagnostics diagnostics;
     RunServices services{diagnostics, {}, {}};
-    const SimulationResults results = run_simulation(design, *report, generator, services);
+    const SimulationResults results = run_reported_simulation(design, *report, generator, services);
     ASSERT_TRUE(results.simulated);
 
     const StatisticTally& tally = results.tally.statistics[1];

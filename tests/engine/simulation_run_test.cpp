@@ -45,7 +45,7 @@ class Session {
 public:
     Lines run(TrialDesign& design)
     {
-        results = run_simulation(design, *report, generator, services);
+        results = run_reported_simulation(design, *report, generator, services);
         return written_lines(*report);
     }
 

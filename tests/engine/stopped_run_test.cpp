@@ -55,7 +55,7 @@ Outcome run(TrialDesign design, const RunOptions& options, const std::function<b
     int done = 0;
     RunServices services{
         diagnostics, {}, [&done](int replicates, int) { done = replicates; }, options, [&] { return stop(done); }};
-    SimulationResults results = run_simulation(design, *report, generator, services);
+    SimulationResults results = run_reported_simulation(design, *report, generator, services);
     return {testing::written_lines(*report), std::move(results), working_storage(design), generator};
 }
 

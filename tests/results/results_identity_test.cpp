@@ -33,7 +33,7 @@ Files run_files(TrialDesign design, const RunOptions& options)
     SubtractiveGenerator generator;
     NullDiagnostics diagnostics;
     RunServices services{diagnostics, {}, {}, options};
-    const RunResults results = summarize_run(run_simulation(design, *report, generator, services));
+    const RunResults results = summarize_run(run_reported_simulation(design, *report, generator, services));
     std::string text;
     for (const std::string& line : testing::written_lines(*report)) text += line + "\n";
     return {results_json(results), results_csv(results), text};
