@@ -1,9 +1,8 @@
 #include "sweep/unread_keys.h"
 
-#include <array>
 
-#include "design/accrual_pieces.h"
 #include "design/design_keys.h"
+#include "design/replaced_keys.h"
 #include "design/trial_design.h"
 
 namespace trialsim {
@@ -31,29 +30,11 @@ std::string why_unread(const TrialDesign& design, const ChoiceCondition& method,
     return "only " + only + " reads it";
 }
 
-// Keys whose values a design option replaces while it is in use.
-struct ReplacedKey {
-    std::string_view name;
-    bool (*replaced)(const TrialDesign& design);
-    std::string_view reason;
-};
-
-bool analyses_at_events(const TrialDesign& design) { return design.event_driven != 0; }
-
-constexpr std::string_view pieces_reason = "the design accrues in pieces (accrual_lengths, accrual_rates) instead";
-
-constexpr std::array<ReplacedKey, 3> replaced_keys{{
-    {"analysis_times", analyses_at_events, "the analyses are at numbers of events (analysis_events) instead"},
-    {"accrual_period", uses_accrual_pieces, pieces_reason},
-    {"accrual_rate", uses_accrual_pieces, pieces_reason},
-}};
-
 } // namespace
 
 std::string why_key_is_unread(const TrialDesign& design, std::string_view name)
 {
-    for (const ReplacedKey& key : replaced_keys)
-        if (key.name == name && key.replaced(design)) return std::string(key.reason);
+    if (const std::string_view reason = replacing_option(design, name); !reason.empty()) return std::string(reason);
     for (const DesignKey& key : design_keys())
         if (key.name == name) return why_unread(design, key.method, key.shown_for);
     for (const ChoiceKey& choice : choice_keys())
