@@ -1,6 +1,5 @@
 #include "sweep/unread_keys.h"
 
-
 #include "design/design_keys.h"
 #include "design/replaced_keys.h"
 #include "design/trial_design.h"
