@@ -11,6 +11,7 @@
 #include "app/title_buttons.h"
 #include "app/window_arrangement.h"
 #include "design/default_design.h"
+#include "design/design_complete.h"
 #include "design/trial_design.h"
 #include "dialogs/input_dialogs.h"
 #include "engine/run_services.h"
@@ -43,12 +44,6 @@ constexpr std::array<CategoryCommand, 7> category_commands{{
 
 constexpr int default_input_pause_ms = 150; // keeps "Processing..." readable
 
-bool input_complete(const TrialDesign& design)
-{
-    return design.noncompliance_complete != 0 && design.censoring_complete != 0 && design.survival_complete != 0 &&
-           design.boundary_complete != 0 && design.interim_complete != 0 && design.statistics_complete != 0;
-}
-
 // Runs a drawing step under the drawing lock: the mouse handler draws bevels
 // on the same canvas from the GUI thread.
 template <typename Step> void draw_locked(CommandLoopContext& program, Step step)
@@ -74,7 +69,7 @@ void edit_category(CommandLoopContext& program, int command, const ButtonRect& b
 bool run_simulation_command(CommandLoopContext& program, const ButtonRect& button)
 {
     draw_locked(program, [&](Presentation& p) { p.clear_completion_mark(button); });
-    if (input_complete(program.design)) return simulate_design(program, button);
+    if (design_complete(program.design)) return simulate_design(program, button);
     program.windows.message_box(incomplete_input_text, incomplete_input_caption, MessageIcon::information);
     return true;
 }

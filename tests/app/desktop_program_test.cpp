@@ -27,6 +27,7 @@
 #include "batch/command.h"
 #include "design/default_design.h"
 #include "design_files/design_file.h"
+#include "dialogs/entry_messages.h"
 #include "files/scratch_directory.h"
 #include "report/report_text.h"
 #include "report/seed_note.h"
@@ -555,6 +556,7 @@ class DesktopDesignFiles : public DesktopProgram {
 protected:
     static constexpr int open_item = 4;
     static constexpr int save_item = 5;
+    static constexpr int design_menu = 2;
     ScratchDirectory scratch;
     const fs::path& directory = scratch.path();
 
@@ -697,6 +699,36 @@ TEST_F(DesktopDesignFiles, CaptionNamesASeedThatSharesItsStream)
     dialogs.press_default();
     click(1);
     EXPECT_EQ(windows.frame_caption(), frame_caption);
+}
+
+// Design > Design Options with event counts that do not fit the analyses
+// and a ratio of 2:1, OK, then Cancel of the refusal: no option is in force.
+// The caption names none, and SIMULATION runs the default design as the
+// batch tool does.
+TEST_F(DesktopDesignFiles, RefusedDesignOptionsThenCancelLeaveNoOptionInForce)
+{
+    start();
+    click(default_input_command);
+    for (int k = 1; k <= 6; ++k) {
+        press_ok_in(dialogs, k);
+        click(k);
+    }
+    const std::string caption = windows.frame_caption();
+    dialogs.type(r::options_analysis_events, "100, 200, 300")
+        .type(r::options_allocation_ratio, "2:1")
+        .press(r::options_ok); // the refusal is answered Cancel
+    const int done = control.commands_done;
+    windows.choose_menu_item(design_menu, 0);
+    ASSERT_TRUE(eventually([&] { return control.commands_done == done + 1; }));
+    ASSERT_EQ(dialogs.message_boxes().size(), 1u);
+    EXPECT_EQ(dialogs.message_boxes()[0].text, illegal_entries_text);
+    EXPECT_EQ(windows.frame_caption(), caption);
+
+    click(simulation_command);
+    EXPECT_EQ(results->design.allocation_treatment, 1.0f);
+    const fs::path batch_report = directory / "batch.txt";
+    EXPECT_EQ(batch_run({"run", write("default.toml", default_design_text()), "--output", batch_report.string()}), 0);
+    EXPECT_EQ(file_text(batch_report), report_text(*report, "\r\n"));
 }
 
 struct RefusedDesignCase {

@@ -68,7 +68,8 @@ struct RefusedCase {
 
 class OptionRefused : public ::testing::TestWithParam<RefusedCase> {};
 
-// A refused option names its key and the reason, and stores nothing.
+// A refused option names its key and the reason, and stores nothing: the
+// options, their flag included, stay as they were.
 TEST_P(OptionRefused, NamesTheKeyAndTheReasonAndStoresNothing)
 {
     const RefusedCase& c = GetParam();
@@ -79,7 +80,7 @@ TEST_P(OptionRefused, NamesTheKeyAndTheReasonAndStoresNothing)
     ASSERT_NE(refused->key, nullptr);
     EXPECT_EQ(refused->key->name, c.key);
     EXPECT_EQ(refused->reason, c.reason);
-    EXPECT_EQ(design.options_complete, 0);
+    EXPECT_EQ(design.options_complete, 1);
     EXPECT_EQ(design.allocation_treatment, 1.0f);
     EXPECT_EQ(design.allocation_control, 1.0f);
     EXPECT_TRUE(design.allocation_ratio_text.text().empty());
