@@ -1,5 +1,6 @@
 #include "app/command_loop.h"
 
+#include <memory>
 #include <mutex>
 
 #include "app/design_file_commands.h"
@@ -169,11 +170,12 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command)
     } else if (k == simulation_command) {
         go_on = run_simulation_command(program, button);
     } else {
+        const auto before = std::make_unique<TrialDesign>(program.design);
         load_default_design(program.design);
         // The options take their empty texts at once: note them as confirmed, so
         // that files describe the options that run.
         clear_design_options(program.design);
-        note_confirmation(program.confirmed, program.design, DesignCategory::design_options);
+        note_options_confirmed(program, *before);
         program.windows.pause(default_input_pause_ms);
     }
     if (!go_on) return false;

@@ -731,6 +731,44 @@ TEST_F(DesktopDesignFiles, RefusedDesignOptionsThenCancelLeaveNoOptionInForce)
     EXPECT_EQ(file_text(batch_report), report_text(*report, "\r\n"));
 }
 
+// A run works out the null variances' bounds (variance_min and variance_max
+// typed as 0) from the design's information. Design options that change the
+// information (2:1, accrual in pieces) forget them, as confirming the test
+// statistics would: the second run's report is the batch tool's for the
+// design file saved after it, on the same stream.
+TEST_F(DesktopDesignFiles, ChangedDesignOptionsForgetTheVariancesARunWorkedOut)
+{
+    start();
+    click(default_input_command);
+    for (int k = 1; k <= 6; ++k) {
+        press_ok_in(dialogs, k);
+        click(k);
+    }
+    click(simulation_command);
+    ASSERT_GT(design.variance_max[1], 0.0f) << "the first run fills in the bounds";
+
+    dialogs.type(r::options_allocation_ratio, "2:1")
+        .type(r::options_accrual_lengths, "1, 2")
+        .type(r::options_accrual_rates, "50, 200")
+        .press(r::options_ok);
+    const int done = control.commands_done;
+    windows.choose_menu_item(design_menu, 0);
+    ASSERT_TRUE(eventually([&] { return control.commands_done == done + 1; }));
+    ASSERT_TRUE(dialogs.message_boxes().empty());
+    EXPECT_EQ(design.variance_min[1], 0.0f);
+    EXPECT_EQ(design.variance_max[1], 0.0f);
+
+    click(simulation_command);
+    const std::string design_path = (directory / "run2.toml").string();
+    choose_with_file(save_item, design_path);
+    const std::string results_path = (directory / "run2.json").string();
+    windows.answer_file_chooser(results_path);
+    windows.choose_menu_item(0, 3);
+    const fs::path batch_report = directory / "batch.txt";
+    ASSERT_EQ(batch_run({"run", design_path, "--output", batch_report.string(), "--stream-from", results_path}), 0);
+    EXPECT_EQ(file_text(batch_report), report_text(*report, "\r\n"));
+}
+
 struct RefusedDesignCase {
     const char* name;
     const char* replaced;
