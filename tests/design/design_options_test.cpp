@@ -58,7 +58,8 @@ TEST(DesignOptions, ALongRatioIsKeptWhole)
 INSTANTIATE_TEST_SUITE_P(Texts, AllocationRatioAccepted,
                          testing::Values(RatioCase{"2:1", 2.0f, 1.0f}, RatioCase{"1:2", 1.0f, 2.0f},
                                          RatioCase{" 3 : 1 ", 3.0f, 1.0f}, RatioCase{"1.5:1", 1.5f, 1.0f},
-                                         RatioCase{"1:1", 1.0f, 1.0f}));
+                                         RatioCase{"1:1", 1.0f, 1.0f}, RatioCase{"100:1", 100.0f, 1.0f},
+                                         RatioCase{"0.5:50", 0.5f, 50.0f}));
 
 struct RefusedCase {
     std::map<std::string, std::string> texts;
@@ -89,6 +90,7 @@ TEST_P(OptionRefused, NamesTheKeyAndTheReasonAndStoresNothing)
 
 constexpr const char* not_two_numbers = "the ratio must be two positive numbers, treatment:control";
 constexpr const char* no_colon = "the ratio must be treatment:control, e.g. 2:1";
+constexpr const char* beyond_bound = "the ratio must be at most 100:1 either way";
 
 INSTANTIATE_TEST_SUITE_P(
     Ratios, OptionRefused,
@@ -100,7 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{{{"allocation_ratio", "a:b"}}, "allocation_ratio", not_two_numbers},
                     RefusedCase{{{"allocation_ratio", "2:1:1"}}, "allocation_ratio", not_two_numbers},
                     RefusedCase{{{"allocation_ratio", "inf:1"}}, "allocation_ratio", not_two_numbers},
-                    RefusedCase{{{"allocation_ratio", "nan:1"}}, "allocation_ratio", not_two_numbers}));
+                    RefusedCase{{{"allocation_ratio", "nan:1"}}, "allocation_ratio", not_two_numbers},
+                    // Exponents are refused as in every other field.
+                    RefusedCase{{{"allocation_ratio", "1e-45:1"}}, "allocation_ratio", not_two_numbers},
+                    RefusedCase{{{"allocation_ratio", "3e38:3e38"}}, "allocation_ratio", not_two_numbers},
+                    RefusedCase{{{"allocation_ratio", "1:1000000"}}, "allocation_ratio", beyond_bound},
+                    RefusedCase{{{"allocation_ratio", "101:1"}}, "allocation_ratio", beyond_bound},
+                    RefusedCase{{{"allocation_ratio", "0.01:1.5"}}, "allocation_ratio", beyond_bound},
+                    // Far apart in full: the quotient is taken in double, not as a float.
+                    RefusedCase{{{"allocation_ratio", "300000000000000000000000000000000000000:0.000001"}},
+                                "allocation_ratio",
+                                beyond_bound}));
 
 constexpr const char* one_rate_each = "give one accrual rate for each accrual length";
 constexpr const char* lengths_above_zero = "every accrual length must be above 0";
