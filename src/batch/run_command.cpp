@@ -43,6 +43,7 @@ struct RunOptions {
     CLI::Option* output_option = nullptr;
     CLI::Option* json_option = nullptr;
     CLI::Option* csv_option = nullptr;
+    CLI::Option* stream_option = nullptr; // given, even as "", the file is read
 };
 
 std::vector<OutputFile> output_files(const RunOptions& options)
@@ -119,7 +120,7 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     }
     auto report = std::make_unique<SimulationReport>();
     SubtractiveGenerator generator;
-    if (!options.stream_from.empty()) {
+    if (options.stream_option->count() != 0) {
         if (const std::string problem = start_stream_from(options.stream_from, design, generator); !problem.empty()) {
             streams.err << "trialsim-batch run: " << problem << '\n';
             return exit_bad_input;
@@ -174,12 +175,13 @@ void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, 
         "--csv", options->csv_path,
         "Also save what happened at each analysis as CSV, one row per statistic and analysis; written as "
         "--output is");
-    command
-        ->add_option("--stream-from", options->stream_from,
-                     "Start the random stream where the run of this results file (JSON) started it: its seed "
-                     "and its stream_start. Repeats a desktop run that continued an earlier run's stream, "
-                     "report and results files alike (docs/simulation-runs.md)")
-        ->type_name("RESULTS");
+    options->stream_option =
+        command
+            ->add_option("--stream-from", options->stream_from,
+                         "Start the random stream where the run of this results file (JSON) started it: its seed "
+                         "and its stream_start. Repeats a desktop run that continued an earlier run's stream, "
+                         "report and results files alike (docs/simulation-runs.md)")
+            ->type_name("RESULTS");
     command
         ->add_option("--threads", options->threads,
                      "Threads that evaluate replicates (default 0: one per processor core); at most " +
