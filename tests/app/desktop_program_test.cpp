@@ -767,6 +767,12 @@ TEST_F(DesktopDesignFiles, ChangedDesignOptionsForgetTheVariancesARunWorkedOut)
     const fs::path batch_report = directory / "batch.txt";
     ASSERT_EQ(batch_run({"run", design_path, "--output", batch_report.string(), "--stream-from", results_path}), 0);
     EXPECT_EQ(file_text(batch_report), report_text(*report, "\r\n"));
+
+    // DEFAULT INPUT empties the options in use: what the second run worked out goes too.
+    ASSERT_GT(design.variance_max[1], 0.0f);
+    click(default_input_command);
+    EXPECT_EQ(design.variance_min[1], 0.0f);
+    EXPECT_EQ(design.variance_max[1], 0.0f);
 }
 
 struct RefusedDesignCase {
