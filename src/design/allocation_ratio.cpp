@@ -48,6 +48,9 @@ Refusal accept_allocation_ratio(std::string_view text, TrialDesign& design)
         const double smaller = std::min<double>(*a, *b);
         if (!std::isfinite(*a + *b) || larger > largest_allocation_ratio * smaller)
             return "the ratio must be at most 100:1 either way";
+        // The report echoes each part with two decimals in six places.
+        if (smaller < smallest_allocation_part || larger > largest_allocation_part)
+            return "each part must be from 0.01 to 999.99, as the report shows it";
         treatment = *a;
         control = *b;
     }

@@ -91,6 +91,7 @@ TEST_P(OptionRefused, NamesTheKeyAndTheReasonAndStoresNothing)
 constexpr const char* not_two_numbers = "the ratio must be two positive numbers, treatment:control";
 constexpr const char* no_colon = "the ratio must be treatment:control, e.g. 2:1";
 constexpr const char* beyond_bound = "the ratio must be at most 100:1 either way";
+constexpr const char* not_shown = "each part must be from 0.01 to 999.99, as the report shows it";
 
 INSTANTIATE_TEST_SUITE_P(
     Ratios, OptionRefused,
@@ -112,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // Far apart in full: the quotient is taken in double, not as a float.
                     RefusedCase{{{"allocation_ratio", "300000000000000000000000000000000000000:0.000001"}},
                                 "allocation_ratio",
-                                beyond_bound}));
+                                beyond_bound},
+                    // Within 100:1, but the report would show 0.00 or asterisks.
+                    RefusedCase{{{"allocation_ratio", "0.005:0.01"}}, "allocation_ratio", not_shown},
+                    RefusedCase{{{"allocation_ratio", "2000:1000"}}, "allocation_ratio", not_shown}));
 
 constexpr const char* one_rate_each = "give one accrual rate for each accrual length";
 constexpr const char* lengths_above_zero = "every accrual length must be above 0";
