@@ -24,9 +24,11 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "batch/batch_fixture.h"
+#include "batch/tool_process.h"
 #include "boundaries/diagnostic.h"
 #include "design/trial_design.h"
 #include "design_files/design_loading.h"
@@ -108,6 +110,8 @@ struct StreamCase {
     const char* refusal; // after "trialsim-batch run: --stream-from: <path>: "; nullptr: it runs
 };
 
+void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
+
 class StreamFromCases : public testing_support::DesignFileFixture, public ::testing::WithParamInterface<StreamCase> {};
 
 // A stream_start of 55 entries after `head`, the rest `entry`.
@@ -120,9 +124,10 @@ std::string stream_start(int next, int next_prime, const std::string& head, cons
 }
 
 // The default design at 20 simulations is run with --json; its results file,
-// changed as each case says, is given back to --stream-from. A file that no
-// run of the design can have written is refused (status 2, nothing on
-// standard output) instead of running from a stream that is no stream.
+// changed as each case says, is given back to --stream-from of the built
+// tool. A file that no run of the design can have written is refused
+// (status 2, nothing on standard output) instead of running from a stream
+// that is no stream.
 TEST_P(StreamFromCases, RefusedUnlessARunOfTheDesignCanHaveWrittenIt)
 {
     const StreamCase& c = GetParam();
@@ -135,7 +140,8 @@ TEST_P(StreamFromCases, RefusedUnlessARunOfTheDesignCanHaveWrittenIt)
     text.replace(at, c.from.size(), c.to);
     const std::string changed = write_file("changed.json", text);
 
-    const Outcome outcome = batch({"run", design, "--stream-from", changed, "--threads", "1"});
+    const ToolOutcome outcome =
+        run_tool({"run", design, "--stream-from", changed, "--threads", "1"}, StandardOutput::pipe);
     if (c.refusal == nullptr) {
         EXPECT_EQ(outcome.status, exit_ok) << outcome.err;
         EXPECT_NE(outcome.out.find("The results of simulation for method: 2"), std::string::npos);
