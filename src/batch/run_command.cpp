@@ -20,6 +20,7 @@
 #include "design_files/design_loading.h"
 #include "engine/run_options.h"
 #include "engine/run_services.h"
+#include "files/one_line_text.h"
 #include "numerics/subtractive_generator.h"
 #include "report/report_text.h"
 #include "report/refusal_lines.h"
@@ -127,7 +128,7 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
         }
     } else if (const std::string note = seed_stream_note(design.seed); !note.empty()) {
         // Only a run that starts its stream from the design's seed draws what the seed gives.
-        streams.err << options.design_path << ": " << note << '\n';
+        streams.err << one_line_text(options.design_path) << ": " << note << '\n';
     }
     SummarisedDiagnostics diagnostics(streams.err);
     ProgressLine progress(streams.err);
@@ -144,7 +145,7 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     if (written == exit_write_failed || results.simulated) return written;
     // The report that says why the run refused the design has been written;
     // standard error says it too.
-    streams.err << options.design_path << ": " << refusal_text(*results.refused) << '\n';
+    streams.err << one_line_text(options.design_path) << ": " << refusal_text(*results.refused) << '\n';
     return exit_refused;
 }
 

@@ -7,6 +7,7 @@
 #include "design/trial_design.h"
 #include "numerics/subtractive_generator.h"
 #include "files/bounded_file_reading.h"
+#include "files/one_line_text.h"
 #include "results/results_reading.h"
 
 namespace trialsim::batch {
@@ -60,12 +61,14 @@ std::string mismatch(const RunResults& run, const TrialDesign& design)
 std::string start_stream_from(const std::string& path, TrialDesign& design, SubtractiveGenerator& generator)
 {
     const FileReading reading = read_bounded_file(path, largest_results_file);
-    if (reading.failure != FileReadFailure::none) return "--stream-from: " + path + ": " + reading_failure(reading);
+    if (reading.failure != FileReadFailure::none)
+        return "--stream-from: " + one_line_text(path) + ": " + reading_failure(reading);
     const Reading<RunResults> results = parse_results_json(reading.text);
-    if (const auto* problem = std::get_if<std::string>(&results)) return "--stream-from: " + path + ": " + *problem;
+    if (const auto* problem = std::get_if<std::string>(&results))
+        return "--stream-from: " + one_line_text(path) + ": " + *problem;
     const RunResults& run = std::get<RunResults>(results);
     if (const std::string problem = mismatch(run, design); !problem.empty())
-        return "--stream-from: " + path + ": " + problem;
+        return "--stream-from: " + one_line_text(path) + ": " + problem;
     // After a negative seed the desktop program goes on from 1: the file's
     // seed is the one that run started from, not the design file's.
     design.seed = run.seed;

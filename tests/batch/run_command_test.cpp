@@ -215,6 +215,37 @@ TEST_F(RunCommand, ARatioThatLeavesAGroupWithoutSubjectsIsNotSimulated)
     EXPECT_EQ(one_each.status, exit_ok) << one_each.err;
 }
 
+// A line break or an escape code in a name or a value the line echoes is
+// written as an escape: every refusal stays one line, and a terminal's
+// cursor stays where it was.
+TEST_F(RunCommand, ControlCharactersInEchoedNamesAreEscaped)
+{
+    const std::string design = default_design_with("seed = '666'", "seed = '666'");
+    const std::string missing = (directory() / "a\nb").string();
+    const struct {
+        std::vector<std::string> options;
+        std::string line;
+    } cases[] = {
+        {{"--threads", "1\n2"}, "trialsim-batch run: --threads: \"1\\n2\" is not a whole number\n"},
+        {{"--stream-from", "x\x1b[2J"},
+         "trialsim-batch run: --stream-from: x\\x1b[2J: cannot be read (No such file or "
+         "directory)\n"},
+        {{"--json", missing + "/r.json"},
+         "trialsim-batch run: --json " + (directory() / "a\\nb").string() + "/r.json: "},
+    };
+    for (const auto& [options, line] : cases) {
+        std::vector<std::string> args{"run", design};
+        args.insert(args.end(), options.begin(), options.end());
+        const Outcome outcome = batch(args);
+        EXPECT_EQ(outcome.status, exit_bad_input) << options[0];
+        EXPECT_EQ(outcome.err.rfind(line, 0), 0u) << outcome.err;
+        EXPECT_EQ(std::count_if(outcome.err.begin(), outcome.err.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                  1)
+            << outcome.err;
+    }
+}
+
 TEST_F(RunCommand, ARepeatedDiagnosticLineIsWrittenOnceWithItsCount)
 {
     // A smallest variance no statistic reaches: every replicate's last analysis
