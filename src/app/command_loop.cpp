@@ -1,5 +1,6 @@
 #include "app/command_loop.h"
 
+#include <memory>
 #include <mutex>
 
 #include "app/design_file_commands.h"
@@ -11,6 +12,7 @@
 #include "app/title_buttons.h"
 #include "app/window_arrangement.h"
 #include "design/default_design.h"
+#include "design/design_complete.h"
 #include "design/trial_design.h"
 #include "dialogs/input_dialogs.h"
 #include "engine/run_services.h"
@@ -43,12 +45,6 @@ constexpr std::array<CategoryCommand, 7> category_commands{{
 
 constexpr int default_input_pause_ms = 150; // keeps "Processing..." readable
 
-bool input_complete(const TrialDesign& design)
-{
-    return design.noncompliance_complete != 0 && design.censoring_complete != 0 && design.survival_complete != 0 &&
-           design.boundary_complete != 0 && design.interim_complete != 0 && design.statistics_complete != 0;
-}
-
 // Runs a drawing step under the drawing lock: the mouse handler draws bevels
 // on the same canvas from the GUI thread.
 template <typename Step> void draw_locked(CommandLoopContext& program, Step step)
@@ -74,7 +70,7 @@ void edit_category(CommandLoopContext& program, int command, const ButtonRect& b
 bool run_simulation_command(CommandLoopContext& program, const ButtonRect& button)
 {
     draw_locked(program, [&](Presentation& p) { p.clear_completion_mark(button); });
-    if (input_complete(program.design)) return simulate_design(program, button);
+    if (design_complete(program.design)) return simulate_design(program, button);
     program.windows.message_box(incomplete_input_text, incomplete_input_caption, MessageIcon::information);
     return true;
 }
@@ -174,11 +170,12 @@ bool handle_command(CommandLoopContext& program, const PendingCommand& command)
     } else if (k == simulation_command) {
         go_on = run_simulation_command(program, button);
     } else {
+        const auto before = std::make_unique<TrialDesign>(program.design);
         load_default_design(program.design);
         // The options take their empty texts at once: note them as confirmed, so
         // that files describe the options that run.
         clear_design_options(program.design);
-        note_confirmation(program.confirmed, program.design, DesignCategory::design_options);
+        note_options_confirmed(program, *before);
         program.windows.pause(default_input_pause_ms);
     }
     if (!go_on) return false;

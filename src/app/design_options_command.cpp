@@ -1,5 +1,6 @@
 #include "app/design_options_command.h"
 
+#include <memory>
 #include <vector>
 
 #include "app/command_loop.h"
@@ -10,6 +11,7 @@
 #include "design/entry_acceptance.h"
 #include "design/trial_design.h"
 #include "design/null_variance_scale.h"
+#include "design/worked_out_values.h"
 #include "dialogs/design_options_dialog.h"
 #include "platform/window_layer.h"
 #include "results/real_text.h"
@@ -42,11 +44,19 @@ void request_design_options(WindowLayer& windows, ControlState& control)
 
 void edit_design_options_command(CommandLoopContext& program)
 {
+    const auto before = std::make_unique<TrialDesign>(program.design);
     DialogOutcomeWatch dialogs(program.dialogs);
     edit_design_options(program.design, dialogs);
     if (program.design.options_complete == 0) return;
     if (dialogs.outer_exit() != standard_cancel_id && dialogs.outer_exit() != dialog_not_shown)
-        note_confirmation(program.confirmed, program.design, DesignCategory::design_options);
+        note_options_confirmed(program, *before);
+}
+
+void note_options_confirmed(CommandLoopContext& program, const TrialDesign& before)
+{
+    note_confirmation(program.confirmed, program.design, DesignCategory::design_options);
+    if (design_options_differ(before, program.design))
+        forget_worked_out_values(program.design, program.confirmed.inputs);
 }
 
 std::string options_caption_note(const TrialDesign& design)

@@ -27,6 +27,11 @@ void request_design_options(WindowLayer& windows, ControlState& control);
 /// On the program thread: runs the dialog; its OK notes the options as confirmed.
 void edit_design_options_command(CommandLoopContext& program);
 
+/// Notes the options in `program.design` as confirmed. When they differ from
+/// those of `before`, the values runs worked out from the old information are
+/// forgotten (design/worked_out_values.h).
+void note_options_confirmed(CommandLoopContext& program, const TrialDesign& before);
+
 /// The caption's note on the options in use ("  [design options: ...]"), empty when none is.
 std::string options_caption_note(const TrialDesign& design);
 

@@ -13,6 +13,7 @@
 #include "app/output_lines.h"
 #include "app/presentation.h"
 #include "app/results_saving.h"
+#include "design/design_complete.h"
 #include "design/trial_design.h"
 #include "files/atomic_file_writer.h"
 #include "platform/window_layer.h"
@@ -145,9 +146,7 @@ bool run_power_curve(CommandLoopContext& program, const std::string& variation_t
 {
     ControlState& control = program.control;
     WindowLayer& windows = program.windows;
-    if (!(program.design.interim_complete && program.design.statistics_complete && program.design.boundary_complete &&
-          program.design.survival_complete && program.design.censoring_complete &&
-          program.design.noncompliance_complete)) {
+    if (!design_complete(program.design)) {
         windows.message_box(incomplete_input_text, incomplete_input_caption, MessageIcon::information);
         return true;
     }

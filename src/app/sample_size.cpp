@@ -15,6 +15,7 @@
 #include "app/command_loop.h"
 #include "app/control_state.h"
 #include "app/output_lines.h"
+#include "design/design_complete.h"
 #include "design/trial_design.h"
 #include "dialogs/template_builders.h"
 #include "platform/dialog_layer.h"
@@ -135,12 +136,6 @@ TypedRequest read_request(DialogLayer& dialogs, DialogHandle dialog, std::string
             not_a_number(option, text);
     }
     return typed;
-}
-
-bool design_complete(const TrialDesign& design)
-{
-    return design.interim_complete && design.statistics_complete && design.boundary_complete &&
-           design.survival_complete && design.censoring_complete && design.noncompliance_complete;
 }
 
 // The progress of the point being simulated, at most once per percent.

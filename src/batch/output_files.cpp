@@ -7,6 +7,7 @@
 
 #include "files/atomic_file_writer.h"
 #include "files/link_target.h"
+#include "files/one_line_text.h"
 
 namespace trialsim::batch {
 
@@ -14,7 +15,7 @@ namespace {
 
 std::string refusal(const OutputFile& file, const std::string& problem)
 {
-    return file.option + " " + file.path + ": " + problem;
+    return file.option + " " + one_line_text(file.path) + ": " + problem;
 }
 
 // One spelling for every name of a file that may not exist yet: "r.txt",

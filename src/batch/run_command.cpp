@@ -20,6 +20,7 @@
 #include "design_files/design_loading.h"
 #include "engine/run_options.h"
 #include "engine/run_services.h"
+#include "files/one_line_text.h"
 #include "numerics/subtractive_generator.h"
 #include "report/report_text.h"
 #include "report/refusal_lines.h"
@@ -43,6 +44,7 @@ struct RunOptions {
     CLI::Option* output_option = nullptr;
     CLI::Option* json_option = nullptr;
     CLI::Option* csv_option = nullptr;
+    CLI::Option* stream_option = nullptr; // given, even as "", the file is read
 };
 
 std::vector<OutputFile> output_files(const RunOptions& options)
@@ -119,14 +121,14 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     }
     auto report = std::make_unique<SimulationReport>();
     SubtractiveGenerator generator;
-    if (!options.stream_from.empty()) {
+    if (options.stream_option->count() != 0) {
         if (const std::string problem = start_stream_from(options.stream_from, design, generator); !problem.empty()) {
             streams.err << "trialsim-batch run: " << problem << '\n';
             return exit_bad_input;
         }
     } else if (const std::string note = seed_stream_note(design.seed); !note.empty()) {
         // Only a run that starts its stream from the design's seed draws what the seed gives.
-        streams.err << options.design_path << ": " << note << '\n';
+        streams.err << one_line_text(options.design_path) << ": " << note << '\n';
     }
     SummarisedDiagnostics diagnostics(streams.err);
     ProgressLine progress(streams.err);
@@ -143,7 +145,7 @@ int run(const RunOptions& options, CommandStreams streams, bool show_progress)
     if (written == exit_write_failed || results.simulated) return written;
     // The report that says why the run refused the design has been written;
     // standard error says it too.
-    streams.err << options.design_path << ": " << refusal_text(*results.refused) << '\n';
+    streams.err << one_line_text(options.design_path) << ": " << refusal_text(*results.refused) << '\n';
     return exit_refused;
 }
 
@@ -174,12 +176,13 @@ void add_run_command(CLI::App& app, CommandStreams streams, bool show_progress, 
         "--csv", options->csv_path,
         "Also save what happened at each analysis as CSV, one row per statistic and analysis; written as "
         "--output is");
-    command
-        ->add_option("--stream-from", options->stream_from,
-                     "Start the random stream where the run of this results file (JSON) started it: its seed "
-                     "and its stream_start. Repeats a desktop run that continued an earlier run's stream, "
-                     "report and results files alike (docs/simulation-runs.md)")
-        ->type_name("RESULTS");
+    options->stream_option =
+        command
+            ->add_option("--stream-from", options->stream_from,
+                         "Start the random stream where the run of this results file (JSON) started it: its seed "
+                         "and its stream_start. Repeats a desktop run that continued an earlier run's stream, "
+                         "report and results files alike (docs/simulation-runs.md)")
+            ->type_name("RESULTS");
     command
         ->add_option("--threads", options->threads,
                      "Threads that evaluate replicates (default 0: one per processor core); at most " +

@@ -26,6 +26,7 @@ struct SizeOptions {
     std::string design_path;
     SizeRequest request;
     std::string json_path;
+    CLI::Option* json_option = nullptr; // given, even as "", the file is written
     std::string threads = "0";
 };
 
@@ -57,7 +58,7 @@ int size(const SizeOptions& options, CommandStreams streams, bool show_progress)
     }
     const SizePlan& plan = std::get<SizePlan>(planned);
     std::vector<OutputFile> outputs;
-    if (!options.json_path.empty()) outputs.push_back({"--json", options.json_path});
+    if (options.json_option->count() != 0) outputs.push_back({"--json", options.json_path});
     std::string refused = check_output_files(outputs, options.design_path);
     if (refused.empty()) refused = check_standard_output(outputs, "the summary");
     if (!refused.empty()) {
@@ -117,8 +118,9 @@ void add_size_command(CLI::App& app, CommandStreams streams, bool show_progress,
                         "The largest value to try (the sample size is at most 7000 in any case)");
     command->add_option("--width", options->request.width,
                         "The width of interval for which to say the simulations needed (default 2% of the answer)");
-    command->add_option("--json", options->json_path, "Also write the answer, the fit and the points as JSON")
-        ->type_name("FILE");
+    options->json_option =
+        command->add_option("--json", options->json_path, "Also write the answer, the fit and the points as JSON")
+            ->type_name("FILE");
     command->add_option("--threads", options->threads, threads_help())->type_name("N");
     command->callback([options, streams, show_progress, &status] { status = size(*options, streams, show_progress); });
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/run_options.h"
+#include "files/one_line_text.h"
 
 namespace trialsim::batch {
 
@@ -12,7 +13,7 @@ std::string parse_threads(const std::string& text, int& threads)
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, threads);
     if (text.empty() || stop != end || (error != std::errc{} && error != std::errc::result_out_of_range))
-        return "--threads: \"" + text + "\" is not a whole number";
+        return "--threads: \"" + one_line_text(text) + "\" is not a whole number";
     if (error == std::errc::result_out_of_range) threads = text.front() == '-' ? -1 : max_run_threads;
     if (threads < 0) return "--threads: " + text + " is negative (0 takes one per processor core)";
     return {};

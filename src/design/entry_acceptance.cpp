@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "design/design_choices.h"
@@ -186,6 +187,16 @@ Acceptance accept_key(const DesignKey& key, EntrySource& source, TrialDesign& de
 
 Acceptance accept_category(DesignCategory category, EntrySource& source, TrialDesign& design)
 {
+    if (category == DesignCategory::design_options) {
+        // All or nothing: the options are read into a copy, which replaces the
+        // design only when every option was accepted.
+        auto confirmed = std::make_unique<TrialDesign>(design);
+        if (auto refused = accept_keys(
+                category, [](const DesignKey&) { return true; }, source, *confirmed))
+            return refused;
+        design = *confirmed;
+        return complete(category, design);
+    }
     design.*complete_flag(category) = 0;
     if (auto refused = accept_keys(
             category, [](const DesignKey&) { return true; }, source, design))

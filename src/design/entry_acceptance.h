@@ -54,6 +54,9 @@ Acceptance accept_key(const DesignKey& key, EntrySource& source, TrialDesign& de
 /// design options):
 /// clears the category's flag, stores key by key up to the first refused one
 /// (earlier keys keep what they got) and sets the flag when none was refused.
+/// The design options are stored all or none: a refused option leaves every
+/// option, and their flag, as they were, since options left half-stored
+/// would run without the flag telling.
 Acceptance accept_category(DesignCategory category, EntrySource& source, TrialDesign& design);
 
 /// "Next" of the boundary method dialog: clears the category's flag, stores

@@ -122,7 +122,9 @@ struct TrialDesign {
     int survival_complete = 0;
     int censoring_complete = 0;
     int noncompliance_complete = 0;
-    int options_complete = 1; // the options have defaults: complete until a refused confirmation
+    // The options have defaults, and their OK stores all of them or none: a
+    // refused confirmation leaves them, this flag included, as they were.
+    int options_complete = 1;
 
     // Entry texts.
     FixedText<6> num_analyses_text;
@@ -174,12 +176,6 @@ struct TrialDesign {
     FixedText<list_text_length> accrual_lengths_text;
     FixedText<list_text_length> accrual_rates_text;
     FixedText<60> null_variance_text;
-
-    bool all_complete() const
-    {
-        return interim_complete == 1 && statistics_complete == 1 && boundary_complete == 1 && survival_complete == 1 &&
-               censoring_complete == 1 && noncompliance_complete == 1 && options_complete == 1;
-    }
 };
 
 } // namespace trialsim

@@ -1,5 +1,6 @@
 #include "design_files/design_loading.h"
 
+#include "design/design_complete.h"
 #include "design/trial_design.h"
 #include "design_files/design_confirmation.h"
 #include "design/sample_size.h"
@@ -39,6 +40,10 @@ std::optional<DesignFileProblem> load_design_contents(const DesignFileContents& 
 {
     if (auto problem = missing_method(contents)) return problem;
     if (auto problem = confirm_design_file(contents, design)) return problem;
+    // The one question every command asks before it runs a design: here it
+    // holds whenever no category was refused, and stays asked so that no
+    // design file can run a category that its OK left incomplete.
+    if (!design_complete(design)) return DesignFileProblem{{}, {}, "the design is not complete"};
     if (design_sample_size(design) > largest_sample_size)
         return DesignFileProblem{"interim_analysis", "accrual_rate",
                                  "the sample size (accrual period times accrual rate) is above 7000"};

@@ -11,7 +11,8 @@ class DialogLayer;
 
 /// Runs the dialog. Its OK stores every option as its edit reads, or shows
 /// the refusal of the first that cannot be used ("Entries are NOT valid."
-/// with the reason) and clears `options_complete` until a confirmation holds.
+/// with the reason) and stores none: Cancel then leaves the options as they
+/// were before the dialog opened.
 void edit_design_options(TrialDesign& design, DialogLayer& layer);
 
 } // namespace trialsim

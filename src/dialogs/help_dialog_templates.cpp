@@ -183,9 +183,9 @@ constexpr std::array options_help_controls{
           "events is reached. A latest time per analysis (e.g. 2, 4, 6) holds the analysis at that time when "
           "the count comes later. A trial that never reaches a count has that analysis at its latest time, or "
           "when its last event is observed."),
-    label("Allocation ratio: treatment:control, two positive numbers such as 2:1 or 1:2. The treatment group "
-          "has the number of subjects times a/(a+b), rounded to the nearest whole number; the control group "
-          "has the rest."),
+    label("Allocation ratio: treatment:control, two positive numbers such as 2:1 or 1:2, at most 100:1 either "
+          "way. The treatment group has the number of subjects times a/(a+b), rounded to the nearest whole "
+          "number; the control group has the rest, and neither may be empty."),
     label("Accrual in pieces: consecutive periods, each with its own length in years and its own accrual rate "
           "in subjects a year (e.g. lengths 0.5, 2.5 and rates 50, 300). They replace the accrual period and "
           "rate of the Interim Analysis dialog; the number of subjects, the sum of length times rate, may not "

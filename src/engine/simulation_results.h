@@ -28,6 +28,9 @@ enum class RefusalKind {
     // Analyses at numbers of events whose counts or latest times no longer fit
     // the analyses or the subjects (their categories confirmed again since).
     event_analyses_misfit,
+    // An allocation ratio that leaves a group without subjects at the
+    // design's sample size (its categories confirmed again since).
+    empty_group,
 };
 
 struct RunRefusal {

@@ -104,6 +104,10 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
         results.refused = RunRefusal{RefusalKind::event_analyses_misfit};
         return results;
     }
+    if (!allocation_fills_both_groups(design, sample_size)) {
+        results.refused = RunRefusal{RefusalKind::empty_group};
+        return results;
+    }
     if (const auto refusal = unending_crossover_refusal(model)) {
         results.refused = refusal;
         return results;

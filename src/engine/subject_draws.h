@@ -42,7 +42,10 @@ template <typename Curve, typename Draw> struct SubjectDraws {
     // the subject to the other group: a new event time from the other
     // group's survival, first at the subject's own u, then at fresh draws,
     // until it lies beyond that point. Points at or after the event cost no
-    // draw.
+    // draw. A NaN time (from a NaN draw, which no seed the dialogs take
+    // gives) ends the search as a time beyond the point would: NaN compares
+    // false, and the loop would otherwise never end. Every other time takes
+    // the same branch as before.
     float event_after_crossover(bool control, float event, float u) const
     {
         const CrossoverPoints& points = control ? model.dropin : model.dropout;
@@ -52,7 +55,7 @@ template <typename Curve, typename Draw> struct SubjectDraws {
             if (draw() > points.rates[static_cast<std::size_t>(m)]) continue;
             for (;;) {
                 event = own_event_time(!control, u);
-                if (event > point) return event;
+                if (!(event <= point)) return event;
                 u = draw();
             }
         }

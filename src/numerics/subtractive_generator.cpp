@@ -63,6 +63,19 @@ float uniform_random(SubtractiveGenerator& generator, int& seed)
     return subtractive_step(generator.table.data(), generator.next, generator.next_prime);
 }
 
+bool generator_state_draws(const SubtractiveGenerator& generator)
+{
+    if (!generator.initialised || generator.next < 0 || generator.next > table_size) return false;
+    if (generator.next_prime != (generator.next + lag - 1) % table_size + 1) return false;
+    bool some_entry = false;
+    for (int i = 1; i <= table_size; ++i) {
+        const float entry = generator.table[i];
+        if (!(entry >= 0.0f && entry <= static_cast<float>(modulus)) || entry != std::floor(entry)) return false;
+        some_entry = some_entry || entry != 0.0f;
+    }
+    return some_entry;
+}
+
 float seed_start(int seed)
 {
     // Widened before negating so that the most negative int has a magnitude.

@@ -59,6 +59,15 @@ float uniform_random(SubtractiveGenerator& generator, int& seed);
 /// since a difference of two such entries, wrapped, does too.
 bool generator_takes_seed(int seed);
 
+/// Whether a seeded generator's state, read from a file, is one that drawing
+/// can have left: entries whole numbers from 0 to 1.0E9 (999999999 is 1.0E9
+/// as a float), next from 0 to 55 and next_prime 31 entries after it (as
+/// seeding sets them and every draw moves both), and an entry other than 0.
+/// A table of zeros draws 0 for ever, and no other state leads to it;
+/// indices out of step pair entries that drawing never pairs
+/// (next == next_prime draws only zeros).
+bool generator_state_draws(const SubtractiveGenerator& generator);
+
 /// The value the generator's table is seeded from for `seed`: seeds with the
 /// same value draw the same numbers. Only |seed| enters, and in single
 /// precision, so small seeds fall together in runs (1 to 8, 9 to 23, ...).

@@ -13,6 +13,9 @@ std::array<std::string, 2> refusal_lines(const RunRefusal& refusal)
     case RefusalKind::event_analyses_misfit:
         return {free_line({"The event counts or latest times of the design options do not fit its analyses"}),
                 free_line({"or its subjects; it is not simulated."})};
+    case RefusalKind::empty_group:
+        return {free_line({"The allocation ratio of the design options leaves a group without subjects"}),
+                free_line({"at the design's sample size; it is not simulated."})};
     case RefusalKind::unending_drop_in:
     case RefusalKind::unending_drop_out: break;
     }

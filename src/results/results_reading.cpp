@@ -212,8 +212,8 @@ std::vector<EventLookResults> event_looks(const Json& looks, const RunResults& r
     return read;
 }
 
-// The generator of "stream_start": indices 0..55 and 55 whole numbers in
-// [0, 1.0E9), as a seeded generator holds them.
+// The generator of "stream_start": indices 0..55 and 55 whole numbers from 0
+// to 1.0E9 (999999999 is 1.0E9 as a float), in a state drawing can leave.
 SubtractiveGenerator stream_start(const Json& stream, const std::string& path)
 {
     if (!stream.is_object()) wrong_type(path, "an object");
@@ -229,9 +229,11 @@ SubtractiveGenerator stream_start(const Json& stream, const std::string& path)
     constexpr int modulus = 1000000000;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const int entry = int_value(table[i], element_path(child_path(path, "table"), i));
-        if (entry < 0 || entry >= modulus) wrong_type(element_path(child_path(path, "table"), i), "below 1.0E9");
+        if (entry < 0 || entry > modulus) wrong_type(element_path(child_path(path, "table"), i), "at most 1.0E9");
         generator.table[i + 1] = static_cast<float>(entry);
     }
+    if (!generator_state_draws(generator))
+        wrong_type(path, "a generator's state (next_prime 31 entries after next, an entry other than 0)");
     return generator;
 }
 

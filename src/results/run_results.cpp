@@ -148,4 +148,23 @@ RunResults summarize_run(const SimulationResults& results)
     return run;
 }
 
+std::string setting_text(const std::variant<int, std::string>& value)
+{
+    if (const int* choice = std::get_if<int>(&value)) return std::to_string(*choice);
+    return std::get<std::string>(value);
+}
+
+std::optional<DesignBlockDifference> design_block_difference(const RunResults& results, const TrialDesign& design)
+{
+    const std::vector<DesignFileSetting> expected = design_settings(design);
+    if (expected.size() != results.design.size()) return DesignBlockDifference{};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const DesignFileSetting& found = results.design[i];
+        const std::string text = setting_text(expected[i].value);
+        if (found.section != expected[i].section || found.key != expected[i].key || setting_text(found.value) != text)
+            return DesignBlockDifference{expected[i].key, text, setting_text(found.value)};
+    }
+    return std::nullopt;
+}
+
 } // namespace trialsim

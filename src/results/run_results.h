@@ -15,6 +15,7 @@
 namespace trialsim {
 
 struct SimulationResults;
+struct TrialDesign;
 
 /// Results file layout version; raised whenever a field changes meaning or
 /// goes away (new fields leave it).
@@ -95,5 +96,18 @@ struct RunResults {
 
 /// The results of a run that simulated its design (`simulated` set).
 RunResults summarize_run(const SimulationResults& results);
+
+/// The text of a design block's setting: a choice's number, or the entry text.
+std::string setting_text(const std::variant<int, std::string>& value);
+
+/// The first setting in which a results file's design block differs from the
+/// block a run of `design` (confirmed) writes: its key (empty when the blocks
+/// hold other keys, or as many) with the two texts.
+struct DesignBlockDifference {
+    std::string key;
+    std::string in_design;
+    std::string in_results;
+};
+std::optional<DesignBlockDifference> design_block_difference(const RunResults& results, const TrialDesign& design);
 
 } // namespace trialsim

@@ -247,6 +247,10 @@ std::string check_size_numbers(const SizeRequest& request)
 std::variant<SizePlan, std::string> plan_size_search(const SizeRequest& request, const TrialDesign& design,
                                                      const DesignFileContents& base)
 {
+    if (design.num_simulations < fewest_simulations_per_point)
+        return "num_simulations: " + std::to_string(design.num_simulations) +
+               " simulations per point are too few for the fit's 95% interval; give at least " +
+               std::to_string(fewest_simulations_per_point);
     if (request.statistic < 1 || request.statistic > design.num_statistics)
         return "--statistic: the design has " + std::to_string(design.num_statistics) + " statistics, numbered from 1";
     auto found = find_size_key(request.over, design, base);

@@ -37,6 +37,17 @@ struct SizeRequest {
 /// Without --max, the final analysis time goes up to this many times the design's.
 inline constexpr double longest_time_factor = 16;
 
+/// The fewest simulations per point (the design's num_simulations) a search
+/// takes. Its 95% interval reads each point's rejections as a binomial count
+/// about the fitted power, which needs counts of some size: searches of the
+/// default design from 40 to 50 seeds each, held against the answer at 2000
+/// simulations per point, had intervals that held it in 25% of the searches
+/// at 1 per point, 70% at 5, 74 to 80% at 10 and 20, 88 to 95% at 30, and
+/// 92 to 100% at 50 and 100 (targets 0.8, 0.9 and 0.95). At 50 the window's
+/// points near a target of 0.8 also expect 5 non-rejections each, the usual
+/// bound of the normal approximation.
+inline constexpr int fewest_simulations_per_point = 50;
+
 /// Why the request's target or width gives no search ("--target-power: 1 is
 /// not a power above 0 and below 1"); "" when they do. Needs no design.
 std::string check_size_numbers(const SizeRequest& request);
@@ -50,7 +61,8 @@ struct SizePlan {
 };
 
 /// The plan for the design (`base` its design file contents), or the line
-/// that refuses the statistic, the key or the range.
+/// that refuses its simulations per point, the statistic, the key or the
+/// range.
 std::variant<SizePlan, std::string> plan_size_search(const SizeRequest& request, const TrialDesign& design,
                                                      const DesignFileContents& base);
 

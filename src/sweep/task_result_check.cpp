@@ -3,12 +3,9 @@
 #include <memory>
 #include <variant>
 
-#include "design/design_file_values.h"
-#include "design/design_keys.h"
 #include "design/sample_size.h"
 #include "results/real_text.h"
 #include "design/trial_design.h"
-#include "design/values_that_ran.h"
 #include "design_files/design_file.h"
 #include "design_files/design_loading.h"
 #include "results/results_reading.h"
@@ -18,18 +15,6 @@ namespace trialsim {
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-
-std::string setting_text(const std::variant<int, std::string>& value)
-{
-    if (const int* choice = std::get_if<int>(&value)) return std::to_string(*choice);
-    return std::get<std::string>(value);
-}
-
-std::string setting_text(const std::variant<int, std::string_view>& value)
-{
-    if (const int* choice = std::get_if<int>(&value)) return std::to_string(*choice);
-    return std::string(std::get<std::string_view>(value));
-}
 
 std::string mismatch(const std::string& what, const std::string& design_has, const std::string& result_has)
 {
@@ -103,18 +88,10 @@ std::string design_difference(const RunResults& results, const std::string& desi
     const DesignFileReading reading = parse_design_file(design_text);
     auto design = std::make_unique<TrialDesign>();
     if (reading.problem || load_design_contents(reading.contents, *design)) return "its point's design file is damaged";
-    const std::vector<DesignFileValue> values = design_file_values(*design);
-    if (values.size() != results.design.size()) return "it was run on another design than its point's";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const DesignFileSetting& setting = results.design[i];
-        const std::string expected =
-            std::holds_alternative<int>(values[i].value)
-                ? setting_text(values[i].value)
-                : text_that_ran(*design, values[i].key, std::get<std::string_view>(values[i].value));
-        if (setting.section != category_name(values[i].category) || setting.key != values[i].key ||
-            setting_text(setting.value) != expected)
-            return "it was run on another design than its point's (" + std::string(values[i].key) + " is \"" +
-                   expected + "\" in the point's design file, \"" + setting_text(setting.value) + "\" in the result)";
+    if (const auto difference = design_block_difference(results, *design)) {
+        if (difference->key.empty()) return "it was run on another design than its point's";
+        return "it was run on another design than its point's (" + difference->key + " is \"" + difference->in_design +
+               "\" in the point's design file, \"" + difference->in_results + "\" in the result)";
     }
     return implied_difference(results, *design);
 }

@@ -11,6 +11,7 @@
 #include "app/title_buttons.h"
 #include "app_fixture.h"
 #include "design/default_design.h"
+#include "design/design_complete.h"
 
 namespace trialsim {
 namespace {
@@ -103,7 +104,7 @@ protected:
             press_ok_in(dialogs, k);
             ASSERT_TRUE(run_command(presentation, k));
         }
-        ASSERT_TRUE(design.all_complete());
+        ASSERT_TRUE(design_complete(design));
         presentation.steps.clear();
     }
 };

@@ -27,6 +27,7 @@
 #include "batch/command.h"
 #include "design/default_design.h"
 #include "design_files/design_file.h"
+#include "dialogs/entry_messages.h"
 #include "files/scratch_directory.h"
 #include "report/report_text.h"
 #include "report/seed_note.h"
@@ -555,6 +556,7 @@ class DesktopDesignFiles : public DesktopProgram {
 protected:
     static constexpr int open_item = 4;
     static constexpr int save_item = 5;
+    static constexpr int design_menu = 2;
     ScratchDirectory scratch;
     const fs::path& directory = scratch.path();
 
@@ -697,6 +699,80 @@ TEST_F(DesktopDesignFiles, CaptionNamesASeedThatSharesItsStream)
     dialogs.press_default();
     click(1);
     EXPECT_EQ(windows.frame_caption(), frame_caption);
+}
+
+// Design > Design Options with event counts that do not fit the analyses
+// and a ratio of 2:1, OK, then Cancel of the refusal: no option is in force.
+// The caption names none, and SIMULATION runs the default design as the
+// batch tool does.
+TEST_F(DesktopDesignFiles, RefusedDesignOptionsThenCancelLeaveNoOptionInForce)
+{
+    start();
+    click(default_input_command);
+    for (int k = 1; k <= 6; ++k) {
+        press_ok_in(dialogs, k);
+        click(k);
+    }
+    const std::string caption = windows.frame_caption();
+    dialogs.type(r::options_analysis_events, "100, 200, 300")
+        .type(r::options_allocation_ratio, "2:1")
+        .press(r::options_ok); // the refusal is answered Cancel
+    const int done = control.commands_done;
+    windows.choose_menu_item(design_menu, 0);
+    ASSERT_TRUE(eventually([&] { return control.commands_done == done + 1; }));
+    ASSERT_EQ(dialogs.message_boxes().size(), 1u);
+    EXPECT_EQ(dialogs.message_boxes()[0].text, illegal_entries_text);
+    EXPECT_EQ(windows.frame_caption(), caption);
+
+    click(simulation_command);
+    EXPECT_EQ(results->design.allocation_treatment, 1.0f);
+    const fs::path batch_report = directory / "batch.txt";
+    EXPECT_EQ(batch_run({"run", write("default.toml", default_design_text()), "--output", batch_report.string()}), 0);
+    EXPECT_EQ(file_text(batch_report), report_text(*report, "\r\n"));
+}
+
+// A run works out the null variances' bounds (variance_min and variance_max
+// typed as 0) from the design's information. Design options that change the
+// information (2:1, accrual in pieces) forget them, as confirming the test
+// statistics would: the second run's report is the batch tool's for the
+// design file saved after it, on the same stream.
+TEST_F(DesktopDesignFiles, ChangedDesignOptionsForgetTheVariancesARunWorkedOut)
+{
+    start();
+    click(default_input_command);
+    for (int k = 1; k <= 6; ++k) {
+        press_ok_in(dialogs, k);
+        click(k);
+    }
+    click(simulation_command);
+    ASSERT_GT(design.variance_max[1], 0.0f) << "the first run fills in the bounds";
+
+    dialogs.type(r::options_allocation_ratio, "2:1")
+        .type(r::options_accrual_lengths, "1, 2")
+        .type(r::options_accrual_rates, "50, 200")
+        .press(r::options_ok);
+    const int done = control.commands_done;
+    windows.choose_menu_item(design_menu, 0);
+    ASSERT_TRUE(eventually([&] { return control.commands_done == done + 1; }));
+    ASSERT_TRUE(dialogs.message_boxes().empty());
+    EXPECT_EQ(design.variance_min[1], 0.0f);
+    EXPECT_EQ(design.variance_max[1], 0.0f);
+
+    click(simulation_command);
+    const std::string design_path = (directory / "run2.toml").string();
+    choose_with_file(save_item, design_path);
+    const std::string results_path = (directory / "run2.json").string();
+    windows.answer_file_chooser(results_path);
+    windows.choose_menu_item(0, 3);
+    const fs::path batch_report = directory / "batch.txt";
+    ASSERT_EQ(batch_run({"run", design_path, "--output", batch_report.string(), "--stream-from", results_path}), 0);
+    EXPECT_EQ(file_text(batch_report), report_text(*report, "\r\n"));
+
+    // DEFAULT INPUT empties the options in use: what the second run worked out goes too.
+    ASSERT_GT(design.variance_max[1], 0.0f);
+    click(default_input_command);
+    EXPECT_EQ(design.variance_min[1], 0.0f);
+    EXPECT_EQ(design.variance_max[1], 0.0f);
 }
 
 struct RefusedDesignCase {

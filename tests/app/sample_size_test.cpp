@@ -78,7 +78,7 @@ protected:
         load_default_design(texts);
         std::string text = write_design_file(texts);
         for (const auto& [from, to] :
-             {std::pair<std::string, std::string>{"num_simulations = '100'", "num_simulations = '40'"},
+             {std::pair<std::string, std::string>{"num_simulations = '100'", "num_simulations = '50'"},
               {"num_analyses = '9'", "num_analyses = '1'"},
               {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '5'"}}) {
             const std::size_t at = text.find(from);

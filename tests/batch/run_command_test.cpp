@@ -120,6 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "[design_options]\nallocation_ratio = '2:0'\n[interim_analysis]",
                     "[design_options] allocation_ratio: Entries are NOT valid. (the ratio must be two positive "
                     "numbers, treatment:control)"},
+        // A part is read as every field reads a number: no exponent.
+        RefusalCase{"RatioWithAnExponent", "[interim_analysis]",
+                    "[design_options]\nallocation_ratio = '1e-45:1'\n[interim_analysis]",
+                    "[design_options] allocation_ratio: Entries are NOT valid. (the ratio must be two positive "
+                    "numbers, treatment:control)"},
+        RefusalCase{"RatioBeyondAHundred", "[interim_analysis]",
+                    "[design_options]\nallocation_ratio = '1:1000000'\n[interim_analysis]",
+                    "[design_options] allocation_ratio: Entries are NOT valid. (the ratio must be at most 100:1 "
+                    "either way)"},
         RefusalCase{"AccrualLengthOfZero", "[interim_analysis]",
                     "[design_options]\naccrual_lengths = '0.5, 0'\naccrual_rates = '50, 300'\n[interim_analysis]",
                     "[design_options] accrual_lengths: Entries are NOT valid. (every accrual length must be above 0)"},
@@ -183,6 +192,58 @@ TEST_F(RunCommand, ARunTheEngineRefusesExitsWithThreeAndStillGivesTheReport)
     EXPECT_EQ(to_file.status, exit_refused);
     EXPECT_EQ(to_file.err, outcome.err);
     EXPECT_NE(read_file(saved).find("the design is not simulated.\r\n"), std::string::npos);
+}
+
+// A ratio within its bound that still leaves a group empty at the design's
+// sample size (1:100 of 30 subjects gives the treatment group none) is not
+// simulated: the run says why and exits with 3, as for every design the run
+// refuses.
+TEST_F(RunCommand, ARatioThatLeavesAGroupWithoutSubjectsIsNotSimulated)
+{
+    const std::string path = default_design_with(
+        {{"accrual_rate = '300'", "accrual_rate = '10'"},
+         {"[interim_analysis]", "[design_options]\nallocation_ratio = '1:100'\n[interim_analysis]"}});
+    const Outcome outcome = batch({"run", path});
+    EXPECT_EQ(outcome.status, exit_refused);
+    EXPECT_EQ(outcome.err, testing_support::default_seed_note(path) + path +
+                               ": The allocation ratio of the design options leaves a group without subjects at the "
+                               "design's sample size; it is not simulated.\n");
+    const Outcome one_each = batch({"run", default_design_with({{"accrual_rate = '300'", "accrual_rate = '10'"},
+                                                                {"[interim_analysis]", "[design_options]\n"
+                                                                                       "allocation_ratio = '1:20'\n"
+                                                                                       "[interim_analysis]"}})});
+    EXPECT_EQ(one_each.status, exit_ok) << one_each.err;
+}
+
+// A line break or an escape code in a name or a value the line echoes is
+// written as an escape: every refusal stays one line, and a terminal's
+// cursor stays where it was.
+TEST_F(RunCommand, ControlCharactersInEchoedNamesAreEscaped)
+{
+    const std::string design = default_design_with("seed = '666'", "seed = '666'");
+    const std::string missing = (directory() / "a\nb").string();
+    const struct {
+        std::vector<std::string> options;
+        std::string line;
+    } cases[] = {
+        {{"--threads", "1\n2"}, "trialsim-batch run: --threads: \"1\\n2\" is not a whole number\n"},
+        {{"--stream-from", "x\x1b[2J"},
+         "trialsim-batch run: --stream-from: x\\x1b[2J: cannot be read (No such file or "
+         "directory)\n"},
+        {{"--json", missing + "/r.json"},
+         "trialsim-batch run: --json " + (directory() / "a\\nb").string() + "/r.json: "},
+    };
+    for (const auto& [options, line] : cases) {
+        std::vector<std::string> args{"run", design};
+        args.insert(args.end(), options.begin(), options.end());
+        const Outcome outcome = batch(args);
+        EXPECT_EQ(outcome.status, exit_bad_input) << options[0];
+        EXPECT_EQ(outcome.err.rfind(line, 0), 0u) << outcome.err;
+        EXPECT_EQ(std::count_if(outcome.err.begin(), outcome.err.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                  1)
+            << outcome.err;
+    }
 }
 
 TEST_F(RunCommand, ARepeatedDiagnosticLineIsWrittenOnceWithItsCount)

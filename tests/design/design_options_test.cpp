@@ -58,7 +58,8 @@ TEST(DesignOptions, ALongRatioIsKeptWhole)
 INSTANTIATE_TEST_SUITE_P(Texts, AllocationRatioAccepted,
                          testing::Values(RatioCase{"2:1", 2.0f, 1.0f}, RatioCase{"1:2", 1.0f, 2.0f},
                                          RatioCase{" 3 : 1 ", 3.0f, 1.0f}, RatioCase{"1.5:1", 1.5f, 1.0f},
-                                         RatioCase{"1:1", 1.0f, 1.0f}));
+                                         RatioCase{"1:1", 1.0f, 1.0f}, RatioCase{"100:1", 100.0f, 1.0f},
+                                         RatioCase{"0.5:50", 0.5f, 50.0f}));
 
 struct RefusedCase {
     std::map<std::string, std::string> texts;
@@ -68,7 +69,8 @@ struct RefusedCase {
 
 class OptionRefused : public ::testing::TestWithParam<RefusedCase> {};
 
-// A refused option names its key and the reason, and stores nothing.
+// A refused option names its key and the reason, and stores nothing: the
+// options, their flag included, stay as they were.
 TEST_P(OptionRefused, NamesTheKeyAndTheReasonAndStoresNothing)
 {
     const RefusedCase& c = GetParam();
@@ -79,7 +81,7 @@ TEST_P(OptionRefused, NamesTheKeyAndTheReasonAndStoresNothing)
     ASSERT_NE(refused->key, nullptr);
     EXPECT_EQ(refused->key->name, c.key);
     EXPECT_EQ(refused->reason, c.reason);
-    EXPECT_EQ(design.options_complete, 0);
+    EXPECT_EQ(design.options_complete, 1);
     EXPECT_EQ(design.allocation_treatment, 1.0f);
     EXPECT_EQ(design.allocation_control, 1.0f);
     EXPECT_TRUE(design.allocation_ratio_text.text().empty());
@@ -88,6 +90,8 @@ TEST_P(OptionRefused, NamesTheKeyAndTheReasonAndStoresNothing)
 
 constexpr const char* not_two_numbers = "the ratio must be two positive numbers, treatment:control";
 constexpr const char* no_colon = "the ratio must be treatment:control, e.g. 2:1";
+constexpr const char* beyond_bound = "the ratio must be at most 100:1 either way";
+constexpr const char* not_shown = "each part must be from 0.01 to 999.99, as the report shows it";
 
 INSTANTIATE_TEST_SUITE_P(
     Ratios, OptionRefused,
@@ -99,7 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{{{"allocation_ratio", "a:b"}}, "allocation_ratio", not_two_numbers},
                     RefusedCase{{{"allocation_ratio", "2:1:1"}}, "allocation_ratio", not_two_numbers},
                     RefusedCase{{{"allocation_ratio", "inf:1"}}, "allocation_ratio", not_two_numbers},
-                    RefusedCase{{{"allocation_ratio", "nan:1"}}, "allocation_ratio", not_two_numbers}));
+                    RefusedCase{{{"allocation_ratio", "nan:1"}}, "allocation_ratio", not_two_numbers},
+                    // Exponents are refused as in every other field.
+                    RefusedCase{{{"allocation_ratio", "1e-45:1"}}, "allocation_ratio", not_two_numbers},
+                    RefusedCase{{{"allocation_ratio", "3e38:3e38"}}, "allocation_ratio", not_two_numbers},
+                    RefusedCase{{{"allocation_ratio", "1:1000000"}}, "allocation_ratio", beyond_bound},
+                    RefusedCase{{{"allocation_ratio", "101:1"}}, "allocation_ratio", beyond_bound},
+                    RefusedCase{{{"allocation_ratio", "0.01:1.5"}}, "allocation_ratio", beyond_bound},
+                    // Far apart in full: the quotient is taken in double, not as a float.
+                    RefusedCase{{{"allocation_ratio", "300000000000000000000000000000000000000:0.000001"}},
+                                "allocation_ratio",
+                                beyond_bound},
+                    // Within 100:1, but the report would show 0.00 or asterisks.
+                    RefusedCase{{{"allocation_ratio", "0.005:0.01"}}, "allocation_ratio", not_shown},
+                    RefusedCase{{{"allocation_ratio", "2000:1000"}}, "allocation_ratio", not_shown}));
 
 constexpr const char* one_rate_each = "give one accrual rate for each accrual length";
 constexpr const char* lengths_above_zero = "every accrual length must be above 0";

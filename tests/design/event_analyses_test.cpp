@@ -67,7 +67,7 @@ TEST_P(EventAnalysesRefused, NameTheKeyAndTheReasonAndLeaveTheTimesInUse)
     ASSERT_NE(refused->key, nullptr);
     EXPECT_EQ(refused->key->name, c.key);
     EXPECT_EQ(refused->reason, c.reason);
-    EXPECT_EQ(design.options_complete, 0);
+    EXPECT_EQ(design.options_complete, 1) << "the options stay as they were";
     if (std::string_view(c.key) == "analysis_events") {
         EXPECT_EQ(design.event_driven, 0);
     }

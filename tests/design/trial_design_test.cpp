@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "design/default_design.h"
+#include "design/design_complete.h"
 #include "design/trial_design.h"
 
 namespace trialsim {
@@ -37,7 +38,7 @@ TEST(TrialDesign, StartsBlankWithChoicesOneAndFlagsClear)
     EXPECT_EQ(d.use_function_choice, 1);
     EXPECT_EQ(d.futility_choice, 1);
     EXPECT_EQ(d.alt_method_choice, 1);
-    EXPECT_FALSE(d.all_complete());
+    EXPECT_FALSE(design_complete(d));
     EXPECT_EQ(d.analysis_times_text.padded(), std::string(list_text_length, ' '));
     EXPECT_EQ(d.seed_text.padded(), std::string(16, ' '));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "design/default_design.h"
+#include "design/design_complete.h"
 #include "dialog_fixture.h"
 #include "dialogs/input_dialogs.h"
 #include "dialogs/dialog_resources.h"
@@ -18,7 +19,7 @@ class DefaultDesignDialogs : public testing_support::DialogFixture {};
 TEST_F(DefaultDesignDialogs, EveryDialogAcceptsTheDefaultTexts)
 {
     load_default_design(design);
-    EXPECT_FALSE(design.all_complete());
+    EXPECT_FALSE(design_complete(design));
 
     layer.press(r::interim_ok);
     edit_interim_analysis(design, layer);
@@ -34,7 +35,7 @@ TEST_F(DefaultDesignDialogs, EveryDialogAcceptsTheDefaultTexts)
     edit_noncompliance_rates(design, layer);
 
     ASSERT_TRUE(no_message_box());
-    EXPECT_TRUE(design.all_complete());
+    EXPECT_TRUE(design_complete(design));
 
     EXPECT_EQ(design.num_analyses, 9);
     EXPECT_EQ(elements(design.analysis_times, 1, 9),
@@ -77,7 +78,7 @@ TEST_F(DefaultDesignDialogs, EnterInEveryDialogCompletesTheDefaultDesign)
     layer.press_default().press_default();
     edit_stop_boundaries(design, layer);
     EXPECT_TRUE(no_message_box());
-    EXPECT_TRUE(design.all_complete());
+    EXPECT_TRUE(design_complete(design));
 }
 
 // Texts of fields the sample design does not write are still shown after it.

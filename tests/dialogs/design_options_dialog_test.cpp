@@ -45,18 +45,52 @@ TEST_F(DesignOptionsDialog, RatioIsStoredAndReopensAsTyped)
     EXPECT_EQ(last_shown(r::design_options_dialog).text(r::options_allocation_ratio), "2:1");
 }
 
-// A ratio that is not two positive numbers is refused with its reason; Cancel
-// leaves the options incomplete, so that SIMULATION asks for them again.
+// OK stores the options all or none. A refusal of a later option (here the
+// event counts, with no analyses confirmed) after earlier ones were read,
+// then Cancel, leaves every option as it was before the dialog opened, its
+// texts and its flag included: SIMULATION runs the options last confirmed.
+TEST_F(DesignOptionsDialog, RefusedOkThenCancelKeepsEveryOptionAsItWas)
+{
+    press_ok({{r::options_allocation_ratio, "3:1"},
+              {r::options_accrual_lengths, "1, 2"},
+              {r::options_accrual_rates, "100, 150"}});
+    ASSERT_TRUE(no_message_box());
+
+    press_ok({{r::options_allocation_ratio, "2:1"},
+              {r::options_accrual_lengths, "4"},
+              {r::options_accrual_rates, "50"},
+              {r::options_analysis_events, "100, 200, 300"}});
+    const auto& boxes = layer.message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, illegal_entries_text);
+    EXPECT_EQ(boxes[0].buttons, MessageButtons::retry_cancel);
+    EXPECT_EQ(boxes[0].last_read_control, r::options_analysis_events);
+    EXPECT_FALSE(boxes[0].reason.empty());
+
+    EXPECT_EQ(design.options_complete, 1);
+    EXPECT_EQ(design.allocation_treatment, 3.0f);
+    EXPECT_EQ(design.allocation_control, 1.0f);
+    EXPECT_EQ(design.allocation_ratio_text.text(), "3:1");
+    EXPECT_EQ(design.accrual_pieces, 2);
+    EXPECT_EQ(design.accrual_lengths[2], 2.0f);
+    EXPECT_EQ(design.accrual_rates[2], 150.0f);
+    EXPECT_EQ(design.accrual_lengths_text.text(), "1, 2");
+    EXPECT_EQ(design.accrual_rates_text.text(), "100, 150");
+    EXPECT_EQ(design.event_driven, 0);
+    EXPECT_EQ(design.analysis_events_text.text(), "");
+}
+
+// A ratio that is not two positive numbers is refused with its reason.
 TEST_F(DesignOptionsDialog, RatioThatIsNotTwoPositiveNumbersIsRefused)
 {
     press_ok({{r::options_allocation_ratio, "0:1"}});
     const auto& boxes = layer.message_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, illegal_entries_text);
-    EXPECT_EQ(boxes[0].buttons, MessageButtons::retry_cancel);
     EXPECT_EQ(boxes[0].last_read_control, r::options_allocation_ratio);
     EXPECT_FALSE(boxes[0].reason.empty());
-    EXPECT_EQ(design.options_complete, 0);
+    EXPECT_EQ(design.allocation_treatment, 1.0f);
+    EXPECT_TRUE(design.allocation_ratio_text.text().empty());
 }
 
 TEST_F(DesignOptionsDialog, HelpShowsItsOwnPage)

@@ -347,9 +347,9 @@ TEST_F(DesktopEndToEnd, SampleSizeAnswerIsTheBatchTools)
     const char* default_args[] = {"trialsim-batch", "default"};
     ASSERT_EQ(batch::run_batch(2, default_args, {design_text, errors}, false), batch::exit_ok);
     std::string text = design_text.str();
-    // Few simulations and one analysis: the search's points are quick.
+    // Few simulations (the search's fewest) and one analysis: the search's points are quick.
     for (const auto& [from, to] :
-         {std::pair<std::string, std::string>{"num_simulations = '100'", "num_simulations = '40'"},
+         {std::pair<std::string, std::string>{"num_simulations = '100'", "num_simulations = '50'"},
           {"num_analyses = '9'", "num_analyses = '1'"},
           {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '5'"}}) {
         const std::size_t at = text.find(from);

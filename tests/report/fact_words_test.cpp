@@ -72,6 +72,11 @@ TEST(FactWords, RefusalsHaveTwoLinesAndTheirWordsOnOne)
           " or its subjects; it is not simulated."},
          "The event counts or latest times of the design options do not fit its analyses or its subjects; it is not "
          "simulated."},
+        {{RefusalKind::empty_group},
+         {" The allocation ratio of the design options leaves a group without subjects",
+          " at the design's sample size; it is not simulated."},
+         "The allocation ratio of the design options leaves a group without subjects at the design's sample size; it "
+         "is not simulated."},
         {{RefusalKind::unending_drop_in, 4.0f},
          {" Subjects who drop in at   4.000000    need a treatment event time after it,",
           " which fewer than one draw in a million gives; the design is not simulated."},

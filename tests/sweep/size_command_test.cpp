@@ -31,7 +31,7 @@ protected:
 // agree: the point's seed and value reproduce its power.
 TEST_F(SizeCommand, AnswerTextJsonAndARunOfAPointAgree)
 {
-    const std::string design = small_design(40);
+    const std::string design = small_design(50);
     const std::string json_path = (directory() / "size.json").string();
     const Outcome outcome = batch({"size", design, "--target-power", "0.8", "--threads", "2", "--json", json_path});
     ASSERT_EQ(outcome.status, exit_ok) << outcome.err;
@@ -58,7 +58,7 @@ TEST_F(SizeCommand, AnswerTextJsonAndARunOfAPointAgree)
 
     const auto& point = document["points"][5];
     const std::string sized = default_design_with(TextChanges{
-        {"num_simulations = '100'", "num_simulations = '40'"},
+        {"num_simulations = '100'", "num_simulations = '50'"},
         {"num_analyses = '9'", "num_analyses = '1'"},
         {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '5'"},
         {"seed = '666'", "seed = '" + std::to_string(point["seed"].get<int>()) + "'"},
@@ -76,7 +76,7 @@ TEST_F(SizeCommand, AnswerTextJsonAndARunOfAPointAgree)
 TEST_F(SizeCommand, FinalAnalysisTimeIsSearchedWithTheEarlierTimesHeld)
 {
     const std::string design = default_design_with(
-        TextChanges{{"num_simulations = '100'", "num_simulations = '30'"},
+        TextChanges{{"num_simulations = '100'", "num_simulations = '50'"},
                     {"num_analyses = '9'", "num_analyses = '2'"},
                     {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '2,  3'"},
                     {"accrual_rate = '300'", "accrual_rate = '100'"}});
@@ -90,12 +90,12 @@ TEST_F(SizeCommand, FinalAnalysisTimeIsSearchedWithTheEarlierTimesHeld)
 
 TEST_F(SizeCommand, UnreachableTargetIsSaidPlainly)
 {
-    const std::string design = default_design_with("num_simulations = '100'", "num_simulations = '20'");
+    const std::string design = default_design_with("num_simulations = '100'", "num_simulations = '50'");
     const Outcome outcome =
         batch({"size", design, "--target-power", "0.95", "--over", "accrual_period", "--max", "0.5"});
     EXPECT_EQ(outcome.status, exit_refused);
     EXPECT_EQ(outcome.out.rfind("No value up to 150 subjects (accrual_period 0.5, accrual_rate 300) reaches "
-                                "power 0.95 for statistic 1: its power there is 0.700 ± 0.102",
+                                "power 0.95 for statistic 1: its power there is 0.620 ± 0.0686",
                                 0),
               0u)
         << outcome.out;
@@ -122,6 +122,7 @@ TEST_F(SizeCommand, RefusesBoundsAndKeysThatGiveNoSearch)
         {{"--over", "bogus"}, "--over: "},
         {{"--width", "0"}, "--width: 0 is not a finite value above 0"},
         {{"--target-power", "1"}, "--target-power: 1 is not a power above 0 and below 1"},
+        {{"--json", ""}, "--json : No such file or directory"},
     };
     for (const auto& [options, message] : cases) {
         std::vector<std::string> args{"size", design};
@@ -131,6 +132,22 @@ TEST_F(SizeCommand, RefusesBoundsAndKeysThatGiveNoSearch)
         EXPECT_EQ(outcome.status, exit_bad_input) << options[0] << " " << options[1];
         EXPECT_EQ(outcome.err.find("trialsim-batch size: " + message), 0u) << outcome.err;
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+// A search's interval reads each point's count as binomial about the fitted
+// power: with fewer than 50 simulations per point it held the answer of 2000
+// per point in as few as 1 search in 4, so such a search is refused.
+TEST_F(SizeCommand, FewerThanFiftySimulationsPerPointAreRefused)
+{
+    for (const int simulations : {1, 49}) {
+        const std::string design =
+            default_design_with("num_simulations = '100'", "num_simulations = '" + std::to_string(simulations) + "'");
+        const Outcome outcome = batch({"size", design, "--target-power", "0.8"});
+        EXPECT_EQ(outcome.status, exit_bad_input);
+        EXPECT_EQ(outcome.err, "trialsim-batch size: num_simulations: " + std::to_string(simulations) +
+                                   " simulations per point are too few for the fit's 95% interval; give at least 50\n");
         EXPECT_EQ(outcome.out, "");
     }
 }
@@ -167,7 +184,7 @@ TEST_F(SizeCommand, AnalysisTimesAreRefusedForADesignWithAnalysesAtEvents)
 TEST_F(SizeCommand, LastEventCountIsSearchedWithTheEarlierCountsHeld)
 {
     const std::string calendar = default_design_with(
-        TextChanges{{"num_simulations = '100'", "num_simulations = '40'"},
+        TextChanges{{"num_simulations = '100'", "num_simulations = '50'"},
                     {"num_analyses = '9'", "num_analyses = '2'"},
                     {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '2, 3'"}});
     const std::string design =
@@ -210,7 +227,7 @@ TEST_F(SizeCommand, LastEventCountIsSearchedWithTheEarlierCountsHeld)
 TEST_F(SizeCommand, KeepFractionsMovesTheEarlierCountsWithTheLast)
 {
     const std::string calendar = default_design_with(
-        TextChanges{{"num_simulations = '100'", "num_simulations = '40'"},
+        TextChanges{{"num_simulations = '100'", "num_simulations = '50'"},
                     {"num_analyses = '9'", "num_analyses = '2'"},
                     {"analysis_times = '1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5'", "analysis_times = '2, 3'"}});
     const std::string design =

@@ -5,7 +5,10 @@
 #' engine simulates points of the key around the target, each from a seed of
 #' its own, fits a probit model of the power on the square root of the sample
 #' size (or of the final analysis time) and reads the answer from the fit,
-#' with a 95% interval (docs/sweeps.md of the engine).
+#' with a 95% interval (docs/sweeps.md of the engine). Each point runs the
+#' design's `num_simulations`, which must be at least 50: fewer are refused
+#' as bad input, since the interval would claim a precision the points cannot
+#' give.
 #'
 #' @param design A design ([trialsim_design()]).
 #' @param target_power The power to reach, above 0 and below 1.
@@ -46,7 +49,7 @@
 #' @export
 #' @examplesIf trialsim_available()
 #' d <- trialsim_design()
-#' d$interim_analysis$num_simulations <- 20
+#' d$interim_analysis$num_simulations <- 50
 #' sample_size(d, target_power = 0.5, threads = 1)
 sample_size <- function(design, target_power = 0.8, statistic = 1,
                         over = c("accrual_rate", "accrual_period", "analysis_times", "analysis_events"),

@@ -63,7 +63,10 @@ reaches the target, varying one key of the design with the rest held. The
 engine simulates points of the key around the target, each from a seed of
 its own, fits a probit model of the power on the square root of the sample
 size (or of the final analysis time) and reads the answer from the fit,
-with a 95\% interval (docs/sweeps.md of the engine).
+with a 95\% interval (docs/sweeps.md of the engine). Each point runs the
+design's \code{num_simulations}, which must be at least 50: fewer are refused
+as bad input, since the interval would claim a precision the points cannot
+give.
 }
 \section{Refusals}{
  A target that no value up to the largest (7000
@@ -77,7 +80,7 @@ refused design or option signals \code{trialsim_bad_input}
 \examples{
 \dontshow{if (trialsim_available()) (if (getRversion() >= "3.4") withAutoprint else force)(\{ # examplesIf}
 d <- trialsim_design()
-d$interim_analysis$num_simulations <- 20
+d$interim_analysis$num_simulations <- 50
 sample_size(d, target_power = 0.5, threads = 1)
 \dontshow{\}) # examplesIf}
 }

@@ -1,6 +1,6 @@
 test_that("the sample size is read from the engine's size document", {
   needs_engine()
-  d <- small_design(40)
+  d <- small_design(50)
   found <- sample_size(d, target_power = 0.6, threads = 1)
   expect_s3_class(found, "trialsim_sample_size")
   expect_identical(found$status, "found")
@@ -11,13 +11,13 @@ test_that("the sample size is read from the engine's size document", {
   expect_lt(found$power, 0.7)
   expect_gt(found$power_se, 0)
   expect_true(any(found$points$fitted))
-  expect_true(all(found$points$simulations == 40L))
+  expect_true(all(found$points$simulations == 50L))
   expect_match(found$output[1], paste0("^Sample size ", found$sample_size, " subjects"))
 })
 
 test_that("a point of the search is the run of its design with its value and seed", {
   needs_engine()
-  d <- small_design(40)
+  d <- small_design(50)
   found <- sample_size(d, target_power = 0.6, threads = 1)
   point <- found$points[1, ]
   at <- d
@@ -30,7 +30,7 @@ test_that("a point of the search is the run of its design with its value and see
 
 test_that("a target that no size reaches gives trialsim_target_not_reached", {
   needs_engine()
-  err <- expect_error(sample_size(small_design(20), target_power = 0.99, max = 100, threads = 1),
+  err <- expect_error(sample_size(small_design(50), target_power = 0.99, max = 100, threads = 1),
                       class = "trialsim_target_not_reached")
   expect_s3_class(err, "trialsim_not_simulated")
   expect_match(err$reason, "300 subjects")
@@ -38,12 +38,12 @@ test_that("a target that no size reaches gives trialsim_target_not_reached", {
 
 test_that("a target power of 1 is refused as bad input", {
   needs_engine()
-  expect_error(sample_size(small_design(20), target_power = 1, threads = 1), class = "trialsim_bad_input")
+  expect_error(sample_size(small_design(50), target_power = 1, threads = 1), class = "trialsim_bad_input")
 })
 
 test_that("the count of the last analysis is searched in events", {
   needs_engine()
-  d <- small_design(20)
+  d <- small_design(50)
   d$interim_analysis$num_analyses <- "2"
   d$interim_analysis$analysis_times <- "2, 3"
   d$design_options <- list(analysis_events = "60, 120")
@@ -57,7 +57,7 @@ test_that("the count of the last analysis is searched in events", {
 
 test_that("keep_fractions moves the earlier counts with the last", {
   needs_engine()
-  d <- small_design(20)
+  d <- small_design(50)
   d$interim_analysis$num_analyses <- "2"
   d$interim_analysis$analysis_times <- "2, 3"
   d$design_options <- list(analysis_events = "60, 100")
