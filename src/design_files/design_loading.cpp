@@ -40,8 +40,7 @@ std::optional<DesignFileProblem> load_design_contents(const DesignFileContents& 
     if (auto problem = missing_method(contents)) return problem;
     if (auto problem = confirm_design_file(contents, design)) return problem;
     if (design_sample_size(design) > largest_sample_size)
-        return DesignFileProblem{"interim_analysis", "accrual_rate",
-                                 "the sample size (accrual period times accrual rate) is above 7000"};
+        return DesignFileProblem{"interim_analysis", "accrual_rate", std::string(too_many_by_period)};
     keep_file_texts(contents, design);
     return std::nullopt;
 }
