@@ -38,9 +38,9 @@ void large_trial_logrank(benchmark::State& state)
         benchmark::DoNotOptimize(report->line_count);
     }
     // Seconds of processor time per subject and replicate (shown in ns).
-    state.counters["per_subject_replicate"] = benchmark::Counter(
-        static_cast<double>(subjects) * static_cast<double>(replicates),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_subject_replicate"] =
+        benchmark::Counter(static_cast<double>(subjects) * static_cast<double>(replicates),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

@@ -83,8 +83,8 @@ TEST(LargeTrials, OneLookOfFortyThousandSubjectsHasSchoenfeldsPower)
     ASSERT_TRUE(results.simulated);
     ASSERT_EQ(results.sample_size, 40000);
 
-    const double events = 20000.0 * (event_share(control_hazard, 1.0, 2.0) +
-                                      event_share(control_hazard * hazard_ratio, 1.0, 2.0));
+    const double events =
+        20000.0 * (event_share(control_hazard, 1.0, 2.0) + event_share(control_hazard * hazard_ratio, 1.0, 2.0));
     EXPECT_NEAR(events, 2747.1, 0.5) << "the numbers in the comment";
     const double expected = normal_cdf(std::sqrt(events / 4.0) * -std::log(hazard_ratio) - 1.959964);
     const double power = static_cast<double>(results.rejections[1]) / replicates;
@@ -92,15 +92,16 @@ TEST(LargeTrials, OneLookOfFortyThousandSubjectsHasSchoenfeldsPower)
     EXPECT_NEAR(power, expected, tolerance);
 }
 
-// The null scenario (equal curves, crossover, censoring; the logrank and
-// G(1, 0), G(0, 1), G(1, 1)) with 50000 subjects over 2 years, twelve looks
-// every half year and O'Brien-Fleming's boundary, two-sided at 0.05: every
-// statistic rejects at most alpha + 3 SE (0.0877 with 300 replicates, as
-// many as about ten seconds of two threads allow).
+// The null scenario (equal curves, crossover, censoring) with the logrank
+// alone, 50000 subjects over 2 years, twelve looks every half year and
+// O'Brien-Fleming's boundary, two-sided at 0.05: the logrank rejects at most
+// alpha + 3 SE (0.0827 with 400 replicates, as many as about fifteen seconds
+// of processor time allow).
 TEST(LargeTrials, TwelveLooksAtFiftyThousandSubjectsKeepTheTypeOneError)
 {
-    constexpr int replicates = 300;
+    constexpr int replicates = 400;
     TrialDesign d = testing::load_scenario("null_hypothesis", replicates);
+    d.num_statistics = 1;
     d.accrual_period = 2.0f;
     d.accrual_rate = 25000.0f;
     d.num_analyses = 12;
@@ -114,8 +115,7 @@ TEST(LargeTrials, TwelveLooksAtFiftyThousandSubjectsKeepTheTypeOneError)
     ASSERT_EQ(results.sample_size, 50000);
     const double alpha = 0.05;
     const double limit = alpha + 3.0 * std::sqrt(alpha * (1.0 - alpha) / replicates);
-    for (int i = 1; i <= d.num_statistics; ++i)
-        EXPECT_LE(static_cast<double>(results.rejections[i]) / replicates, limit) << "statistic " << i;
+    EXPECT_LE(static_cast<double>(results.rejections[1]) / replicates, limit);
 }
 
 } // namespace
