@@ -72,6 +72,15 @@ TrialDesign logrank_design_of_size(int subjects, int num_simulations)
     return d;
 }
 
+TrialDesign null_logrank_design_of_size(int subjects, int num_simulations)
+{
+    TrialDesign d = logrank_design_of_size(subjects, num_simulations);
+    d.alt_intervals = d.baseline_intervals;
+    d.alt_cutpoints = d.baseline_cutpoints;
+    d.alt_survival = d.baseline_survival;
+    return d;
+}
+
 static AnalysisArray mean_events_at_analysis_times(const TrialDesign& d);
 
 TrialDesign large_logrank_event_design(int num_simulations)

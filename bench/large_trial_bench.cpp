@@ -24,7 +24,7 @@ namespace trialsim::bench {
 
 namespace {
 
-void large_trial_logrank(benchmark::State& state)
+void run_large_trial(benchmark::State& state, TrialDesign (*make)(int, int))
 {
     const int subjects = static_cast<int>(state.range(0));
     const int replicates = static_cast<int>(state.range(1));
@@ -32,7 +32,7 @@ void large_trial_logrank(benchmark::State& state)
     NullDiagnostics diagnostics;
     RunServices services{diagnostics, {}, {}, {false, 1}};
     for (auto _ : state) {
-        TrialDesign design = logrank_design_of_size(subjects, replicates);
+        TrialDesign design = make(subjects, replicates);
         SubtractiveGenerator generator;
         run_simulation(design, *report, generator, services);
         benchmark::DoNotOptimize(report->line_count);
@@ -43,8 +43,21 @@ void large_trial_logrank(benchmark::State& state)
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Under the design's alternative the larger trials stop at the first looks;
+// under the null hypothesis every replicate takes all twelve.
+void large_trial_logrank(benchmark::State& state) { run_large_trial(state, logrank_design_of_size); }
+void large_trial_logrank_null(benchmark::State& state) { run_large_trial(state, null_logrank_design_of_size); }
+
 } // namespace
 
+BENCHMARK(large_trial_logrank_null)
+    ->Args({7000, 200})
+    ->Args({20000, 70})
+    ->Args({50000, 28})
+    ->Args({100000, 14})
+    ->ArgNames({"subjects", "replicates"})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(large_trial_logrank)
     ->Args({7000, 400})
     ->Args({20000, 140})

@@ -22,41 +22,43 @@ void count_below(const std::uint8_t* below, int count, int gap, std::uint32_t* c
     }
 }
 
-// `below` place by place once the chains of `gap` are sorted: the first
-// chain[r] places of chain r hold the entries below the tie.
-void lay_out(std::uint8_t* below, int count, int gap, const std::uint32_t* chain)
-{
-    int row_index = 0;
-    for (int base = 0; base < count; base += gap, ++row_index) {
-        const int width = count - base < gap ? count - base : gap;
-        std::uint8_t* row = below + base;
-        for (int r = 0; r < width; ++r) row[r] = row_index < static_cast<int>(chain[r]) ? 1 : 0;
-    }
-}
-
 // The counts per chain of `gap` straight from those of the previous gap,
-// where place p is below the tie exactly when p < r + previous_gap *
-// previous[r], r = p % previous_gap. Every place before `low` (the smallest
-// such bound) is below and none from `high` (the largest) on, so only the
-// places in between are looked at one by one.
-void count_below_from_bounds(int count, int previous_gap, const std::uint32_t* previous, int low, int high, int gap,
-                             std::uint32_t* chain)
+// `previous_gap` = 2 gap + 1: once the chains of the previous gap are sorted,
+// place p = s + previous_gap q (s = p % previous_gap) is below the tie
+// exactly when q < previous[s], and it lies in chain (s + q) % gap of the new
+// gap, since previous_gap leaves 1 divided by gap. So the places below in
+// previous chain s fall into previous[s] consecutive chains of the new gap,
+// counted round and round: whole rounds for every chain, and one run of
+// chains each, added through the differences of neighbouring counts.
+void count_below_from_odd_gap(int previous_gap, const std::uint32_t* previous, int gap, std::uint32_t* chain,
+                              std::int32_t* difference)
 {
-    low = std::min(low, count);
-    high = std::min(high, count);
-    const int whole_rows = low / gap;
-    const int remainder = low % gap;
-    for (int r = 0; r < gap; ++r) chain[r] = static_cast<std::uint32_t>(whole_rows + (r < remainder ? 1 : 0));
-    int r_previous = low % previous_gap;
-    int row_previous = low / previous_gap;
-    int r = remainder;
-    for (int p = low; p < high; ++p) {
-        if (row_previous < static_cast<int>(previous[r_previous])) ++chain[r];
-        if (++r_previous == previous_gap) {
-            r_previous = 0;
-            ++row_previous;
+    const auto g = static_cast<std::uint32_t>(gap);
+    std::uint32_t rounds = 0;
+    for (int r = 0; r <= gap; ++r) difference[r] = 0;
+    // start = s % gap, kept without a division; a count of the wide gaps,
+    // whose chains are short, is below gap and needs none either.
+    for (int s = 0, start = 0; s < previous_gap; ++s, start = start + 1 == gap ? 0 : start + 1) {
+        std::uint32_t c = previous[s];
+        if (c >= g) {
+            rounds += c / g;
+            c %= g;
         }
-        if (++r == gap) r = 0;
+        const auto run = static_cast<int>(c);
+        if (run == 0) continue;
+        const int end = start + run;
+        ++difference[start];
+        if (end <= gap) {
+            --difference[end];
+        } else {
+            ++difference[0];
+            --difference[end - gap];
+        }
+    }
+    std::int32_t partial = 0;
+    for (int r = 0; r < gap; ++r) {
+        partial += difference[r];
+        chain[r] = rounds + static_cast<std::uint32_t>(partial);
     }
 }
 
@@ -84,6 +86,7 @@ void TieOrderScratch::size_for(int entries)
     for (std::vector<std::uint32_t>* column : {&chain_below, &chain_below_previous, &chain_tied})
         if (column->size() < size) column->resize(size);
     if (below.size() < size) below.resize(size);
+    if (difference.size() < size + 1) difference.resize(size + 1);
     if (tied.size() < size) tied.resize(size);
 }
 
@@ -107,19 +110,7 @@ void exchange_sort_tie_order(const float* times, int count, float tie, int* entr
             // those changed where their entries are, not which they are.
             for (int r = 0; r < gap; ++r) chain[r] = previous[r] + previous[r + gap];
         } else {
-            int low = count;
-            int high = 0;
-            for (int r = 0; r < previous_gap; ++r) {
-                const int bound = r + previous_gap * static_cast<int>(previous[r]);
-                low = std::min(low, bound);
-                high = std::max(high, bound);
-            }
-            if (high - low < count / 4) {
-                count_below_from_bounds(count, previous_gap, previous, low, high, gap, chain);
-            } else {
-                lay_out(below, count, previous_gap, previous);
-                count_below(below, count, gap, chain);
-            }
+            count_below_from_odd_gap(previous_gap, previous, gap, chain, scratch.difference.data());
         }
         move_tied(gap, chain, scratch, m);
         std::swap(chain, previous);

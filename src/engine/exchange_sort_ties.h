@@ -13,18 +13,18 @@
 // tied entries go is whether its time is below T: after the chains of a gap
 // are sorted, a chain holds its entries below T in its first places, then its
 // tied entries in their chain order, then the rest. Counting, per chain, the
-// entries below T is all that each gap needs, so the tied entries are placed
-// in a few linear passes per gap instead of the quadratic exchange passes; and
-// once the earlier gaps have brought nearly every entry below T before nearly
-// every other, the counts of a gap follow from those of the previous gap and
-// the few places where the two kinds still mix. A gap that is exactly half
-// the one before joins two of its chains into one, whose count is the sum of
-// theirs.
+// entries below T is all that each gap needs. The first gap counts them from
+// the times; every later gap from the counts of the gap before, without
+// looking at the places: a gap of half the one before joins two of its chains
+// into one, whose count is the sum of theirs, and a gap of (previous - 1) / 2
+// takes from each earlier chain a run of consecutive chains
+// (count_below_from_odd_gap). So a tie costs one pass over the set and a few
+// over the chains.
 //
-// Each tie costs a few passes over the set. Ties of mixed group or flag are
-// rare below some thousands of subjects but grow with the square of the
-// subjects (equal single-precision times by chance), so in the largest
-// trials these passes are most of the evaluation's time.
+// Ties of an event and mixed groups or flags are rare below some thousands
+// of subjects but grow with the square of the subjects (equal
+// single-precision times by chance): in the largest trials their passes are
+// much of the evaluation's time.
 
 #include <cstdint>
 #include <vector>
@@ -46,6 +46,7 @@ struct TieOrderScratch {
     std::vector<std::uint32_t> chain_below;          // per chain: entries below the tie
     std::vector<std::uint32_t> chain_below_previous; // the same at the previous gap
     std::vector<std::uint32_t> chain_tied;           // per chain: tied entries placed
+    std::vector<std::int32_t> difference;            // per chain: its count less the one before
     std::vector<Tied> tied;
 
     /// Room for sets of up to `entries` entries; never shrinks.
