@@ -8,18 +8,13 @@ namespace {
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
-// Per chain of the gap (chain r: places r, r + gap, ...), the entries below
-// the tie, from `below` laid out place by place. The places are read as rows
-// of `gap` places, so the chains are the columns and the count is a sum of
-// rows (which vectorises for wide rows).
-void count_below(const std::uint8_t* below, int count, int gap, std::uint32_t* chain)
+// Per chain of the first gap, count / 2, the entries below the tie: chain r
+// holds places r and r + gap, and chain 0 also place 2 gap when count is odd.
+void count_below_first(const float* times, int count, float tie, int gap, std::uint32_t* chain)
 {
-    for (int r = 0; r < gap; ++r) chain[r] = 0;
-    for (int base = 0; base < count; base += gap) {
-        const int width = count - base < gap ? count - base : gap;
-        const std::uint8_t* row = below + base;
-        for (int r = 0; r < width; ++r) chain[r] = chain[r] + row[r];
-    }
+    for (int r = 0; r < gap; ++r)
+        chain[r] = static_cast<std::uint32_t>(times[r] < tie) + static_cast<std::uint32_t>(times[r + gap] < tie);
+    if (2 * gap < count) chain[0] += static_cast<std::uint32_t>(times[2 * gap] < tie);
 }
 
 // The counts per chain of `gap` straight from those of the previous gap,
@@ -85,7 +80,6 @@ void TieOrderScratch::size_for(int entries)
     const auto size = static_cast<std::size_t>(entries < 1 ? 1 : entries);
     for (std::vector<std::uint32_t>* column : {&chain_below, &chain_below_previous, &chain_tied})
         if (column->size() < size) column->resize(size);
-    if (below.size() < size) below.resize(size);
     if (difference.size() < size + 1) difference.resize(size + 1);
     if (tied.size() < size) tied.resize(size);
 }
@@ -93,17 +87,15 @@ void TieOrderScratch::size_for(int entries)
 void exchange_sort_tie_order(const float* times, int count, float tie, int* entries, int m, TieOrderScratch& scratch)
 {
     scratch.size_for(count);
-    std::uint8_t* below = scratch.below.data();
-    for (int p = 0; p < count; ++p) below[p] = times[p] < tie ? 1 : 0;
     for (int a = 0; a < m; ++a) scratch.tied[at(a)] = {entries[a], entries[a]};
     std::uint32_t* chain = scratch.chain_below.data();
     std::uint32_t* previous = scratch.chain_below_previous.data();
-    int previous_gap = 0; // none yet: `below` holds the places before the sort
+    int previous_gap = 0; // none yet: the places as before the sort
     int gap = count;
     while (gap > 1) {
         gap /= 2;
         if (previous_gap == 0) {
-            count_below(below, count, gap, chain);
+            count_below_first(times, count, tie, gap, chain);
         } else if (previous_gap == 2 * gap) {
             // Chain r of the gap is chains r and r + gap of the previous gap
             // together (the places r + gap i, i even and odd): the sort of

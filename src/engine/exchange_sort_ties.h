@@ -18,8 +18,8 @@
 // looking at the places: a gap of half the one before joins two of its chains
 // into one, whose count is the sum of theirs, and a gap of (previous - 1) / 2
 // takes from each earlier chain a run of consecutive chains
-// (count_below_from_odd_gap). So a tie costs one pass over the set and a few
-// over the chains.
+// (count_below_from_odd_gap). So a tie costs one pass over the times and a
+// few over the chains.
 //
 // Ties of an event and mixed groups or flags are rare below some thousands
 // of subjects but grow with the square of the subjects (equal
@@ -42,7 +42,6 @@ struct TieOrderScratch {
     TieOrderScratch() = default;
     explicit TieOrderScratch(int entries) { size_for(entries); }
 
-    std::vector<std::uint8_t> below;                 // per place: time below the tie
     std::vector<std::uint32_t> chain_below;          // per chain: entries below the tie
     std::vector<std::uint32_t> chain_below_previous; // the same at the previous gap
     std::vector<std::uint32_t> chain_tied;           // per chain: tied entries placed
