@@ -95,11 +95,11 @@ TEST(LargeTrials, OneLookOfFortyThousandSubjectsHasSchoenfeldsPower)
 // The null scenario (equal curves, crossover, censoring) with the logrank
 // alone, 50000 subjects over 2 years, twelve looks every half year and
 // O'Brien-Fleming's boundary, two-sided at 0.05: the logrank rejects at most
-// alpha + 3 SE (0.0827 with 400 replicates, as many as about fifteen seconds
-// of processor time allow).
+// alpha + 3 SE (0.0731 with 800 replicates, as many as about fifteen seconds
+// of processor time allow; 2000 replicates gave 0.0545).
 TEST(LargeTrials, TwelveLooksAtFiftyThousandSubjectsKeepTheTypeOneError)
 {
-    constexpr int replicates = 400;
+    constexpr int replicates = 800;
     TrialDesign d = testing::load_scenario("null_hypothesis", replicates);
     d.num_statistics = 1;
     d.accrual_period = 2.0f;
