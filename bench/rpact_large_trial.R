@@ -22,3 +22,8 @@ cpu <- time[["user.self"]] + time[["sys.self"]]
 cat(sprintf("rpact %s: %d iterations, %.1f ms of processor time per replicate, power %.4f\n",
             as.character(packageVersion("rpact")), iterations, 1000 * cpu / iterations,
             sim$overallReject[1]))
+# Measured on 2 shared cores (2026-12-14), rpact 3.3.4, 100 iterations:
+# rpact 3.3.4: 100 iterations, 24.1 ms of processor time per replicate, power 0.9800
+# and trialsim-batch on the same design, 500 replicates on one thread: 1.28 s of
+# processor time (2.6 ms per replicate, process start and boundaries included),
+# power 0.9840.
