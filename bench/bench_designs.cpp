@@ -10,6 +10,7 @@
 #include "design/default_design.h"
 #include "design/sample_size.h"
 #include "boundaries/diagnostic.h"
+#include "design/trial_design.h"
 #include "engine/event_driven_times.h"
 #include "engine/trial_generator.h"
 #include "engine/trial_sample.h"
@@ -62,6 +63,24 @@ TrialDesign large_logrank_design(int num_simulations)
     return d;
 }
 
+TrialDesign logrank_design_of_size(int subjects, int num_simulations)
+{
+    TrialDesign d = large_logrank_design(num_simulations);
+    d.accrual_rate = static_cast<float>(subjects) / d.accrual_period;
+    while (design_sample_size(d) < subjects) d.accrual_rate = std::nextafter(d.accrual_rate, 1.0e30f);
+    if (design_sample_size(d) != subjects) throw std::logic_error("no accrual rate gives the sample size");
+    return d;
+}
+
+TrialDesign null_logrank_design_of_size(int subjects, int num_simulations)
+{
+    TrialDesign d = logrank_design_of_size(subjects, num_simulations);
+    d.alt_intervals = d.baseline_intervals;
+    d.alt_cutpoints = d.baseline_cutpoints;
+    d.alt_survival = d.baseline_survival;
+    return d;
+}
+
 static AnalysisArray mean_events_at_analysis_times(const TrialDesign& d);
 
 TrialDesign large_logrank_event_design(int num_simulations)
@@ -81,7 +100,7 @@ static AnalysisArray mean_events_at_analysis_times(const TrialDesign& d)
     const int n = design_sample_size(d);
     // The mean events at each analysis time over a few trials of the design itself.
     constexpr int trials = 20;
-    auto sample = std::make_unique<TrialSample>();
+    auto sample = std::make_unique<TrialSample>(largest_sample_size);
     SubtractiveGenerator generator;
     NullDiagnostics diagnostics;
     int seed = -7;

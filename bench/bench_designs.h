@@ -26,4 +26,14 @@ TrialDesign null_twelve_years_design(int num_simulations);
 /// looks alone.
 TrialDesign large_logrank_event_design(int num_simulations);
 
+/// The largest logrank design with `subjects` subjects instead of 7000: the
+/// same accrual period (3.5 years), looks and curves, the accrual rate raised
+/// to the nearest single-precision rate that gives exactly that many.
+TrialDesign logrank_design_of_size(int subjects, int num_simulations);
+
+/// logrank_design_of_size under the null hypothesis (the treatment curve is
+/// the control curve): every replicate goes through its twelve looks, where
+/// under the alternative the larger trials stop at the first looks.
+TrialDesign null_logrank_design_of_size(int subjects, int num_simulations);
+
 } // namespace trialsim::bench

@@ -14,6 +14,7 @@
 #include "boundaries/use_functions.h"
 #include "numerics/kernel_set.h"
 #include "boundaries/vector_boundary_search.h"
+#include "design/trial_design.h"
 #include "engine/analysis_set.h"
 #include "engine/event_order.h"
 #include "engine/fast_trial_generator.h"
@@ -35,7 +36,7 @@ struct LargeTrial {
     TrialDesign design = large_design(1);
     TrialModel model{design};
     SubtractiveGenerator generator;
-    std::unique_ptr<TrialSample> sample = std::make_unique<TrialSample>();
+    std::unique_ptr<TrialSample> sample = std::make_unique<TrialSample>(largest_sample_size);
     NullDiagnostics diagnostics;
 
     LargeTrial() { generate_trial(large_sample, *sample, design.seed, generator, model, diagnostics); }
@@ -63,7 +64,7 @@ void generation_fast(benchmark::State& state)
 void cut_and_exchange_sort(benchmark::State& state)
 {
     LargeTrial trial;
-    auto set = std::make_unique<AnalysisSet>();
+    auto set = std::make_unique<AnalysisSet>(largest_sample_size);
     for (auto _ : state) {
         build_analysis_set(*trial.sample, large_sample, mid_analysis, *set);
         sort_analysis_set(*set);
@@ -98,7 +99,7 @@ void cut_and_merged_order(benchmark::State& state)
 void statistics_reference(benchmark::State& state)
 {
     LargeTrial trial;
-    auto set = std::make_unique<AnalysisSet>();
+    auto set = std::make_unique<AnalysisSet>(largest_sample_size);
     build_analysis_set(*trial.sample, large_sample, mid_analysis, *set);
     sort_analysis_set(*set);
     LogrankResult result;

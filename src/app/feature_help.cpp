@@ -1,8 +1,11 @@
 #include "app/feature_help.h"
 
+#include "design/trial_design.h"
 #include "platform/window_layer.h"
 
 namespace trialsim {
+
+static_assert(largest_sample_size == 100000, "the page below gives the limit in words");
 
 std::string feature_help_text()
 {
@@ -26,6 +29,9 @@ std::string feature_help_text()
            "numbers of events, an allocation ratio such as 2:1 and accrual in pieces. Each box left empty "
            "leaves its option unused; the frame's caption names the options in use, and design files keep "
            "them in their section [design_options].\n\n"
+           "Large trials: a design may have up to 100,000 subjects (accrual period times accrual rate, "
+           "or the accrual pieces together); more are refused. The help of the Interim Analysis dialog "
+           "keeps its original sentence, which says 7000.\n\n"
            "Stop: during a long run, the Stop button or the Escape key ends it early; the report "
            "gives the simulations done.\n\n"
            "Keys: Alt and the underlined letter opens a menu; Ctrl+P prints and Ctrl+Q exits. In the "

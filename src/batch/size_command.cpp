@@ -115,7 +115,8 @@ void add_size_command(CLI::App& app, CommandStreams streams, bool show_progress,
                       "the last count in the design (rounded to whole events), instead of holding them");
     command->add_option("--min", options->request.smallest_value, "The smallest value of the varied key to try");
     command->add_option("--max", options->request.largest_value,
-                        "The largest value to try (the sample size is at most 7000 in any case)");
+                        ("The largest value to try (the sample size is at most " + std::to_string(largest_sample_size) +
+                         " in any case)"));
     command->add_option("--width", options->request.width,
                         "The width of interval for which to say the simulations needed (default 2% of the answer)");
     options->json_option =

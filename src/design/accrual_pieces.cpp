@@ -70,8 +70,7 @@ Refusal accept_accrual_rates(std::string_view text, TrialDesign& design)
     if (!all_positive(rates, count)) return "every accrual rate must be above 0";
     const float subjects = subjects_of(design.accrual_lengths, rates, count);
     if (subjects < 1.0f) return "the sample size (accrual lengths times rates) is below 1";
-    if (subjects >= static_cast<float>(largest_sample_size + 1))
-        return "the sample size (accrual lengths times rates) is above 7000";
+    if (subjects >= static_cast<float>(largest_sample_size + 1)) return too_many_by_pieces;
     design.accrual_rates = rates;
     return {};
 }

@@ -9,7 +9,7 @@
 namespace trialsim {
 
 /// The largest ratio accepted, either way. Trials allocate 1:1 to 3:1;
-/// beyond 100:1 one group of a design of up to 7000 subjects is a handful
+/// beyond 100:1 one group of a design of 7000 subjects is a handful
 /// (at most 69 of 7000), and a ratio of a million leaves it empty.
 inline constexpr double largest_allocation_ratio = 100.0;
 /// The parts the report's echo shows (two decimals in six places): 0.001

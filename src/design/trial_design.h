@@ -24,9 +24,9 @@ namespace trialsim {
 inline constexpr int max_analyses = 12;
 inline constexpr int max_statistics = 5;
 inline constexpr int max_intervals = 20; // curve intervals and crossover points
-/// The largest number of subjects a simulated trial may have.
-inline constexpr int largest_sample_size = 7000;
-inline constexpr int sample_capacity = 7100;
+/// The largest number of subjects a simulated trial may have. The engine's
+/// storage is sized by the design's own sample size, once per run and thread.
+inline constexpr int largest_sample_size = 100000;
 /// The width of a list's entry text. It holds the longest list a design
 /// takes (20 values of up to 10 characters, each with ", " after it), so that
 /// a list is read whole or refused, never cut.

@@ -45,8 +45,7 @@ std::optional<DesignFileProblem> load_design_contents(const DesignFileContents& 
     // design file can run a category that its OK left incomplete.
     if (!design_complete(design)) return DesignFileProblem{{}, {}, "the design is not complete"};
     if (design_sample_size(design) > largest_sample_size)
-        return DesignFileProblem{"interim_analysis", "accrual_rate",
-                                 "the sample size (accrual period times accrual rate) is above 7000"};
+        return DesignFileProblem{"interim_analysis", "accrual_rate", std::string(too_many_by_period)};
     keep_file_texts(contents, design);
     return std::nullopt;
 }

@@ -189,7 +189,7 @@ constexpr std::array options_help_controls{
     label("Accrual in pieces: consecutive periods, each with its own length in years and its own accrual rate "
           "in subjects a year (e.g. lengths 0.5, 2.5 and rates 50, 300). They replace the accrual period and "
           "rate of the Interim Analysis dialog; the number of subjects, the sum of length times rate, may not "
-          "exceed 7000."),
+          "exceed 100,000."),
     label("Null variance: the information scale of the boundaries, the variance of each statistic under the "
           "null hypothesis at each analysis. Left empty, it is integrated over the survival and censoring curves "
           "as the simulation draws them (piecewise exponential), so that the same curve gives the same scale "

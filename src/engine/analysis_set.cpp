@@ -6,6 +6,7 @@ namespace trialsim {
 
 void build_analysis_set(const TrialSample& sample, int n, float t, AnalysisSet& set)
 {
+    set.size_for(n);
     set.count = 0;
     for (int i = 1; i <= n; ++i) {
         float on_study = t - sample.entry_times[i];

@@ -127,6 +127,7 @@ int events_seen_at(const TrialSample& sample, int n, float t)
 void event_driven_times(const TrialDesign& design, int K, const TrialSample& sample, int n, EventTimeScratch& scratch,
                         EventDrivenLooks& looks)
 {
+    scratch.size_for(n);
     const int m = calendar_event_times(sample, n, scratch);
     sort_keys(scratch, m);
     const auto time_of = [&](int count) {

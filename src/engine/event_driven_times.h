@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "design/trial_design.h"
 #include "engine/trial_sample.h"
@@ -15,11 +16,21 @@
 namespace trialsim {
 
 /// Room for the calendar event times of one replicate and their sort: one
-/// per worker.
+/// per worker, sized for the trial's subjects.
 struct EventTimeScratch {
-    std::array<std::uint32_t, sample_capacity + 1> keys{}; // the times' bits: non-negative floats sort as integers
-    std::array<std::uint32_t, sample_capacity + 1> spare{};
+    EventTimeScratch() = default;
+    explicit EventTimeScratch(int subjects) { size_for(subjects); }
+
+    std::vector<std::uint32_t> keys; // the times' bits: non-negative floats sort as integers
+    std::vector<std::uint32_t> spare;
     std::array<std::array<std::uint32_t, 2048>, 3> histogram{};
+
+    /// Room for trials of up to `subjects` subjects; never shrinks.
+    void size_for(int subjects)
+    {
+        fit_column(keys, subjects);
+        fit_column(spare, subjects);
+    }
 };
 
 /// The analyses of one replicate at numbers of events: [k] for k = 1..K.
@@ -39,7 +50,8 @@ int events_seen_at(const TrialSample& sample, int n, float t);
 /// the set shows); at most the latest time when one is given. A count never
 /// reached: the latest time, or the last event, or, in a trial without any
 /// event, the end of accrual. With each time the number of events the set
-/// holds then (ties may take it beyond the count).
+/// holds then (ties may take it beyond the count). A scratch with room for
+/// fewer than n subjects is grown first.
 void event_driven_times(const TrialDesign& design, int K, const TrialSample& sample, int n, EventTimeScratch& scratch,
                         EventDrivenLooks& looks);
 

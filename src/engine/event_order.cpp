@@ -60,10 +60,10 @@ void radix_sort(EventOrderScratch& s, int count)
 }
 
 // The subjects with keys[i] = key << 32 | subject, sorted by key.
-void sorted_subjects(EventOrderScratch& s, int count, std::uint16_t* out)
+void sorted_subjects(EventOrderScratch& s, int count, std::uint32_t* out)
 {
     radix_sort(s, count);
-    for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint16_t>(s.keys[at(i)] & 0xffffu);
+    for (int i = 0; i < count; ++i) out[i] = static_cast<std::uint32_t>(s.keys[at(i)] & 0xffffffffu);
 }
 
 SetColumns columns_of(const EventOrderScratch::Columns& c)
@@ -181,8 +181,8 @@ void order_tie(EventOrderScratch& s, int finals, int at_risk, int first, int las
     const auto first_risk = std::lower_bound(risk_times, risk_times + at_risk, tie) - risk_times;
     const auto tied_finals =
         std::upper_bound(final_times + first_final, final_times + finals, tie) - final_times - first_final;
-    const std::uint16_t* subjects_final = s.final_list_subjects.data() + first_final;
-    const std::uint16_t* subjects_risk = s.risk_list_subjects.data() + first_risk;
+    const std::uint32_t* subjects_final = s.final_list_subjects.data() + first_final;
+    const std::uint32_t* subjects_risk = s.risk_list_subjects.data() + first_risk;
     // Place in set order and code of each tied entry, sorted by place.
     std::uint64_t* entries = s.keys.data();
     for (int a = 0; a < m; ++a) {
@@ -247,8 +247,34 @@ SetColumns columns_from(const EventOrderScratch::Columns& c, int first)
 
 } // namespace
 
+void EventOrderScratch::Columns::size_for(int subjects)
+{
+    for (PerSubject<float>* column : {&entry, &event, &censoring, &final_time}) fit_column(*column, subjects);
+    fit_column(code, subjects);
+    fit_column(subject, subjects);
+}
+
+void EventOrderScratch::size_for(int subjects)
+{
+    by_final_time.size_for(subjects);
+    by_entry.size_for(subjects);
+    for (PerSubject<float>* column : {&final_times, &final_list, &risk_list, &merged_times, &set_times})
+        fit_column(*column, subjects);
+    for (PerSubject<std::uint8_t>* column : {&final_codes, &group_codes, &final_list_codes, &risk_list_codes})
+        fit_column(*column, subjects);
+    fit_column(subject_times, subjects);
+    fit_column(final_list_subjects, subjects);
+    fit_column(risk_list_subjects, subjects);
+    fit_column(set_places, subjects);
+    fit_column(tied, subjects);
+    fit_column(keys, subjects);
+    fit_column(spare, subjects);
+    ties.size_for(subjects);
+}
+
 void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s, float horizon)
 {
+    s.size_for(n);
     s.horizon = horizon;
     s.usual = true;
     s.entries_from_zero = true;
@@ -279,12 +305,12 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s,
     const bool cut = s.entries_from_zero;
     int sorted = 0;
     int beyond_horizon = 0;
-    std::uint16_t* later = s.by_final_time.subject.data() + k;
+    std::uint32_t* later = s.by_final_time.subject.data() + k;
     for (int j = 0; j < k; ++j) {
-        const auto subject = static_cast<int>(s.keys[at(j)] & 0xffffu);
+        const auto subject = static_cast<int>(s.keys[at(j)] & 0xffffffffu);
         const float final_time = s.final_times[at(subject)];
         if (cut && !(final_time <= horizon)) {
-            *(later - ++beyond_horizon) = static_cast<std::uint16_t>(subject);
+            *(later - ++beyond_horizon) = static_cast<std::uint32_t>(subject);
             continue;
         }
         s.keys[at(sorted++)] =
@@ -305,6 +331,7 @@ void prepare_event_order(const TrialSample& sample, int n, EventOrderScratch& s,
 bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& s, EventOrder& order)
 {
     if (!s.usual || !std::isfinite(t) || t > s.horizon) return false;
+    fit_column(order.codes, n);
     // Only the candidates that can be in the set as final, or at risk, are looked at.
     const int finals = pick_in_set(s.kernels, columns_of(s.by_final_time), final_candidates(s, t), t, true,
                                    {s.final_list.data(), s.final_list_codes.data(), s.final_list_subjects.data()});
@@ -325,9 +352,15 @@ bool order_events(const TrialSample& sample, int n, float t, EventOrderScratch& 
         if (times[i] != times[i - 1]) continue;
         const int first = i - 1;
         bool mixed = false;
-        for (; i < count && times[i] == times[first]; ++i)
+        bool event = (order.codes[at(first)] & event_code_flag) != 0;
+        for (; i < count && times[i] == times[first]; ++i) {
             mixed = mixed || order.codes[at(i)] != order.codes[at(first)];
-        if (!mixed) continue;
+            event = event || (order.codes[at(i)] & event_code_flag) != 0;
+        }
+        // Without an event among them the tied entries only leave the risk
+        // set, one after the other, between the same two events: in any
+        // order they leave the statistics the same numbers.
+        if (!mixed || !event) continue;
         if (!placed) set_order(sample, n, t, s);
         placed = true;
         order_tie(s, finals, at_risk, first, i, order);

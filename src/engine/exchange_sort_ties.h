@@ -13,30 +13,43 @@
 // tied entries go is whether its time is below T: after the chains of a gap
 // are sorted, a chain holds its entries below T in its first places, then its
 // tied entries in their chain order, then the rest. Counting, per chain, the
-// entries below T is all that each gap needs, so the tied entries are placed
-// in a few linear passes per gap instead of the quadratic exchange passes; and
-// once the earlier gaps have brought nearly every entry below T before nearly
-// every other, the counts of a gap follow from those of the previous gap and
-// the few places where the two kinds still mix.
+// entries below T is all that each gap needs. The first gap counts them from
+// the times; every later gap from the counts of the gap before, without
+// looking at the places: a gap of half the one before joins two of its chains
+// into one, whose count is the sum of theirs, and a gap of (previous - 1) / 2
+// takes from each earlier chain a run of consecutive chains
+// (count_below_from_odd_gap). So a tie costs one pass over the times and a
+// few over the chains.
+//
+// Ties of an event and mixed groups or flags are rare below some thousands
+// of subjects but grow with the square of the subjects (equal
+// single-precision times by chance): in the largest trials their passes are
+// much of the evaluation's time.
 
-#include <array>
 #include <cstdint>
-
-#include "design/trial_design.h"
+#include <vector>
 
 namespace trialsim {
 
-/// Working storage of exchange_sort_tie_order, for sets of up to 7100 entries.
+/// Working storage of exchange_sort_tie_order, sized for sets of up to a
+/// number of entries. A chain's counts reach the size of the set, so they are
+/// 32 bits wide.
 struct TieOrderScratch {
     struct Tied {
         int place; // current place in the set
         int entry; // place before the sort
     };
-    std::array<std::uint8_t, sample_capacity> below{};                 // per place: time below the tie
-    std::array<std::uint16_t, sample_capacity> chain_below{};          // per chain: entries below the tie
-    std::array<std::uint16_t, sample_capacity> chain_below_previous{}; // the same at the previous gap
-    std::array<std::uint16_t, sample_capacity> chain_tied{};           // per chain: tied entries placed
-    std::array<Tied, sample_capacity> tied{};
+    TieOrderScratch() = default;
+    explicit TieOrderScratch(int entries) { size_for(entries); }
+
+    std::vector<std::uint32_t> chain_below;          // per chain: entries below the tie
+    std::vector<std::uint32_t> chain_below_previous; // the same at the previous gap
+    std::vector<std::uint32_t> chain_tied;           // per chain: tied entries placed
+    std::vector<std::int32_t> difference;            // per chain: its count less the one before
+    std::vector<Tied> tied;
+
+    /// Room for sets of up to `entries` entries; never shrinks.
+    void size_for(int entries);
 };
 
 /// `times[0..count-1]` are the observed times of an analysis set in its
@@ -44,6 +57,7 @@ struct TieOrderScratch {
 /// the places (0-based, ascending) of the m entries whose time equals `tie`.
 /// Reorders `entries` into the order in which sort_analysis_set leaves these
 /// entries (they end up consecutive, after the entries below `tie`).
+/// `scratch` is grown first if it has room for fewer than `count` entries.
 void exchange_sort_tie_order(const float* times, int count, float tie, int* entries, int m, TieOrderScratch& scratch);
 
 } // namespace trialsim

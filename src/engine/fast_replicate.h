@@ -32,8 +32,14 @@ struct FastReplicateRule {
 /// fastest boundary search this processor allows.
 FastReplicateRule make_fast_replicate_rule(const ReplicateRule& rule);
 
-/// The state of one replicate under evaluation (about 200 kB): one per worker.
+/// The state of one replicate under evaluation: one per worker, sized for
+/// the run's trials on construction (about 200 bytes a subject).
 struct FastReplicateWorkspace {
+    FastReplicateWorkspace() = default;
+    explicit FastReplicateWorkspace(int subjects)
+        : scratch(subjects), order(subjects), set(subjects), event_times(subjects)
+    {}
+
     EventOrderScratch scratch;
     EventOrder order;
     AnalysisSet set; // for the rare set whose order only the exchange sort gives

@@ -87,6 +87,7 @@ void generate_trial_fast(int n, TrialSample& sample, int& seed, SubtractiveGener
                          const FastTrialModel& fast, DiagnosticSink& diagnostics)
 {
     if (n <= 0) return;
+    sample.size_for(n); // allocates only for a sample not yet sized for the run
     Draws draw(generator, seed);
     const SubjectDraws<CurveInverse, Draws> subjects{
         fast.model,

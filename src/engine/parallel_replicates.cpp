@@ -31,10 +31,17 @@ constexpr std::uint32_t unwritten_bits = 0x7fa5a5a5;
 
 bool written(float value) { return std::bit_cast<std::uint32_t>(value) != unwritten_bits; }
 
+} // namespace
+
+// Named (not anonymous): ParallelStorage, declared in the header, holds them.
+namespace parallel_storage {
+
 enum class SlotState { free, ready, taken, done };
 
 // One replicate between its generation and its combination.
 struct Slot {
+    explicit Slot(int subjects) : sample(subjects) {}
+
     TrialSample sample;
     DiagnosticBuffer diagnostics;
     std::size_t generation_diagnostics = 0; // diagnostics of the trial generation, before those of the evaluation
@@ -47,19 +54,28 @@ struct Slot {
     SlotState state = SlotState::free;
 };
 
+} // namespace parallel_storage
+
+// The trials and workspaces of a run: every slot and worker's storage.
+struct ParallelStorage {
+    int threads = 1;
+    std::vector<std::unique_ptr<parallel_storage::Slot>> slots;
+    std::vector<std::unique_ptr<FastReplicateWorkspace>> workspaces; // [0] is the calling thread's
+};
+
+namespace {
+
+using parallel_storage::Slot;
+using parallel_storage::SlotState;
+
 class ParallelLoop {
 public:
-    ParallelLoop(const ReplicateLoop& loop, int num_simulations, int threads)
+    ParallelLoop(const ReplicateLoop& loop, int num_simulations, ParallelStorage& storage)
         : loop_(loop), fast_(make_fast_replicate_rule(*loop.rule)), fast_model_(*loop.model),
-          num_simulations_(num_simulations), threads_(threads), carried_(*loop.tables),
-          start_cumulative_error_(loop.design->cumulative_error)
+          num_simulations_(num_simulations), threads_(storage.threads), carried_(*loop.tables),
+          start_cumulative_error_(loop.design->cumulative_error), slots_(storage.slots), workspaces_(storage.workspaces)
     {
-        const int slots = threads == 1 ? 1 : 4 * threads;
-        for (int s = 0; s < slots; ++s) slots_.push_back(std::make_unique<Slot>());
-        for (int w = 0; w < threads; ++w) {
-            workspaces_.push_back(std::make_unique<FastReplicateWorkspace>());
-            workspaces_.back()->tables = *loop.tables;
-        }
+        for (auto& workspace : workspaces_) workspace->tables = *loop.tables;
         pending_.reserve(slots_.size());
     }
 
@@ -227,8 +243,8 @@ private:
     const int threads_;
     BoundaryTables carried_; // the tables as the replicates combined so far leave them
     const AnalysisArray start_cumulative_error_;
-    std::vector<std::unique_ptr<Slot>> slots_;
-    std::vector<std::unique_ptr<FastReplicateWorkspace>> workspaces_; // [0] is the calling thread's
+    std::vector<std::unique_ptr<Slot>>& slots_;
+    std::vector<std::unique_ptr<FastReplicateWorkspace>>& workspaces_; // [0] is the calling thread's
 
     std::mutex mutex_;
     std::condition_variable work_ready_;
@@ -248,11 +264,24 @@ int replicate_thread_count(int requested, int num_simulations)
     return std::max(threads, 1);
 }
 
-int run_parallel_replicates(const ReplicateLoop& loop, int num_simulations, int threads, const OutcomeReceiver& receive)
+std::shared_ptr<ParallelStorage> allocate_parallel_storage(int sample_size, int threads)
+{
+    auto storage = std::make_shared<ParallelStorage>();
+    storage->threads = std::max(threads, 1);
+    const int slots = storage->threads == 1 ? 1 : 4 * storage->threads;
+    storage->slots.reserve(static_cast<std::size_t>(slots));
+    for (int s = 0; s < slots; ++s) storage->slots.push_back(std::make_unique<parallel_storage::Slot>(sample_size));
+    storage->workspaces.reserve(static_cast<std::size_t>(storage->threads));
+    for (int w = 0; w < storage->threads; ++w)
+        storage->workspaces.push_back(std::make_unique<FastReplicateWorkspace>(sample_size));
+    return storage;
+}
+
+int run_parallel_replicates(const ReplicateLoop& loop, int num_simulations, ParallelStorage& storage,
+                            const OutcomeReceiver& receive)
 {
     if (num_simulations <= 0) return 0;
-    threads = replicate_thread_count(threads, num_simulations);
-    auto parallel = std::make_unique<ParallelLoop>(loop, num_simulations, threads);
+    auto parallel = std::make_unique<ParallelLoop>(loop, num_simulations, storage);
     return parallel->run(receive);
 }
 

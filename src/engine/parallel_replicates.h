@@ -19,6 +19,7 @@
 // replicates before it are combined, from the tables as they left them.
 
 #include <functional>
+#include <memory>
 
 #include "engine/replicate.h"
 
@@ -54,8 +55,18 @@ bool parallel_replicates_cover(int method);
 /// `num_simulations`.
 int replicate_thread_count(int requested, int num_simulations);
 
-/// Generates and evaluates replicates 1..num_simulations on
-/// replicate_thread_count(threads, num_simulations) threads, the calling thread included. Equivalent, for every
+/// The trials and workspaces of run_parallel_replicates.
+struct ParallelStorage;
+
+/// Every trial, workspace and analysis set that run_parallel_replicates uses
+/// on `threads` threads (replicate_thread_count), sized for trials of
+/// `sample_size` subjects: allocated here, once per run, so that a run whose
+/// storage the machine cannot give is refused before it starts. Throws
+/// std::bad_alloc then.
+std::shared_ptr<ParallelStorage> allocate_parallel_storage(int sample_size, int threads);
+
+/// Generates and evaluates replicates 1..num_simulations on the threads of
+/// `storage`, the calling thread included. Equivalent, for every
 /// receiver call, diagnostic, design field and generator state, to
 ///   for r = 1..num_simulations:
 ///     generate_trial(sample_size, sample, design.seed, generator, model, diagnostics);
@@ -64,7 +75,7 @@ int replicate_thread_count(int requested, int num_simulations);
 /// with a workspace whose tables start as `tables`, num_simulations cut to
 /// the replicates drawn when a stop is asked for. Methods 1 to 4 only.
 /// Returns the number of replicates done.
-int run_parallel_replicates(const ReplicateLoop& loop, int num_simulations, int threads,
+int run_parallel_replicates(const ReplicateLoop& loop, int num_simulations, ParallelStorage& storage,
                             const OutcomeReceiver& receive);
 
 } // namespace trialsim

@@ -19,7 +19,11 @@ namespace trialsim {
 
 class DiagnosticSink;
 
+/// Sized for the run's trials on construction (about 60 bytes a subject).
 struct ReplicateWorkspace {
+    ReplicateWorkspace() = default;
+    explicit ReplicateWorkspace(int subjects) : sample(subjects), set(subjects), event_times(subjects) {}
+
     TrialSample sample;
     AnalysisSet set;
     LogrankResult statistics;

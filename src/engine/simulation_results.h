@@ -20,7 +20,7 @@ using RejectionCounts = std::array<int, max_statistics + 1>;
 
 /// Why a run did not simulate a design.
 enum class RefusalKind {
-    too_many_subjects, // the accrual gives more than 7000 subjects
+    too_many_subjects, // the accrual gives more than largest_sample_size subjects
     // A subject who crosses over at `crossover_time` would need an event time
     // of the other group after it, which almost no draw gives:
     unending_drop_in,  // a control subject dropping in (treatment times)
@@ -31,6 +31,8 @@ enum class RefusalKind {
     // An allocation ratio that leaves a group without subjects at the
     // design's sample size (its categories confirmed again since).
     empty_group,
+    // The machine could not give the storage of the run's trials and workers.
+    storage_refused,
 };
 
 struct RunRefusal {
@@ -40,8 +42,9 @@ struct RunRefusal {
 };
 
 struct SimulationResults {
-    /// False when the run refused the design (more than 7000 subjects, or a
-    /// crossover that could never draw an event time beyond its point); the
+    /// False when the run refused the design (more than largest_sample_size
+    /// subjects, a crossover that could never draw an event time beyond its
+    /// point, or storage the machine could not give); the
     /// report then says why, and nothing was counted.
     bool simulated = false;
     /// When refused: why.

@@ -1,6 +1,7 @@
 #include "engine/simulation_run.h"
 
 #include <memory>
+#include <new>
 
 #include "boundaries/boundary_update.h"
 #include "design/allocation_ratio.h"
@@ -112,6 +113,22 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
         results.refused = refusal;
         return results;
     }
+    // The storage of every trial and worker, sized for the design's trials:
+    // allocated here, once per run and never inside the replicate loop, so
+    // that a run the machine cannot hold is refused before anything is
+    // prepared.
+    const bool reference = services.options.reference || !parallel_replicates_cover(method);
+    std::unique_ptr<ReplicateWorkspace> workspace;
+    std::shared_ptr<ParallelStorage> storage;
+    try {
+        workspace = std::make_unique<ReplicateWorkspace>(reference ? sample_size : 0);
+        if (!reference)
+            storage = allocate_parallel_storage(sample_size,
+                                                replicate_thread_count(services.options.threads, num_simulations));
+    } catch (const std::bad_alloc&) {
+        results.refused = RunRefusal{RefusalKind::storage_refused};
+        return results;
+    }
     results.simulated = true;
     results.sample_size = sample_size;
 
@@ -122,9 +139,6 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
     PreparationRecorder recorder(observer, results);
     prepare_boundaries(design, method, num_analyses, information_times, curves, recorder);
 
-    // The workspace holds a whole trial and its analysis set (about 200 kB):
-    // on the heap, once per run, never inside the replicate loop.
-    auto workspace = std::make_unique<ReplicateWorkspace>();
     if (method == method_user) fill_user_boundaries(design, num_analyses, workspace->tables);
     observer.simulating(sample_size);
 
@@ -135,7 +149,7 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
         if (services.progress) services.progress(r, num_simulations);
     };
     int done = num_simulations;
-    if (services.options.reference || !parallel_replicates_cover(method)) {
+    if (reference) {
         ReplicateOutcome outcome;
         for (int r = 1; r <= num_simulations; ++r) {
             generate_trial(sample_size, workspace->sample, design.seed, generator, model, services.diagnostics);
@@ -150,7 +164,7 @@ SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, Sub
     } else {
         const ReplicateLoop loop{
             &design, &generator, &model, &rule, &workspace->tables, &services.diagnostics, services.stop_requested};
-        done = run_parallel_replicates(loop, num_simulations, services.options.threads, receive);
+        done = run_parallel_replicates(loop, num_simulations, *storage, receive);
     }
 
     if (services.beep) services.beep(beep_frequency_hz, beep_duration_ms);

@@ -24,8 +24,9 @@ class RunObserver;
 /// what they did. A run stopped early (RunServices::stop_requested) counts the
 /// replicates done, N of them, as a run of N would; the design and the
 /// generator are left as such a run leaves them, too. A design whose accrual
-/// gives more than 7000 subjects, or whose crossover could never draw an event
-/// time beyond its crossover point, is refused (SimulationResults::refused)
+/// gives more than largest_sample_size subjects, whose crossover could never
+/// draw an event time beyond its crossover point, or whose trials need more
+/// storage than the machine gives, is refused (SimulationResults::refused)
 /// before anything is prepared; the generator is seeded all the same.
 SimulationResults run_simulation(TrialDesign& design, RunObserver& observer, SubtractiveGenerator& generator,
                                  RunServices& services);

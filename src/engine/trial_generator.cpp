@@ -31,6 +31,7 @@ struct Draws {
 void generate_trial(int n, TrialSample& sample, int& seed, SubtractiveGenerator& generator, const TrialModel& model,
                     DiagnosticSink& diagnostics)
 {
+    sample.size_for(n); // allocates only for a sample not yet sized for the run
     Draws draw{generator, seed};
     const SubjectDraws<SurvivalCurve, Draws> subjects{
         model,

@@ -50,6 +50,7 @@ struct TrialModel {
 /// group at u and at fresh draws until it lies beyond the point (one
 /// crossover at most); w = U and the censoring time from the group's
 /// censoring curve. Every U is a call of uniform_random(generator, seed).
+/// A sample with room for fewer than n subjects is grown first.
 void generate_trial(int n, TrialSample& sample, int& seed, SubtractiveGenerator& generator, const TrialModel& model,
                     DiagnosticSink& diagnostics);
 

@@ -35,14 +35,14 @@ struct SetColumns {
     const float* censoring;
     const float* final_time; // the observed time once final
     const std::uint8_t* code;
-    const std::uint16_t* subject;
+    const std::uint32_t* subject;
 };
 
 /// Where picked candidates go: room for every candidate and one more.
 struct PickedList {
     float* times;
     std::uint8_t* codes;
-    std::uint16_t* subjects;
+    std::uint32_t* subjects;
 };
 
 /// The candidates [0, candidates) that are in the set at t and final

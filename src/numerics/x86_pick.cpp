@@ -31,9 +31,7 @@ __attribute__((target("avx512f,avx512vl,avx512bw,avx512vbmi2"))) int pick_lanes(
         _mm512_storeu_ps(out.times + k, _mm512_maskz_compress_ps(keep, final ? _mm512_loadu_ps(c.final_time + i) : d));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out.codes + k),
                          _mm_maskz_compress_epi8(keep, _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.code + i))));
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(out.subjects + k),
-            _mm256_maskz_compress_epi16(keep, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.subject + i))));
+        _mm512_storeu_si512(out.subjects + k, _mm512_maskz_compress_epi32(keep, _mm512_loadu_si512(c.subject + i)));
         k += __builtin_popcount(keep);
     }
     for (; i < candidates; ++i) {

@@ -46,8 +46,20 @@ void write_event_counts(SimulationReport& report, const TrialDesign& d)
     const int K = capped(d.num_analyses, max_analyses);
     append_free_line(report, {"The analyses are at these numbers of events instead:"});
     FieldValues counts;
-    for (int k = 1; k <= K; ++k) counts.add(static_cast<int>(d.analysis_events[static_cast<std::size_t>(k)]));
-    append_field_line(report, {repeat(12, {X(1), I(5)})}, counts.view());
+    FieldLayout layout;
+    for (int k = 1; k <= K; ++k) {
+        const int count = static_cast<int>(d.analysis_events[static_cast<std::size_t>(k)]);
+        counts.add(count);
+        layout.push_back(X(1));
+        layout.push_back(I_count(5, count));
+    }
+    // The rest of the 12 fields without values: the line ends as the
+    // repeated group r(1X, I5) ends it.
+    for (int k = K + 1; k <= max_analyses; ++k) {
+        layout.push_back(X(1));
+        layout.push_back(I(5));
+    }
+    append_field_line(report, layout, counts.view());
     if (d.latest_times_given == 1) {
         append_free_line(report, {"or at these latest times, whichever comes first:"});
         FieldValues latest;
@@ -82,8 +94,10 @@ void write_interim_and_statistics(SimulationReport& report, const TrialDesign& d
     tau.add_range(d.tau, 1, statistics);
     append_field_line(report, {lit("The tau(s) of the statistic(s) = "), X(1), repeat(5, {F(8, 2), X(1)})}, tau.view());
 
-    append_field_line(report, {lit("Accrual period and accrual rate = "), X(1), repeat(2, {F(7, 2), X(1)})},
-                      {d.accrual_period, d.accrual_rate});
+    FieldLayout accrual{lit("Accrual period and accrual rate = "), X(1)};
+    const std::array<FieldValue, 2> period_rate{d.accrual_period, d.accrual_rate};
+    for (const FieldElement& element : F_count_group(2, period_rate, 7, 2, 1)) accrual.push_back(element);
+    append_field_line(report, accrual, period_rate);
     append_field_line(report,
                       {lit("Type-I error is "), F(5, 3), lit(" and "), I(1), lit(" sided test has been specified.")},
                       {d.type1_error, d.num_sides});
@@ -134,7 +148,9 @@ void write_design_options(SimulationReport& report, const TrialDesign& d)
         const int treatment = treatment_group_size(n, d.allocation_treatment, d.allocation_control);
         append_field_line(report, {lit("Allocation ratio treatment : control = "), F(6, 2), lit(" :"), F(6, 2)},
                           {d.allocation_treatment, d.allocation_control});
-        append_field_line(report, {lit("Subjects in the treatment and control group = "), I(5), X(1), I(5)},
+        append_field_line(report,
+                          {lit("Subjects in the treatment and control group = "), I_count(5, treatment), X(1),
+                           I_count(5, n - treatment)},
                           {treatment, n - treatment});
     }
     if (uses_accrual_pieces(d)) {
@@ -144,7 +160,8 @@ void write_design_options(SimulationReport& report, const TrialDesign& d)
             append_field_line(report, {X(2), lit("("), F(8, 3), X(1), F(9, 2), lit(")")},
                               {d.accrual_lengths[at], d.accrual_rates[at]});
         }
-        append_field_line(report, {lit("Subjects accrued in all pieces = "), I(5)}, {design_sample_size(d)});
+        const int subjects = design_sample_size(d);
+        append_field_line(report, {lit("Subjects accrued in all pieces = "), I_count(5, subjects)}, {subjects});
     }
 }
 

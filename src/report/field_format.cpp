@@ -102,6 +102,32 @@ private:
 
 FieldElement lit(std::string_view text) { return {FieldElement::Kind::literal, text, 0, 0, {}}; }
 FieldElement I(int width) { return {FieldElement::Kind::integer, {}, width, 0, {}}; }
+FieldElement I_count(int width, int value)
+{
+    int needed = value < 0 ? 2 : 1;
+    for (long long rest = value < 0 ? -static_cast<long long>(value) : value; rest >= 10; rest /= 10) ++needed;
+    return I(needed > width ? needed : width);
+}
+
+FieldElement F_count(int width, int decimals, float value)
+{
+    for (int wide = width;; ++wide) {
+        if (format_real_field(value, wide, decimals)[0] != '*' || wide >= width + 40) return F(wide, decimals);
+    }
+}
+
+FieldLayout F_count_group(int count, std::span<const FieldValue> values, int width, int decimals, int blanks)
+{
+    FieldLayout layout;
+    for (int j = 0; j < count; ++j) {
+        const auto at = static_cast<std::size_t>(j);
+        const float* value = at < values.size() ? std::get_if<float>(&values[at]) : nullptr;
+        layout.push_back(value ? F_count(width, decimals, *value) : F(width, decimals));
+        layout.push_back(X(blanks));
+    }
+    return layout;
+}
+
 FieldElement F(int width, int decimals) { return {FieldElement::Kind::real, {}, width, decimals, {}}; }
 FieldElement X(int count) { return {FieldElement::Kind::blanks, {}, count, 0, {}}; }
 

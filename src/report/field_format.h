@@ -42,8 +42,19 @@ using FieldLayout = std::vector<FieldElement>;
 FieldElement lit(std::string_view text);
 /// Iw: an integer right-aligned in `width` columns.
 FieldElement I(int width);
+/// Iw for a count of subjects or events: `width` columns when `value` fits
+/// them (the lines of the designs the field was laid out for stay as they
+/// are), else as many columns as the number needs, never asterisks.
+FieldElement I_count(int width, int value);
 /// Fw.d: a real rounded to `decimals` decimals, right-aligned in `width` columns.
 FieldElement F(int width, int decimals);
+/// Fw.d for a number that grows with the subjects (an accrual rate, a
+/// variance): `width` columns when `value` fits them, else as many as it
+/// needs, never asterisks.
+FieldElement F_count(int width, int decimals, float value);
+/// r(count, {Fw.d, nX}) laid out for `values`, each field F_count of its value:
+/// the same line as the group gives wherever the values fit.
+FieldLayout F_count_group(int count, std::span<const FieldValue> values, int width, int decimals, int blanks);
 /// nX: `count` blank columns.
 FieldElement X(int count);
 /// r(...): the elements repeated up to `count` times.

@@ -1,5 +1,6 @@
 #include "report/refusal_lines.h"
 
+#include "design/trial_design.h"
 #include "report/free_format.h"
 
 namespace trialsim {
@@ -7,9 +8,14 @@ namespace trialsim {
 std::array<std::string, 2> refusal_lines(const RunRefusal& refusal)
 {
     switch (refusal.kind) {
-    case RefusalKind::too_many_subjects:
-        return {free_line({"The design accrues more than 7000 subjects (accrual period times accrual rate);"}),
-                free_line({"it is not simulated."})};
+    case RefusalKind::too_many_subjects: {
+        const std::string words = "The design accrues more than " + std::to_string(largest_sample_size) +
+                                  " subjects (accrual period times accrual rate);";
+        return {free_line({std::string_view{words}}), free_line({"it is not simulated."})};
+    }
+    case RefusalKind::storage_refused:
+        return {free_line({"The machine could not give the memory that the trials of the design need"}),
+                free_line({"(fewer threads need less); it is not simulated."})};
     case RefusalKind::event_analyses_misfit:
         return {free_line({"The event counts or latest times of the design options do not fit its analyses"}),
                 free_line({"or its subjects; it is not simulated."})};

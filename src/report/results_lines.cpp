@@ -92,14 +92,15 @@ void write_null_variance_lines(SimulationReport& report, int statistic, int num_
                       {statistic});
     FieldValues variances;
     variances.add_range(null_variances, 1, capped(num_analyses, max_analyses));
-    append_field_line(report, {repeat(12, {F(7, 2), X(2)})}, variances.view());
+    append_field_line(report, F_count_group(12, variances.view(), 7, 2, 2), variances.view());
 }
 
 void write_variance_range_lines(SimulationReport& report, int num_analyses, float variance_min, float variance_max)
 {
     if (num_analyses == 1) return;
     append_free_line(report, {"The smallest variance needed and the maximum allowable", "variance are:"});
-    append_field_line(report, {repeat(2, {F(7, 2), X(2)})}, {variance_min, variance_max});
+    const std::array<FieldValue, 2> range{variance_min, variance_max};
+    append_field_line(report, F_count_group(2, range, 7, 2, 2), range);
 }
 
 void write_information_gap_lines(SimulationReport& report, const std::vector<InformationGap>& gaps)
@@ -132,7 +133,7 @@ std::string information_gap_note(const InformationGap& gap)
 
 void write_subject_count(SimulationReport& report, int subjects)
 {
-    append_field_line(report, {lit("The total number of subjects simulated ="), I(5)}, {subjects});
+    append_field_line(report, {lit("The total number of subjects simulated ="), I_count(5, subjects)}, {subjects});
 }
 
 void write_results(SimulationReport& report, const TrialDesign& d, const RejectionCounts& rejections,

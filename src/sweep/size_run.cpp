@@ -26,7 +26,7 @@ double time_answer(double time)
     return std::ceil(time / unit - 1e-9) * unit;
 }
 
-// The sample sizes from 1 to 7000, or those the request's bounds give.
+// The sample sizes from 1 to largest_sample_size, or those the request's bounds give.
 std::variant<SearchRange, std::string> size_range(const SizeRequest& request, const SizeKey& varied,
                                                   const TrialDesign& design)
 {
@@ -35,7 +35,8 @@ std::variant<SearchRange, std::string> size_range(const SizeRequest& request, co
     if (request.smallest_value) range.smallest = std::max(1, size_of(*request.smallest_value));
     if (request.largest_value) range.largest = std::min(largest_sample_size, size_of(*request.largest_value));
     if (range.smallest > largest_sample_size)
-        return "--min " + shortest_text(*request.smallest_value) + " gives more than 7000 subjects";
+        return "--min " + shortest_text(*request.smallest_value) + " gives more than " +
+               std::to_string(largest_sample_size) + " subjects";
     return range;
 }
 
@@ -175,7 +176,7 @@ std::string quantity_name(SizeQuantity quantity)
 }
 
 // The whole values next to the answer that the search could have given: for
-// the sample size 1 to 7000, for the last count those of its range.
+// the sample size 1 to largest_sample_size, for the last count those of its range.
 bool neighbour_in_range(const SizePlan& plan, double value)
 {
     switch (plan.varied.quantity) {

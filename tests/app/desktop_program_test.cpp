@@ -304,7 +304,7 @@ TEST_F(DesktopProgram, FeaturePageNamesTheCommandsOfTheNewerFeatures)
                 commands.push_back(item.text);
     ASSERT_EQ(commands.size(), 8u);
     for (const std::string& command : commands) EXPECT_NE(boxes[0].text.find(command), std::string::npos) << command;
-    for (const char* topic : {"trialsim-batch size", "Stop", "--stream-from", "Ctrl+C"})
+    for (const char* topic : {"trialsim-batch size", "Stop", "--stream-from", "Ctrl+C", "100,000 subjects"})
         EXPECT_NE(boxes[0].text.find(topic), std::string::npos) << topic;
 }
 

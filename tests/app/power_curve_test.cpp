@@ -140,12 +140,12 @@ TEST_F(PowerCurve, RefusedPointsAreShownAndNothingRuns)
 {
     Presentation presentation;
     confirm_default_design(presentation);
-    control.power_curve_variation = "accrual_rate=2000:3000:500";
+    control.power_curve_variation = "accrual_rate=30000:40000:5000";
     CommandLoopContext program = context(presentation);
     ASSERT_TRUE(handle_command(program, {power_curve_command, {}}));
     ASSERT_EQ(windows.message_boxes().size(), 1u);
     EXPECT_EQ(windows.message_boxes().back().text.rfind("2 of 3 points are refused; nothing is simulated:\n"
-                                                        "point 2 (accrual_rate=2500): [interim_analysis] accrual_rate",
+                                                        "point 2 (accrual_rate=35000): [interim_analysis] accrual_rate",
                                                         0),
               0u)
         << windows.message_boxes().back().text;

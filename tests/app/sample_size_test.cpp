@@ -183,7 +183,7 @@ TEST_F(SampleSize, RefusedRequestsAreSaidAsTheBatchToolSaysThem)
          "3",
          {"--target-power", "0.8", "--over", "analysis_times", "--min", "4", "--max", "3"}},
         {"min", "0.8", "1", size_rate_radio, "-2", "", {"--target-power", "0.8", "--min", "-2"}},
-        {"large min", "0.8", "1", size_rate_radio, "3000", "", {"--target-power", "0.8", "--min", "3000"}},
+        {"large min", "0.8", "1", size_rate_radio, "40000", "", {"--target-power", "0.8", "--min", "40000"}},
     };
     for (const TypedSearch& typed : refused) {
         SCOPED_TRACE(typed.name);

@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "[survival_functions] alt_survival: Entries are NOT valid. (survival must not increase)"},
         RefusalCase{"TypeOneErrorOfOne", "type1_error = '0.05'", "type1_error = '1'",
                     "[interim_analysis] type1_error: Entries are NOT valid. (type I error must be below 1)"},
-        RefusalCase{"TooManySubjects", "accrual_rate = '300'", "accrual_rate = '3000'",
+        RefusalCase{"TooManySubjects", "accrual_rate = '300'", "accrual_rate = '33334'",
                     "[interim_analysis] accrual_rate: the sample size (accrual period times accrual rate) is "
-                    "above 7000"},
+                    "above 100000"},
         RefusalCase{"WrongType", "num_sides = '2'", "num_sides = 2",
                     "[interim_analysis] num_sides: expected a string (the text as typed into the dialog)"},
         RefusalCase{"RatioOfOneNumber", "[interim_analysis]",
@@ -140,9 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "[design_options] accrual_rates: Entries are NOT valid. (give one accrual rate for each accrual "
                     "length)"},
         RefusalCase{"TooManySubjectsInPieces", "[interim_analysis]",
-                    "[design_options]\naccrual_lengths = '1, 2'\naccrual_rates = '1000, 3001'\n[interim_analysis]",
+                    "[design_options]\naccrual_lengths = '1, 2'\naccrual_rates = '1000, 49501'\n[interim_analysis]",
                     "[design_options] accrual_rates: Entries are NOT valid. (the sample size (accrual lengths times "
-                    "rates) is above 7000)"},
+                    "rates) is above 100000)"},
         RefusalCase{"UnknownOption", "[interim_analysis]", "[design_options]\nratio = '2:1'\n[interim_analysis]",
                     "[design_options] ratio: unknown key"}),
     [](const auto& test) { return test.param.name; });

@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(AccrualPieces, OptionRefused,
                                          accrual("0.5, 2.5", "50, 3e2", "accrual_rates", "the rates must be numbers"),
                                          accrual("1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1", "", "accrual_lengths",
                                                  "at most 20 accrual pieces allowed"),
-                                         accrual("0.5, 2.5", "3000, 2400", "accrual_rates",
-                                                 "the sample size (accrual lengths times rates) is above 7000"),
+                                         accrual("0.5, 2.5", "3000, 40000", "accrual_rates",
+                                                 "the sample size (accrual lengths times rates) is above 100000"),
                                          accrual("0.001", "100", "accrual_rates",
                                                  "the sample size (accrual lengths times rates) is below 1")));
 
@@ -153,9 +153,9 @@ TEST(DesignOptions, AccrualPiecesGiveTheSampleSize)
     ASSERT_FALSE(accept_options({{"accrual_lengths", "0.5, 2.5"}, {"accrual_rates", "50, 300"}}, design));
     EXPECT_EQ(design.accrual_pieces, 2);
     EXPECT_EQ(design_sample_size(design), 775);
-    // 7000 subjects in all are allowed, as in one period.
-    ASSERT_FALSE(accept_options({{"accrual_lengths", "1, 1"}, {"accrual_rates", "3000, 4000"}}, design));
-    EXPECT_EQ(design_sample_size(design), 7000);
+    // 100000 subjects in all are allowed, as in one period.
+    ASSERT_FALSE(accept_options({{"accrual_lengths", "1, 1"}, {"accrual_rates", "30000, 70000"}}, design));
+    EXPECT_EQ(design_sample_size(design), 100000);
     // Emptied again, the one period counts.
     ASSERT_FALSE(accept_options({}, design));
     EXPECT_EQ(design.accrual_pieces, 0);

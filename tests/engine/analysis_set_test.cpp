@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "design/trial_design.h"
 #include "engine/analysis_set.h"
 
 namespace trialsim {
@@ -27,7 +28,7 @@ struct Entry {
 // Subject i of `subjects` becomes subject i + 1 of the sample.
 std::unique_ptr<TrialSample> sample_of(const std::vector<Subject>& subjects)
 {
-    auto sample = std::make_unique<TrialSample>();
+    auto sample = std::make_unique<TrialSample>(largest_sample_size);
     for (std::size_t k = 0; k < subjects.size(); ++k) {
         const int i = static_cast<int>(k) + 1;
         sample->entry_times[i] = subjects[k].entry;
@@ -65,7 +66,7 @@ TEST(BuildAnalysisSet, KeepsEnteredSubjectsWithTheirFirstObservedTime)
         {4.5f, 0.25f, 0.5f, 1.0f},  // short follow-up, event inside it
         {4.75f, 0.5f, 10.0f, 0.0f}, // event after the cut: censored at 0.25
     });
-    AnalysisSet set;
+    AnalysisSet set{largest_sample_size};
     build_analysis_set(*sample, 11, 5.0f, set);
     expect_entries(set, {
                             {2.0f, 0.0f, 1},
@@ -85,7 +86,7 @@ TEST(BuildAnalysisSet, ReadsOnlyTheFirstNSubjectsAndStartsAfresh)
         {0.5f, 3.0f, 10.0f, 1.0f},
         {1.0f, 0.5f, 10.0f, 1.0f},
     });
-    AnalysisSet set;
+    AnalysisSet set{largest_sample_size};
     build_analysis_set(*sample, 3, 4.0f, set);
     ASSERT_EQ(set.count, 3);
 
@@ -119,7 +120,7 @@ TEST(SortAnalysisSet, OrdersByTimeAndMovesGroupAndFlagAlong)
         const int r = (37 * k) % 97;
         entries.push_back({static_cast<float>(r) * 0.25f, static_cast<float>(r % 2), (r / 2) % 2});
     }
-    auto set = std::make_unique<AnalysisSet>();
+    auto set = std::make_unique<AnalysisSet>(largest_sample_size);
     fill(*set, entries);
     sort_analysis_set(*set);
 
@@ -143,7 +144,7 @@ TEST(SortAnalysisSet, LeavesTiesInTheOrderOfThePasses)
     //   gap 1 again: no exchange.
     // So the later of the two equal times (2b) ends first; a stable sort
     // would keep 2a first.
-    auto set = std::make_unique<AnalysisSet>();
+    auto set = std::make_unique<AnalysisSet>(largest_sample_size);
     fill(*set, {{3.0f, 0.0f, 1}, {2.0f, 1.0f, 1}, {2.0f, 0.0f, 0}, {1.0f, 0.0f, 0}});
     sort_analysis_set(*set);
     expect_entries(*set, {{1.0f, 0.0f, 0}, {2.0f, 0.0f, 0}, {2.0f, 1.0f, 1}, {3.0f, 0.0f, 1}});
@@ -151,7 +152,7 @@ TEST(SortAnalysisSet, LeavesTiesInTheOrderOfThePasses)
 
 TEST(SortAnalysisSet, LeavesEmptyAndSingleSetsAlone)
 {
-    AnalysisSet set;
+    AnalysisSet set{largest_sample_size};
     sort_analysis_set(set);
     EXPECT_EQ(set.count, 0);
     fill(set, {{2.0f, 1.0f, 1}});

@@ -36,7 +36,7 @@ struct Subject {
 };
 
 struct Trial {
-    std::unique_ptr<TrialSample> sample = std::make_unique<TrialSample>();
+    std::unique_ptr<TrialSample> sample = std::make_unique<TrialSample>(largest_sample_size);
     int n = 0;
 
     explicit Trial(std::initializer_list<Subject> subjects)
@@ -145,7 +145,7 @@ TEST(EventDrivenTimesOfSimulatedTrials, AreTheCountsEventsAndHoldThem)
     const TrialModel model(design);
     SubtractiveGenerator generator;
     NullDiagnostics diagnostics;
-    auto sample = std::make_unique<TrialSample>();
+    auto sample = std::make_unique<TrialSample>(largest_sample_size);
     auto scratch = std::make_unique<EventTimeScratch>();
     int seed = design.seed;
     for (int r = 0; r < 100; ++r) {

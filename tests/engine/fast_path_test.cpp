@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "design/event_analyses.h"
+#include "design/trial_design.h"
 #include "engine/analysis_set.h"
 #include "engine/diagnostic_buffer.h"
 #include "engine/event_order.h"
@@ -49,7 +50,7 @@ std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 // sets hold many entries of equal time with different groups and flags.
 std::unique_ptr<TrialSample> tied_sample(std::mt19937& rng, int n, float grid)
 {
-    auto sample = std::make_unique<TrialSample>();
+    auto sample = std::make_unique<TrialSample>(largest_sample_size);
     std::uniform_int_distribution<int> step(0, 12);
     std::uniform_int_distribution<int> coin(0, 1);
     for (int i = 1; i <= n; ++i) {
@@ -59,6 +60,24 @@ std::unique_ptr<TrialSample> tied_sample(std::mt19937& rng, int n, float grid)
         sample->groups[i] = static_cast<float>(coin(rng));
     }
     return sample;
+}
+
+// `codes` with each run of censored entries of equal time (`set`'s sorted
+// times) in ascending order: the statistics read such a run the same way
+// in any order, so order_events leaves it as the radix sort gives it.
+std::vector<std::uint8_t> censored_runs_sorted(std::vector<std::uint8_t> codes, const AnalysisSet& set)
+{
+    const auto censored = [&](std::size_t i) { return (codes[i] & event_code_flag) == 0; };
+    for (std::size_t first = 0; first < codes.size();) {
+        std::size_t last = first + 1;
+        while (censored(first) && last < codes.size() && censored(last) &&
+               set.observed_times[last + 1] == set.observed_times[first + 1])
+            ++last;
+        std::sort(codes.begin() + static_cast<std::ptrdiff_t>(first),
+                  codes.begin() + static_cast<std::ptrdiff_t>(last));
+        first = last;
+    }
+    return codes;
 }
 
 std::vector<std::uint8_t> reference_codes(const TrialSample& sample, int n, float t, AnalysisSet& set)
@@ -79,13 +98,14 @@ std::vector<std::uint8_t> reference_codes(const TrialSample& sample, int n, floa
 TEST(EventOrder, GivesTheExchangeSortOrderOfGroupsAndFlags)
 {
     std::mt19937 rng(20240611);
-    auto set = std::make_unique<AnalysisSet>();
+    auto set = std::make_unique<AnalysisSet>(largest_sample_size);
     auto scratch = std::make_unique<EventOrderScratch>();
     auto order = std::make_unique<EventOrder>();
     int mixed_ties = 0;
     std::vector<int> sizes;
     for (int n = 1; n <= 400; ++n) sizes.push_back(n);
-    for (const int n : {2049, 4000, 7000}) sizes.push_back(n);
+    // 70000: subject numbers and chain counts beyond 16 bits.
+    for (const int n : {2049, 4000, 7000, 70000}) sizes.push_back(n);
     for (const int n : sizes) {
         const auto sample = tied_sample(rng, n, 0.25f);
         for (const float t : {0.5f, 1.75f, 3.0f, 100.0f}) {
@@ -96,8 +116,11 @@ TEST(EventOrder, GivesTheExchangeSortOrderOfGroupsAndFlags)
                 prepare_event_order(*sample, n, *scratch, horizon);
                 ASSERT_TRUE(order_events(*sample, n, t, *scratch, *order));
                 ASSERT_EQ(order->count, static_cast<int>(expected.size())) << "n " << n << " t " << t;
-                for (int i = 0; i < order->count; ++i)
-                    ASSERT_EQ(order->codes[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)])
+                const std::vector<std::uint8_t> fast = censored_runs_sorted(
+                    std::vector<std::uint8_t>(order->codes.begin(), order->codes.begin() + order->count), *set);
+                const std::vector<std::uint8_t> reference = censored_runs_sorted(expected, *set);
+                for (std::size_t i = 0; i < fast.size(); ++i)
+                    ASSERT_EQ(fast[i], reference[i])
                         << "n " << n << " t " << t << " horizon " << horizon << " entry " << i;
             }
             EXPECT_FALSE(order_events(*sample, n, std::nextafter(t, 1000.0f), *scratch, *order)); // beyond it
@@ -117,9 +140,9 @@ TEST(ExchangeSortTies, PlacesEveryTiedEntryWhereTheExchangeSortLeavesIt)
 {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> value(0, 9);
-    auto set = std::make_unique<AnalysisSet>();
+    auto set = std::make_unique<AnalysisSet>(largest_sample_size);
     auto scratch = std::make_unique<TieOrderScratch>();
-    for (const int count : {2, 3, 5, 8, 13, 64, 99, 100, 257, 1000, 7000}) {
+    for (const int count : {2, 3, 5, 8, 13, 64, 99, 100, 257, 1000, 7000, 70000}) {
         set->count = count;
         std::vector<float> times(static_cast<std::size_t>(count));
         for (int p = 0; p < count; ++p) {
@@ -151,7 +174,7 @@ TEST(ExchangeSortTies, PlacesEveryTiedEntryWhereTheExchangeSortLeavesIt)
 // the statistics from both orders must still agree bit for bit.
 TEST(EventOrder, TiesOfEqualGroupAndFlagNeedNoReconstruction)
 {
-    auto sample = std::make_unique<TrialSample>();
+    auto sample = std::make_unique<TrialSample>(largest_sample_size);
     // Subjects 1-4 all censored at the analysis (time 1.0, control); 5 and 6
     // events at 0.5 (treatment); 7 an event at 0.75 (control).
     const float entries[] = {1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
@@ -163,7 +186,7 @@ TEST(EventOrder, TiesOfEqualGroupAndFlagNeedNoReconstruction)
         sample->censoring_times[i] = 9.0f;
         sample->groups[i] = groups[i - 1];
     }
-    auto set = std::make_unique<AnalysisSet>();
+    auto set = std::make_unique<AnalysisSet>(largest_sample_size);
     auto scratch = std::make_unique<EventOrderScratch>();
     auto order = std::make_unique<EventOrder>();
     prepare_event_order(*sample, 7, *scratch);
@@ -186,7 +209,7 @@ TEST(EventOrder, TiesOfEqualGroupAndFlagNeedNoReconstruction)
 // order to the exchange sort itself.
 TEST(EventOrder, HandsUnusualSetsBackToTheExchangeSort)
 {
-    auto sample = std::make_unique<TrialSample>();
+    auto sample = std::make_unique<TrialSample>(largest_sample_size);
     for (int i = 1; i <= 3; ++i) {
         sample->entry_times[i] = 0.0f;
         sample->event_times[i] = static_cast<float>(i);
@@ -223,10 +246,10 @@ TEST(OrderedLogrank, MatchesTheStatisticsOfTheSortedSetBitForBit)
     std::mt19937 rng(99);
     std::uniform_real_distribution<float> uniform(0.0f, 4.0f);
     std::uniform_int_distribution<int> coin(0, 1);
-    auto set = std::make_unique<AnalysisSet>();
+    auto set = std::make_unique<AnalysisSet>(largest_sample_size);
     auto scratch = std::make_unique<EventOrderScratch>();
     auto order = std::make_unique<EventOrder>();
-    auto sample = std::make_unique<TrialSample>();
+    auto sample = std::make_unique<TrialSample>(largest_sample_size);
     for (int trial = 0; trial < 40; ++trial) {
         const int n = 20 + 50 * trial;
         for (int i = 1; i <= n; ++i) {
@@ -299,7 +322,7 @@ TEST(CurveInverse, GivesTheTimesOfTimeForSurvival)
 }
 
 struct GeneratedTrial {
-    std::unique_ptr<TrialSample> sample = std::make_unique<TrialSample>();
+    std::unique_ptr<TrialSample> sample = std::make_unique<TrialSample>(largest_sample_size);
     SubtractiveGenerator generator;
     int seed = 0;
     CollectedDiagnostics diagnostics;
@@ -544,6 +567,19 @@ const DesignCase design_cases[] = {
     // and look at their latest times, or at their last event.
     {"event_driven_latest_times", "siegmund_small", 30, 0, [](TrialDesign& d) { events_up_to(d, 1.0f, 1.5f); }},
     {"event_driven_counts_not_reached", "siegmund_small", 30, 0, [](TrialDesign& d) { events_up_to(d, 1.0f, 0.0f); }},
+    // 20000 subjects: subject numbers beyond 16 bits in no case, but sets
+    // and radix sorts of the large trials, and many ties of mixed groups.
+    {"twenty_thousand_subjects_K12_L5", "obrien_fleming_twelve_looks_five_statistics", 5, 0,
+     [](TrialDesign& d) {
+         d.accrual_period = 2.0f;
+         d.accrual_rate = 10000.0f;
+     }},
+    {"twenty_thousand_subjects_event_driven", "obrien_fleming_twelve_looks_five_statistics", 5, 0,
+     [](TrialDesign& d) {
+         d.accrual_period = 2.0f;
+         d.accrual_rate = 10000.0f;
+         events_up_to(d, 0.5f, 0.0f);
+     }},
     {"ties_of_late_analyses", "siegmund_small", 30, 0,
      [](TrialDesign& d) {
          // Analyses thousands of years after entry (a design file's analyses

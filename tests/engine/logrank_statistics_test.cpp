@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "design/trial_design.h"
 #include "engine/logrank_statistics.h"
 
 namespace trialsim {
@@ -78,7 +79,7 @@ TEST(WeightedLogrank, MatchesTheHandWorkedSet)
         w.rho[j] = cases[j - 1].rho;
         w.tau[j] = cases[j - 1].tau;
     }
-    AnalysisSet set;
+    AnalysisSet set{largest_sample_size};
     fill(set, {{1.0f, 1.0f, 1}, {2.0f, 0.0f, 1}, {3.0f, 1.0f, 0}, {4.0f, 0.0f, 1}});
     LogrankResult result;
     weighted_logrank_statistics(set, 5, w.rho, w.tau, result);
@@ -148,7 +149,7 @@ TEST(WeightedLogrank, UnitWeightsGiveTheTextbookLogrankStatistic)
     for (const DataCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "n " << c.n << " seed " << c.seed);
         const std::vector<Entry> entries = scrambled_entries(c.n, c.seed, c.treated_per_four);
-        AnalysisSet set;
+        AnalysisSet set{largest_sample_size};
         fill(set, entries);
         sort_analysis_set(set);
         const Weights w = logrank_only();
@@ -174,7 +175,7 @@ TEST(WeightedLogrank, FirstEventWeightUsesOneMoreAtRisk)
     Weights w;
     w.rho[1] = 1.0f;
     w.tau[2] = 1.0f;
-    AnalysisSet set;
+    AnalysisSet set{largest_sample_size};
     fill(set, {{1.0f, 1.0f, 1}, {2.0f, 0.0f, 0}, {3.0f, 0.0f, 0}});
     LogrankResult result;
     weighted_logrank_statistics(set, 2, w.rho, w.tau, result);
@@ -197,7 +198,7 @@ TEST(WeightedLogrank, SignFollowsTheGroupWithTheEvents)
             const float group = static_cast<float>(k % 2);
             entries.push_back({static_cast<float>(k), group, group == event_group ? 1 : 0});
         }
-        AnalysisSet set;
+        AnalysisSet set{largest_sample_size};
         fill(set, entries);
         LogrankResult result;
         weighted_logrank_statistics(set, 5, w.rho, w.tau, result);
@@ -219,7 +220,7 @@ TEST(WeightedLogrank, ZeroVarianceWithEventsGivesZeroZ)
     // sets of treated subjects only: u = 1 - e/g = 0 and v = 0 at each.
     Weights w;
     w.rho[2] = 1.0f;
-    AnalysisSet set;
+    AnalysisSet set{largest_sample_size};
     fill(set, {{1.0f, 0.0f, 0}, {2.0f, 1.0f, 1}, {3.0f, 1.0f, 1}});
     LogrankResult result;
     weighted_logrank_statistics(set, 2, w.rho, w.tau, result);
@@ -233,7 +234,7 @@ TEST(WeightedLogrank, ZeroVarianceWithEventsGivesZeroZ)
 TEST(WeightedLogrank, NoEventsGiveZeroes)
 {
     Weights w = logrank_only();
-    AnalysisSet set;
+    AnalysisSet set{largest_sample_size};
     fill(set, {{1.0f, 0.0f, 0}, {2.0f, 1.0f, 0}});
     LogrankResult result;
     result.z_values[1] = 7.0f; // left from an earlier analysis
@@ -255,7 +256,7 @@ TEST(WeightedLogrank, TieOrderFromTheSortDecidesTheRiskSet)
     //   g=3 e=1: u = 2/3, v = 2/9 -> Z = -(2/3)/sqrt(2/9) = -sqrt(2), V = 2/9.
     // The later event at 3 has g=1 e=0 and adds nothing either way.
     const Weights w = logrank_only();
-    AnalysisSet set;
+    AnalysisSet set{largest_sample_size};
     fill(set, {{3.0f, 0.0f, 1}, {2.0f, 1.0f, 1}, {2.0f, 0.0f, 0}, {1.0f, 0.0f, 0}});
     sort_analysis_set(set);
     LogrankResult result;

@@ -44,8 +44,8 @@ struct HandCount {
 };
 
 struct Loop {
-    TrialSample sample;
-    AnalysisSet set;
+    TrialSample sample{largest_sample_size};
+    AnalysisSet set{largest_sample_size};
     LogrankResult statistics;
     BoundaryTables tables;
 };

@@ -42,7 +42,7 @@ std::vector<Subject> one_event_trial(float z_sign)
 
 class ReplicateTest : public ::testing::Test {
 protected:
-    ReplicateTest() : workspace_(std::make_unique<ReplicateWorkspace>())
+    ReplicateTest() : workspace_(std::make_unique<ReplicateWorkspace>(largest_sample_size))
     {
         design_.num_analyses = 3;
         design_.analysis_times = {0.0f, t1, t2, t3};

@@ -168,10 +168,9 @@ struct SampleSizeCase {
 };
 
 const SampleSizeCase sample_size_cases[] = {
-    {7001.0f, 1.0f, -1},
-    {1.0e10f, 1.0f, -1}, // no integer conversion of a product this large
-    {7000.0f, 1.0f, 7000},
-    {3500.45f, 2.0f, 7000}, // 7000.9 subjects are truncated to 7000
+    {100001.0f, 1.0f, -1},     {1.0e10f, 1.0f, -1}, // no integer conversion of a product this large
+    {7000.0f, 1.0f, 7000},     {100000.0f, 1.0f, 100000},
+    {50000.45f, 2.0f, 100000}, // 100000.9 subjects are truncated to 100000
 };
 
 TEST(SimulationRun, SampleSizeAboveTheCapacityIsRefusedBeforeAnyTrial)
@@ -188,12 +187,12 @@ TEST(SimulationRun, SampleSizeAboveTheCapacityIsRefusedBeforeAnyTrial)
         if (c.subjects < 0) {
             ASSERT_GE(lines.size(), 2u);
             EXPECT_EQ(lines[lines.size() - 2],
-                      " The design accrues more than 7000 subjects (accrual period times accrual rate);");
+                      " The design accrues more than 100000 subjects (accrual period times accrual rate);");
             EXPECT_EQ(lines.back(), " it is not simulated.");
             EXPECT_FALSE(session.results.simulated);
             ASSERT_EQ(session.results.refused, RunRefusal{RefusalKind::too_many_subjects});
             EXPECT_EQ(refusal_text(*session.results.refused),
-                      "The design accrues more than 7000 subjects (accrual period times accrual rate); "
+                      "The design accrues more than 100000 subjects (accrual period times accrual rate); "
                       "it is not simulated.");
             EXPECT_TRUE(results_of(lines).empty());
             EXPECT_TRUE(session.beeps.empty());
@@ -644,7 +643,7 @@ std::vector<int> replicates_without_entry(const TrialDesign& d, float t)
     int seed = d.seed;
     const TrialModel model(d);
     NullDiagnostics quiet;
-    auto sample = std::make_unique<TrialSample>();
+    auto sample = std::make_unique<TrialSample>(largest_sample_size);
     const int n = static_cast<int>(d.accrual_rate * d.accrual_period);
     std::vector<int> empty;
     for (int r = 1; r <= d.num_simulations; ++r) {
@@ -860,6 +859,24 @@ TEST(SimulationRun, DefaultDesignReportMatchesTheRecordedReport)
             for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
         }
     }
+}
+
+// A design of 50000 subjects (tests/scenarios/fifty_thousand_subjects.toml):
+// its accrual rate, 25000.00, is wider than the F7.2 of the smaller designs'
+// reports and gets the columns it needs; every other line is laid out as
+// theirs are.
+TEST(SimulationRun, FiftyThousandSubjectsReportMatchesTheRecordedReport)
+{
+    const Lines expected = read_golden("fifty_thousand_subjects_report.txt");
+    ASSERT_GE(expected.size(), 60u) << "golden file missing or damaged";
+    TrialDesign d = testing::load_scenario("fifty_thousand_subjects");
+    ASSERT_EQ(d.num_simulations, 20);
+    Session session;
+    const Lines actual = session.run(d);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
+    EXPECT_EQ(count_of(actual, "Accrual period and accrual rate =     2.00 25000.00"), 1);
+    EXPECT_EQ(count_of(actual, "The total number of subjects simulated =50000"), 1);
 }
 
 } // namespace

@@ -85,7 +85,7 @@ int draws_used(const SubtractiveGenerator& after, int seed)
 class GenerateTrial : public ::testing::Test {
 protected:
     TrialDesign design = sample_design();
-    TrialSample sample;
+    TrialSample sample{largest_sample_size};
     SubtractiveGenerator generator;
     NullDiagnostics diagnostics;
 

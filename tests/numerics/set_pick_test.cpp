@@ -43,14 +43,14 @@ TEST(SetStanding, FollowsEntryEventAndCensoring)
 struct Picked {
     std::vector<float> times;
     std::vector<std::uint8_t> codes;
-    std::vector<std::uint16_t> subjects;
+    std::vector<std::uint32_t> subjects;
 };
 
 Picked pick(KernelSet set, const SetColumns& columns, int n, float t, bool final)
 {
     Picked p{std::vector<float>(static_cast<std::size_t>(n) + 1),
              std::vector<std::uint8_t>(static_cast<std::size_t>(n) + 1),
-             std::vector<std::uint16_t>(static_cast<std::size_t>(n) + 1)};
+             std::vector<std::uint32_t>(static_cast<std::size_t>(n) + 1)};
     const int k = pick_in_set(set, columns, n, t, final, {p.times.data(), p.codes.data(), p.subjects.data()});
     p.times.resize(static_cast<std::size_t>(k));
     p.codes.resize(static_cast<std::size_t>(k));
@@ -68,14 +68,14 @@ TEST(PickInSet, EverySetPicksWhatTheStandingSays)
     for (const int n : {0, 1, 15, 16, 17, 100, 333}) {
         std::vector<float> entry, event, censoring, final_time;
         std::vector<std::uint8_t> code;
-        std::vector<std::uint16_t> subject;
+        std::vector<std::uint32_t> subject;
         for (int i = 0; i < n; ++i) {
             entry.push_back(i % 9 == 0 ? 1.0f : time(rng));
             event.push_back(time(rng));
             censoring.push_back(i % 11 == 0 ? std::numeric_limits<float>::infinity() : time(rng));
             final_time.push_back(std::min(event.back(), censoring.back()));
             code.push_back(static_cast<std::uint8_t>(i % 4));
-            subject.push_back(static_cast<std::uint16_t>(i + 1));
+            subject.push_back(static_cast<std::uint32_t>(i + 1));
         }
         const SetColumns columns{entry.data(),      event.data(), censoring.data(),
                                  final_time.data(), code.data(),  subject.data()};

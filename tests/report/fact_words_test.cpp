@@ -65,8 +65,14 @@ TEST(FactWords, RefusalsHaveTwoLinesAndTheirWordsOnOne)
 {
     const RefusalCase cases[] = {
         {{RefusalKind::too_many_subjects},
-         {" The design accrues more than 7000 subjects (accrual period times accrual rate);", " it is not simulated."},
-         "The design accrues more than 7000 subjects (accrual period times accrual rate); it is not simulated."},
+         {" The design accrues more than 100000 subjects (accrual period times accrual rate);",
+          " it is not simulated."},
+         "The design accrues more than 100000 subjects (accrual period times accrual rate); it is not simulated."},
+        {{RefusalKind::storage_refused},
+         {" The machine could not give the memory that the trials of the design need",
+          " (fewer threads need less); it is not simulated."},
+         "The machine could not give the memory that the trials of the design need (fewer threads need less); it is "
+         "not simulated."},
         {{RefusalKind::event_analyses_misfit},
          {" The event counts or latest times of the design options do not fit its analyses",
           " or its subjects; it is not simulated."},

@@ -146,6 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
             "nested repeat filled", {repeat(2, {lit("["), repeat(2, {I(1)}), lit("]")})}, {1, 2, 3, 4}, "[12][34]"},
         LayoutCase{"nested repeat runs out", {repeat(2, {lit("["), repeat(2, {I(1)}), lit("]")})}, {1, 2, 3}, "[12][3"},
         LayoutCase{"repeat of literals only", {repeat(3, {lit("ab")})}, {}, "ababab"},
+        LayoutCase{"count that fits keeps its width", {lit("n ="), I_count(5, 7000)}, {7000}, "n = 7000"},
+        LayoutCase{"count too wide widens its field only",
+                   {lit("n ="), I_count(5, 100000), X(1), I_count(5, 3)},
+                   {100000, 3},
+                   "n =100000     3"},
+        LayoutCase{"negative count keeps its sign", {I_count(3, -1234)}, {-1234}, "-1234"},
+        LayoutCase{"real count that fits keeps its width", {F_count(7, 2, 7000.0f)}, {7000.0f}, "7000.00"},
+        LayoutCase{"real count too wide widens", {X(1), F_count(7, 2, 25000.0f)}, {25000.0f}, " 25000.00"},
+        LayoutCase{"fitted group as the repeat ends it",
+                   F_count_group(12, std::vector<FieldValue>{366.26f, 12345.5f}, 7, 2, 2),
+                   {366.26f, 12345.5f},
+                   " 366.26  12345.50  "},
         LayoutCase{"float in an integer field", {I(3)}, {1.0f}, "***"},
         LayoutCase{"int in a real field", {F(4, 1)}, {1}, "****"}));
 

@@ -57,13 +57,15 @@ TEST(BoundaryLines, SingleAnalysisWritesOneVarianceAndNoRange)
     EXPECT_EQ(testing::padded_line(*report, 2).substr(0, 12), "  56.25     ");
 }
 
-TEST(BoundaryLines, VariancesTooWideShowAsterisks)
+// The variances of large trials pass 9999.99: their fields widen, the
+// others keep seven columns.
+TEST(BoundaryLines, VariancesTooWideForSevenColumnsGetWiderFields)
 {
     auto report = blank_report();
     AnalysisArray variances{};
-    set_values(variances, 1, {9999.99f, 10000.0f, 123456.0f});
-    write_null_variance_lines(*report, 3, 3, variances);
-    EXPECT_EQ(report_line(*report, 2), "9999.99  *******  *******");
+    set_values(variances, 1, {9999.99f, 10000.0f, 123456.0f, 5.0f});
+    write_null_variance_lines(*report, 3, 4, variances);
+    EXPECT_EQ(report_line(*report, 2), "9999.99  10000.00  123456.00     5.00");
 }
 
 TEST(BoundaryLines, VarianceRangeHeadingJoinsItsTwoTexts)
@@ -75,13 +77,15 @@ TEST(BoundaryLines, VarianceRangeHeadingJoinsItsTwoTexts)
                                         "  11.50   230.75"}));
 }
 
-TEST(SubjectCount, FiveColumns)
+TEST(SubjectCount, FiveColumnsOrAsManyAsTheCountNeeds)
 {
     auto report = blank_report();
     write_subject_count(*report, 900);
-    write_subject_count(*report, 123456);
+    write_subject_count(*report, 99999);
+    write_subject_count(*report, 100000);
     EXPECT_EQ(written_lines(*report), (std::vector<std::string>{"The total number of subjects simulated =  900",
-                                                                "The total number of subjects simulated =*****"}));
+                                                                "The total number of subjects simulated =99999",
+                                                                "The total number of subjects simulated =100000"}));
 }
 
 TEST(MessageLines, RunMessagesReadExactly)

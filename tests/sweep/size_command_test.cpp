@@ -114,7 +114,7 @@ TEST_F(SizeCommand, RefusesBoundsAndKeysThatGiveNoSearch)
         {{"--min", "inf"}, "--min: inf is not a finite value above 0"},
         {{"--max", "-inf"}, "--max: -inf is not a finite value above 0"},
         {{"--min", "0"}, "--min: 0 is not a finite value above 0"},
-        {{"--min", "1e30"}, "--min 1e+30 gives more than 7000 subjects"},
+        {{"--min", "1e30"}, "--min 1e+30 gives more than 100000 subjects"},
         {{"--min", "500", "--max", "400"}, "--min and --max leave no value to search between them"},
         {{"--over", "num_simulations"}, "--over num_simulations: the power does not rise steadily with this key"},
         {{"--over", "seed"}, "--over seed: the power does not rise steadily with this key"},

@@ -113,15 +113,15 @@ TEST_F(SweepCommand, RefusedPointsAreListedAndNothingRuns)
     const std::string design = write_file("d.toml", batch({"default"}).out);
     const std::string json = (directory() / "s.json").string();
     const Outcome outcome = batch(
-        {"sweep", design, "--vary", "accrual_rate=2000:3000:500", "--vary", "num_simulations=10|x", "--json", json});
+        {"sweep", design, "--vary", "accrual_rate=30000:40000:5000", "--vary", "num_simulations=10|x", "--json", json});
     EXPECT_EQ(outcome.status, exit_bad_input);
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err.find("5 of 6 points are refused; nothing is simulated:\n"), std::string::npos) << outcome.err;
-    EXPECT_NE(outcome.err.find("point 2 (accrual_rate=2000, num_simulations=x): [interim_analysis] num_simulations"),
+    EXPECT_NE(outcome.err.find("point 2 (accrual_rate=30000, num_simulations=x): [interim_analysis] num_simulations"),
               std::string::npos)
         << outcome.err;
-    EXPECT_NE(outcome.err.find("point 3 (accrual_rate=2500, num_simulations=10): [interim_analysis] accrual_rate: "
-                               "the sample size (accrual period times accrual rate) is above 7000\n"),
+    EXPECT_NE(outcome.err.find("point 3 (accrual_rate=35000, num_simulations=10): [interim_analysis] accrual_rate: "
+                               "the sample size (accrual period times accrual rate) is above 100000\n"),
               std::string::npos)
         << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(json));

@@ -19,7 +19,7 @@
 #'   events, `"analysis_events"` (the count of the last analysis, the earlier
 #'   ones held).
 #' @param min,max The smallest and largest values of the varied key to try, in
-#'   its own unit; `NULL` for the engine's bounds (at most 7000 subjects).
+#'   its own unit; `NULL` for the engine's bounds (at most 100000 subjects).
 #' @param width The width of the interval that the engine says how many
 #'   simulations per point would reach; `NULL` for its default (2% of the
 #'   answer).
@@ -40,7 +40,7 @@
 #'   `seed`, `simulations`, `rejections`, `power`, `expected_events_at_stop`,
 #'   `fitted`), `document` (the engine's whole JSON document) and `output`
 #'   (the engine's lines).
-#' @section Refusals: A target that no value up to the largest (7000
+#' @section Refusals: A target that no value up to the largest (100000
 #'   subjects, or `max`) reaches, or a power that does not rise with the key,
 #'   signals `trialsim_target_not_reached` (also of class
 #'   `trialsim_not_simulated`) with the engine's sentence as its reason; a

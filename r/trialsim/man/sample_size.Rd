@@ -30,7 +30,7 @@ events, \code{"analysis_events"} (the count of the last analysis, the earlier
 ones held).}
 
 \item{min, max}{The smallest and largest values of the varied key to try, in
-its own unit; \code{NULL} for the engine's bounds (at most 7000 subjects).}
+its own unit; \code{NULL} for the engine's bounds (at most 100000 subjects).}
 
 \item{width}{The width of the interval that the engine says how many
 simulations per point would reach; \code{NULL} for its default (2\% of the
@@ -69,7 +69,7 @@ as bad input, since the interval would claim a precision the points cannot
 give.
 }
 \section{Refusals}{
- A target that no value up to the largest (7000
+ A target that no value up to the largest (100000
 subjects, or \code{max}) reaches, or a power that does not rise with the key,
 signals \code{trialsim_target_not_reached} (also of class
 \code{trialsim_not_simulated}) with the engine's sentence as its reason; a
