@@ -26,11 +26,11 @@ test_that("a sweep's points are separate runs of their designs", {
 
 test_that("a refused point stops the sweep with every refused point named", {
   needs_engine()
-  err <- expect_error(sweep_design(small_design(), accrual_rate = c(300, 2500, 2600)),
+  err <- expect_error(sweep_design(small_design(), accrual_rate = c(300, 40000, 50000)),
                       class = "trialsim_bad_input")
   expect_match(err$reason, "2 of 3 points are refused; nothing is simulated", fixed = TRUE)
-  expect_match(err$reason, "point 2 (accrual_rate=2500): [interim_analysis] accrual_rate:", fixed = TRUE)
-  expect_match(err$reason, "point 3 (accrual_rate=2600)", fixed = TRUE)
+  expect_match(err$reason, "point 2 (accrual_rate=40000): [interim_analysis] accrual_rate:", fixed = TRUE)
+  expect_match(err$reason, "point 3 (accrual_rate=50000)", fixed = TRUE)
 })
 
 test_that("values that the command line cannot carry are refused in R", {
