@@ -95,7 +95,7 @@ void show_confirmation_state(CommandLoopContext& program)
     std::string caption = std::string(frame_caption) + options_caption_note(program.design);
     // A seed that does not have a random stream of its own is named until another is confirmed.
     if (program.design.interim_complete != 0)
-        if (const std::string note = seed_stream_note(program.confirmed.seed); !note.empty())
+        if (const std::string note = seed_stream_caption(program.confirmed.seed); !note.empty())
             caption += "  [" + note + "]";
     if (differ) caption += unconfirmed_caption_note;
     const std::string_view shown = program.confirmed.caption.empty() ? frame_caption : program.confirmed.caption;

@@ -19,4 +19,18 @@ std::string seed_stream_note(int seed)
     return note;
 }
 
+std::string seed_stream_caption(int seed)
+{
+    const std::optional<SharedSeedStream> shared = shared_seed_stream(seed);
+    if (!shared) return {};
+    std::string note = "seed " + std::to_string(seed) + " shares its random numbers with seeds " +
+                       std::to_string(shared->first) + " to " + std::to_string(shared->last);
+    if (shared->own_below && shared->own_above)
+        note += "; " + std::to_string(*shared->own_below) + " and " + std::to_string(*shared->own_above) +
+                " have their own";
+    else if (const auto own = shared->own_below ? shared->own_below : shared->own_above)
+        note += "; " + std::to_string(*own) + " has its own";
+    return note;
+}
+
 } // namespace trialsim

@@ -13,4 +13,8 @@ namespace trialsim {
 /// nearest seed with a stream of its own is 128248962", or empty.
 std::string seed_stream_note(int seed);
 
+/// The same, short enough for a window's caption: "seed 666 shares its random
+/// numbers with seeds 664 to 680; 128248962 has its own", or empty.
+std::string seed_stream_caption(int seed);
+
 } // namespace trialsim

@@ -680,7 +680,7 @@ TEST_F(DesktopDesignFiles, FilesDescribeTheDesignThatRanAndRepeatEveryRun)
         press_ok_in(dialogs, k);
         click(k);
     }
-    EXPECT_EQ(windows.frame_caption(), std::string(frame_caption) + "  [" + seed_stream_note(666) + "]");
+    EXPECT_EQ(windows.frame_caption(), std::string(frame_caption) + "  [" + seed_stream_caption(666) + "]");
 }
 
 // The caption names a confirmed seed that draws the same random numbers as
@@ -692,8 +692,9 @@ TEST_F(DesktopDesignFiles, CaptionNamesASeedThatSharesItsStream)
     dialogs.type_all({{r::interim_seed, "12345"}});
     dialogs.press_default();
     click(1);
-    EXPECT_EQ(windows.frame_caption(), std::string(frame_caption) + "  [" + seed_stream_note(12345) + "]");
-    EXPECT_NE(windows.frame_caption().find("seeds 12344 to 12360"), std::string::npos);
+    EXPECT_EQ(windows.frame_caption(), std::string(frame_caption) + "  [" + seed_stream_caption(12345) + "]");
+    EXPECT_NE(windows.frame_caption().find("seed 12345 shares its random numbers with seeds 12344 to 12360; "),
+              std::string::npos);
 
     dialogs.type_all({{r::interim_seed, "150000000"}});
     dialogs.press_default();
