@@ -9,19 +9,6 @@ namespace trialsim {
 
 namespace {
 
-/// The number of values in a list: blank- or comma-separated words.
-int values_in(std::string_view text)
-{
-    int count = 0;
-    bool in_value = false;
-    for (const char c : text) {
-        const bool separator = c == ' ' || c == ',';
-        if (!separator && !in_value) ++count;
-        in_value = !separator;
-    }
-    return count;
-}
-
 /// Reads `count` numbers as the dialogs read a list into values[1..count];
 /// false when the text is no such list.
 bool read_values(std::string_view text, int count, IntervalArray& values)

@@ -50,19 +50,6 @@ Acceptance entry_check(const DesignKey& key, const EntryBuffer& typed, EntryMode
     return refuse(key);
 }
 
-/// How many numbers (runs of characters between blanks and commas) a text holds.
-int numbers_in(std::string_view text)
-{
-    int numbers = 0;
-    bool in_number = false;
-    for (const char c : text) {
-        const bool separator = c == ' ' || c == ',';
-        if (!separator && !in_number) ++numbers;
-        in_number = !separator;
-    }
-    return numbers;
-}
-
 Acceptance accept(const DesignKey& key, const CountRule& rule, const EntryBuffer& typed, TrialDesign& design)
 {
     EntryBuffer parse_text;
@@ -71,7 +58,7 @@ Acceptance accept(const DesignKey& key, const CountRule& rule, const EntryBuffer
     if (entry.reading == IntegerReading::malformed) return refuse(key);
     // Only the first number is read ("7 8" as 7; ",5" keeps the stored value):
     // a number after it would be dropped unread, so it is refused.
-    if (numbers_in(view(parse_text)) > (entry.reading == IntegerReading::value ? 1 : 0))
+    if (values_in(view(parse_text)) > (entry.reading == IntegerReading::value ? 1 : 0))
         return refuse(key, "give one whole number");
     int value = entry.reading == IntegerReading::value ? entry.value : design.*rule.value;
     if (rule.normalise != nullptr) value = rule.normalise(value);

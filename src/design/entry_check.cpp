@@ -118,6 +118,18 @@ IntegerEntry read_integer_entry(std::string_view parse_text)
     return {IntegerReading::value, value};
 }
 
+int values_in(std::string_view text)
+{
+    int count = 0;
+    bool in_value = false;
+    for (const char c : text) {
+        const bool separator = c == ' ' || c == ',';
+        if (!separator && !in_value) ++count;
+        in_value = !separator;
+    }
+    return count;
+}
+
 bool read_list_entry(std::string_view parse_text, std::span<float> values)
 {
     std::size_t position = 0;

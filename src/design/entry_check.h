@@ -55,4 +55,7 @@ IntegerEntry read_integer_entry(std::string_view parse_text);
 /// single-precision range, or when there are fewer numbers.
 bool read_list_entry(std::string_view parse_text, std::span<float> values);
 
+/// How many values a text holds: runs of characters between blanks and commas.
+int values_in(std::string_view text);
+
 } // namespace trialsim
