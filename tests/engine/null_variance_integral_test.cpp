@@ -72,7 +72,7 @@ constexpr Reference references[] = {
     {0.0f, 1.0f, {0.9294729956, 7.364382624, 19.27628051, 36.73943892}},
     {0.5f, 0.5f, {2.675675735, 11.09070819, 19.25319826, 23.26239405}},
 };
-constexpr float looks[] = {1.0f, 2.0f, 3.0f, 5.0f};
+constexpr float reference_times[] = {1.0f, 2.0f, 3.0f, 5.0f};
 
 // The curves' single-precision survivals (relative 6.0E-8) and the rounding
 // of the result to single precision leave a few 1.0E-7; the quadrature's own
@@ -105,13 +105,13 @@ TEST(CurveNullVariance, IsTheSameHoweverTheCurvesAreCut)
             SCOPED_TRACE(testing::Message() << cut.name << ", rho " << reference.rho << ", tau " << reference.tau);
             const VarianceCurves curves{cut.baseline, cut.censoring, cut.censoring};
             AnalysisArray times{};
-            for (int k = 1; k <= 4; ++k) times[std::size_t(k)] = looks[k - 1];
+            for (int k = 1; k <= 4; ++k) times[std::size_t(k)] = reference_times[k - 1];
             AnalysisArray V{};
             V[5] = -1.0f;
             curve_null_variances(accrual, reference.rho, reference.tau, 4, times, V, curves);
             for (int k = 1; k <= 4; ++k)
                 EXPECT_NEAR(V[std::size_t(k)], reference.V[k - 1], cut_tolerance * reference.V[k - 1])
-                    << "T " << looks[k - 1];
+                    << "T " << reference_times[k - 1];
             EXPECT_EQ(V[5], -1.0f) << "entries beyond K are left alone";
         }
     }
@@ -125,7 +125,7 @@ TEST(CurveNullVariance, GivesTheSameBoundariesHoweverTheCurveIsCut)
     const SurvivalCurve censoring = exponential_cut(0.05, {20.0f});
     const AccrualSchedule accrual = one_period(2.0f, 300.0f);
     AnalysisArray times{};
-    for (int k = 1; k <= 4; ++k) times[std::size_t(k)] = looks[k - 1];
+    for (int k = 1; k <= 4; ++k) times[std::size_t(k)] = reference_times[k - 1];
     const auto boundaries_of = [&](const SurvivalCurve& baseline) {
         const VarianceCurves curves{baseline, censoring, censoring};
         AnalysisArray V{};
