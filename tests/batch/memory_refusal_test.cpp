@@ -13,6 +13,15 @@
 #include "batch/tool_process.h"
 #include "files/scratch_directory.h"
 
+// gcc says __SANITIZE_ADDRESS__; clang answers __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TRIALSIM_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TRIALSIM_SANITIZED 1
+#endif
+#endif
+
 namespace trialsim::batch::memory_refusal {
 namespace {
 
@@ -26,7 +35,7 @@ ToolOutcome run_limited(const std::string& design, const std::string& report, co
 
 TEST(MemoryRefusal, RunWhoseStorageTheMachineCannotGiveIsRefusedWithItsReason)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TRIALSIM_BATCH_EMULATOR)
+#if defined(TRIALSIM_SANITIZED) || defined(TRIALSIM_BATCH_EMULATOR)
     GTEST_SKIP() << "the sanitizers and the emulator need more address space than the limit leaves";
 #endif
     ScratchDirectory scratch;
